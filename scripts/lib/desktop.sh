@@ -1,0 +1,56 @@
+# Shared by scripts/test, scripts/run and the end-to-end tests: a private Xvfb
+# display and a Wine prefix with its wineserver, all started detached from the
+# caller's pipes (CTest waits for every process that holds its output pipe)
+# and stopped again by process id.
+
+TESSIVA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+WINE_BIN="$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)"
+WINESERVER_BIN="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# Keep Wine from asking to install Mono or Gecko, which are not needed.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+
+desktop_pids=()
+
+# start_xvfb [WIDTHxHEIGHT] — exports DISPLAY of a new private display.
+start_xvfb() {
+  local size="${1:-1920x1080}" n=91
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -nolisten unix >/dev/null 2>&1 </dev/null &
+  desktop_pids+=($!)
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 100); do
+    if xdpyinfo >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  echo "desktop: Xvfb on :$n did not start" >&2
+  return 1
+}
+
+# start_wine PREFIX — makes the prefix if needed and starts its wineserver.
+start_wine() {
+  export WINEPREFIX="$1"
+  mkdir -p "$WINEPREFIX"
+  "$WINESERVER_BIN" -f -p 300 </dev/null >/dev/null 2>&1 &
+  desktop_pids+=($!)
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$WINE_BIN" wineboot -i </dev/null >/dev/null 2>&1 || true
+  fi
+  # Start Wine's services now, outside any test runner's pipes.
+  "$WINE_BIN" cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+stop_desktop() {
+  local pid
+  # Ends the Wine processes of our own prefix before the server itself.
+  if [ -n "${WINEPREFIX:-}" ]; then "$WINESERVER_BIN" -k </dev/null >/dev/null 2>&1 || true; fi
+  for pid in "${desktop_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${desktop_pids[@]}"; do
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  desktop_pids=()
+}
