@@ -3,6 +3,7 @@
 // that windows placed by different paths land on exactly the same pixels.
 
 #include <compare>
+#include <iosfwd>
 #include <vector>
 
 #include "core/json.h"
@@ -30,6 +31,9 @@ struct Rect {
     // Lexicographic in field order, so a Rect can key an ordered map.
     friend constexpr auto operator<=>(const Rect&, const Rect&) = default;
 };
+
+// "(x, y, w, h)", for diagnostics and test failure messages.
+std::ostream& operator<<(std::ostream& out, const Rect& r);
 
 // Nearest integer, exact halves to the even neighbour.
 double round_half_even(double v);
