@@ -20,6 +20,7 @@
 
 #include "core/desktop_types.h"
 #include "core/layout_core_geometry.h"
+#include "core/layout_core_resize.h"  // MinimumSize: (width, height)
 
 namespace tessiva {
 
@@ -29,13 +30,6 @@ enum class ShowCommand : int {
     maximize = 3,  // SW_MAXIMIZE
     minimize = 6,  // SW_MINIMIZE
     restore = 9,   // SW_RESTORE
-};
-
-// A window's smallest acceptable visible size; each dimension is at least 32.
-struct MinimumSize {
-    double w = 32;
-    double h = 32;
-    friend bool operator==(const MinimumSize&, const MinimumSize&) = default;
 };
 
 // Handle -> owner process id, as window_identities reports it.
@@ -91,7 +85,8 @@ public:
     virtual DisplayList monitors() = 0;
     virtual void close_dpi_probes() = 0;
 
-    // Minimum visible size (WM_GETMINMAXINFO converted from outer to visible).
+    // Minimum visible (width, height), each at least 32 (WM_GETMINMAXINFO
+    // converted from outer to visible size).
     virtual MinimumSize minimum(WindowHandle hwnd) = 0;
 
     // Moves and sizes the window so that its visible bounds become target;

@@ -1,0 +1,24 @@
+#pragma once
+// Action names ("show", "expand", "pause", "quit") handed from the tray
+// thread to the UI thread, which drains them on every tick.
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace tessiva {
+
+class ActionQueue {
+public:
+    void push(std::string action);
+    // The oldest action, or absent when the queue is empty.
+    std::optional<std::string> pop();
+    bool empty() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<std::string> actions_;
+};
+
+}  // namespace tessiva

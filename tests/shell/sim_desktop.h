@@ -1,0 +1,96 @@
+#pragma once
+// A simulated desktop for the shell's tests: windows whose outer frame is
+// larger than their visible bounds, owner processes and handle reuse,
+// minimum sizes, windows that refuse a size or fail with an OsError,
+// maximised and minimised state, and several displays with scales.
+
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "core/errors.h"
+#include "shell/desktop_port.h"
+
+namespace tessiva::test {
+
+struct SimWindow {
+    std::uint32_t pid = 100;
+    std::string title = "Window";
+    Rect visible{100, 100, 400, 300};
+    // Invisible resize border around the visible bounds (outer = visible grown by these).
+    double frame_left = 7, frame_top = 0, frame_right = 7, frame_bottom = 7;
+    MinimumSize min{32, 32};
+    bool maximized = false;
+    bool minimized = false;
+    Rect restored{100, 100, 400, 300};  // where a restore puts a maximised/minimised window
+    bool eligible = true;
+    bool fixed_size = false;   // keeps its size whatever it is given
+    bool fail_place = false;   // SetWindowPos refuses with an OsError
+    int fail_place_after = -1; // refuse from the n-th placement on (0 = next one)
+    bool fail_rect = false;    // its rectangle cannot be read
+};
+
+class SimDesktop : public DesktopPort {
+public:
+    // --- arranging the simulation ---
+    WindowHandle add(SimWindow window);
+    SimWindow& window(WindowHandle hwnd) { return windows_.at(hwnd); }
+    void destroy(WindowHandle hwnd) { windows_.erase(hwnd); }
+    // The handle now names a new window of another process.
+    void reuse(WindowHandle hwnd, std::uint32_t new_pid, const Rect& visible);
+    // The user drags or sizes the window to a new visible rectangle.
+    void user_set(WindowHandle hwnd, const Rect& visible) { window(hwnd).visible = visible; }
+    void maximize(WindowHandle hwnd);
+    void minimize(WindowHandle hwnd);
+
+    DisplayList displays;
+    WindowHandle foreground = 0;
+    unsigned dpi = 96;
+    std::uint32_t own_pid = 1;
+
+    // --- what the shell did ---
+    struct PlaceCall {
+        WindowHandle hwnd;
+        Rect target;
+        bool restore;
+    };
+    std::vector<PlaceCall> place_calls;
+    std::vector<std::pair<WindowHandle, ShowCommand>> show_calls;
+    int places_of(WindowHandle hwnd) const;
+
+    // --- DesktopPort ---
+    std::uint32_t pid(WindowHandle hwnd) override;
+    std::string title(WindowHandle hwnd) override;
+    std::string class_name(WindowHandle hwnd) override { return "SimWindow"; }
+    Rect rect(WindowHandle hwnd, bool visible) override;
+    bool eligible(WindowHandle hwnd, bool include_own) override;
+    bool fullscreen(WindowHandle hwnd, const std::optional<DisplayList>& monitor_list,
+                    const std::optional<Rect>& bounds) override;
+    bool ordinary_window(WindowHandle hwnd, std::optional<std::uint32_t> exclude_pid,
+                         const std::optional<DisplayList>& monitor_list) override;
+    std::vector<WindowHandle> eligible_windows(std::optional<std::uint32_t> exclude_pid,
+                                               const std::optional<DisplayList>& monitor_list) override;
+    std::vector<WindowSnapshot> window_snapshots(std::optional<std::uint32_t> exclude_pid,
+                                                 const std::optional<DisplayList>& monitor_list) override;
+    WindowIdentities window_identities(std::optional<std::uint32_t> exclude_pid) override;
+    std::string program_path(WindowHandle hwnd) override;
+    DisplayList monitors() override { return displays; }
+    void close_dpi_probes() override {}
+    MinimumSize minimum(WindowHandle hwnd) override;
+    Rect place(WindowHandle hwnd, const Rect& target, bool restore) override;
+    bool is_window(WindowHandle hwnd) override { return windows_.count(hwnd) != 0; }
+    bool is_zoomed(WindowHandle hwnd) override;
+    bool is_iconic(WindowHandle hwnd) override;
+    void show_window(WindowHandle hwnd, ShowCommand command) override;
+    WindowHandle foreground_window() override { return foreground; }
+    unsigned dpi_for_window(WindowHandle hwnd) override { return dpi; }
+
+private:
+    SimWindow& existing(WindowHandle hwnd);
+    Rect outer(const SimWindow& w) const;
+    std::map<WindowHandle, SimWindow> windows_;
+    WindowHandle next_handle_ = 0x1000;
+};
+
+}  // namespace tessiva::test
