@@ -1,0 +1,181 @@
+#include "core/layout_core_json_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "core/errors.h"
+
+namespace tessiva {
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// Checks that `text` is well-formed UTF-8 (no overlong forms or surrogates).
+bool valid_utf8(const std::string& text) {
+    std::size_t i = 0;
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    while (i < text.size()) {
+        const unsigned char lead = byte(i);
+        std::size_t length = 0;
+        char32_t value = 0;
+        char32_t minimum = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, value = lead & 0x1F, minimum = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, value = lead & 0x0F, minimum = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, value = lead & 0x07, minimum = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) return false;
+            value = (value << 6) | (byte(i + k) & 0x3F);
+        }
+        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) return false;
+        i += length;
+    }
+    return true;
+}
+
+void write_string(const std::string& text, std::string& out) {
+    if (!valid_utf8(text)) throw ConversionError("Text in the settings is not valid UTF-8.");
+    out += '"';
+    std::size_t plain_start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text, plain_start, i - plain_start);
+        plain_start = i + 1;
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                out += "\\u00";
+                out += kHex[b >> 4];
+                out += kHex[b & 0xF];
+        }
+    }
+    out.append(text, plain_start, std::string::npos);
+    out += '"';
+}
+
+void newline(std::string& out, int depth) {
+    out += '\n';
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+void write_value(const Json& value, std::string& out, int depth) {
+    switch (value.type()) {
+        case Json::value_t::null: out += "null"; break;
+        case Json::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
+        case Json::value_t::number_integer: out += std::to_string(value.get<std::int64_t>()); break;
+        case Json::value_t::number_unsigned: out += std::to_string(value.get<std::uint64_t>()); break;
+        case Json::value_t::number_float: {
+            const double real = value.get<double>();
+            if (!std::isfinite(real)) {
+                throw ConversionError("The settings contain a number that is not finite.");
+            }
+            out += real_text(real);
+            break;
+        }
+        case Json::value_t::string: write_string(value.get_ref<const std::string&>(), out); break;
+        case Json::value_t::array: {
+            if (value.empty()) {
+                out += "[]";
+                break;
+            }
+            out += '[';
+            bool first = true;
+            for (const Json& element : value) {
+                if (!first) out += ',';
+                first = false;
+                newline(out, depth + 1);
+                write_value(element, out, depth + 1);
+            }
+            newline(out, depth);
+            out += ']';
+            break;
+        }
+        case Json::value_t::object: {
+            if (value.empty()) {
+                out += "{}";
+                break;
+            }
+            out += '{';
+            bool first = true;
+            for (const auto& [key, element] : value.items()) {
+                if (!first) out += ',';
+                first = false;
+                newline(out, depth + 1);
+                write_string(key, out);
+                out += ": ";
+                write_value(element, out, depth + 1);
+            }
+            newline(out, depth);
+            out += '}';
+            break;
+        }
+        default: throw ConversionError("The settings contain a value that cannot be written as JSON.");
+    }
+}
+
+}  // namespace
+
+std::string real_text(double value) {
+    // Shortest round-trip digits, then laid out in the file's own notation.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string scientific(buffer, result.ptr);
+    std::string sign;
+    if (!scientific.empty() && scientific.front() == '-') {
+        sign = "-";
+        scientific.erase(0, 1);
+    }
+    const std::size_t e_at = scientific.find('e');
+    const int exponent = std::stoi(scientific.substr(e_at + 1));
+    std::string digits = scientific.substr(0, e_at);
+    if (digits.size() > 1) digits.erase(1, 1);  // the decimal point
+    const int count = static_cast<int>(digits.size());
+
+    std::string text;
+    if (exponent >= -4 && exponent < 16) {
+        const int point = exponent + 1;  // digits before the decimal point
+        if (point <= 0) {
+            text = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+        } else if (point >= count) {
+            text = digits + std::string(static_cast<std::size_t>(point - count), '0') + ".0";
+        } else {
+            text = digits.substr(0, static_cast<std::size_t>(point)) + "." +
+                   digits.substr(static_cast<std::size_t>(point));
+        }
+    } else {
+        text = digits.substr(0, 1);
+        if (count > 1) text += "." + digits.substr(1);
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        text += exponent < 0 ? "e-" : "e+";
+        if (magnitude < 10) text += '0';
+        text += std::to_string(magnitude);
+    }
+    return sign + text;
+}
+
+std::string to_json_text(const Json& document) {
+    std::string out;
+    out.reserve(1 << 16);
+    write_value(document, out, 0);
+    return out;
+}
+
+}  // namespace tessiva

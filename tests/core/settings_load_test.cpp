@@ -1,0 +1,159 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/errors.h"
+#include "core/layout_core_atomic.h"
+#include "core/layout_core_json_writer.h"
+#include "core/layout_core_settings.h"
+#include "settings_test_folder.h"
+
+namespace tessiva {
+namespace {
+
+using testing_support::read_bytes;
+using testing_support::TestFolder;
+using testing_support::write_bytes;
+
+std::string fixture_text(const char* name) {
+    return read_bytes(std::filesystem::path(TESSIVA_TEST_DATA) / "settings" / name);
+}
+
+// A valid document padded with white space to exactly `size` bytes.
+std::string document_of_size(std::size_t size) {
+    std::string text = to_json_text(defaults());
+    text.insert(text.size() - 1, size - text.size(), ' ');
+    return text;
+}
+
+TEST(LoadConfig, MissingFileGivesDefaultsAndCreatesNothing) {
+    TestFolder folder;
+    const auto path = folder.path() / "sub" / "settings.json";
+    EXPECT_EQ(load_config(path), defaults());
+    EXPECT_TRUE(folder.names().empty());
+}
+
+TEST(LoadConfig, ReadsAFileOfExactlyTheLimit) {
+    TestFolder folder;
+    const auto path = folder.path() / "settings.json";
+    write_bytes(path, document_of_size(1048576));
+    ASSERT_EQ(std::filesystem::file_size(path), 1048576u);
+    EXPECT_EQ(load_config(path)["selected"], "My workspace");
+}
+
+TEST(LoadConfig, OneByteMoreIsTooLargeAndTheFileStays) {
+    TestFolder folder;
+    const auto path = folder.path() / "settings.json";
+    const std::string text = document_of_size(1048577);
+    write_bytes(path, text);
+    try {
+        load_config(path);
+        FAIL() << "loaded";
+    } catch (const ValidationError& error) {
+        EXPECT_STREQ(error.what(), "Settings file is too large.");
+    }
+    EXPECT_EQ(read_bytes(path), text);
+    EXPECT_THAT(folder.names(), ::testing::ElementsAre("settings.json"));
+}
+
+TEST(LoadConfig, ByteOrderMarkAndBrokenJsonFailWithoutWriting) {
+    TestFolder folder;
+    const auto path = folder.path() / "settings.json";
+    const std::string valid = to_json_text(defaults());
+    for (const std::string& text : {"\xEF\xBB\xBF" + valid, std::string("{\"schema\": 3,"), std::string("not json"),
+                                    std::string(""), valid + " x", std::string("{\"a\": \"\xC3\"}"),
+                                    std::string("{\"gap\": 1e400}"), std::string(300, '[') + std::string(300, ']')}) {
+        write_bytes(path, text);
+        try {
+            load_config(path);
+            ADD_FAILURE() << "loaded: " << text.substr(0, 40);
+        } catch (const ConversionError& error) {
+            EXPECT_FALSE(std::string(error.what()).empty());
+        }
+        EXPECT_EQ(read_bytes(path), text);
+    }
+    EXPECT_THAT(folder.names(), ::testing::ElementsAre("settings.json"));
+}
+
+TEST(LoadConfig, ValidationFailureLeavesTheFileUnchanged) {
+    TestFolder folder;
+    const auto path = folder.path() / "settings.json";
+    const std::string text = R"({"schema": 3, "activation": [16, 16]})";
+    write_bytes(path, text);
+    EXPECT_THROW(load_config(path), ValidationError);
+    EXPECT_EQ(read_bytes(path), text);
+}
+
+TEST(LoadConfig, FolderInPlaceOfTheFileIsAnOsError) {
+    TestFolder folder;
+    std::filesystem::create_directories(folder.path() / "settings.json");
+    EXPECT_THROW(load_config(folder.path() / "settings.json"), OsError);
+}
+
+TEST(LoadConfig, LoadSaveCycleKeepsUnknownKeysAndDropsWallpaper) {
+    TestFolder folder;
+    const auto path = folder.path() / "settings.json";
+    write_bytes(path, fixture_text("schema3_full.json"));
+    const Json loaded = load_config(path);
+    atomic_json(path, loaded);
+    const Json again = load_config(path);
+    EXPECT_EQ(again.dump(), loaded.dump());
+    EXPECT_EQ(again["future_top"], Json::parse(R"({"kept": [1, 2.5, "ü"]})"));
+    EXPECT_EQ(again["overlay"]["glyph"], "round");
+    EXPECT_EQ(again["placement"]["strategy"], "later");
+    EXPECT_EQ(again["layouts"]["Work"]["colour_hint"], "blue");
+    EXPECT_FALSE(again.contains("wallpaper"));
+    EXPECT_EQ(read_bytes(path).find("wallpaper"), std::string::npos);
+    EXPECT_NE(read_bytes(path).find("\"Écran 2\""), std::string::npos);  // non-ASCII written as itself
+}
+
+TEST(LoadConfig, FirstRunIntegersBecomeRealsAfterALoadSaveCycle) {
+    TestFolder folder;
+    const auto path = folder.path() / "settings.json";
+    atomic_json(path, defaults());
+    const std::string first = read_bytes(path);
+    EXPECT_NE(first.find("\"left\": 7,"), std::string::npos);
+    EXPECT_NE(first.find("\"gap\": 10,"), std::string::npos);
+    atomic_json(path, load_config(path));
+    const std::string second = read_bytes(path);
+    EXPECT_NE(second.find("\"left\": 7.0,"), std::string::npos);
+    EXPECT_NE(second.find("\"gap\": 10.0,"), std::string::npos);
+    EXPECT_NE(second.find("\"w\": 0.5,"), std::string::npos);
+    EXPECT_NE(second.find("\"schema\": 3,"), std::string::npos);
+    EXPECT_NE(second.back(), '\n');
+}
+
+TEST(DefaultConfigPath, UsesLocalAppDataElseTheHomeFolder) {
+    const std::filesystem::path local = std::filesystem::path("Users") / "Ana" / "AppData" / "Local";
+    const std::filesystem::path home = std::filesystem::path("home") / "ana";
+    EXPECT_EQ(default_config_path(local, home), local / "Velkorin" / "Tessiva" / "settings.json");
+    EXPECT_EQ(default_config_path(std::nullopt, home), home / "Velkorin" / "Tessiva" / "settings.json");
+}
+
+void set_variable(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");
+#else
+    if (value) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+#endif
+}
+
+TEST(DefaultConfigPath, ReadsTheEnvironment) {
+    const char* saved = std::getenv("LOCALAPPDATA");
+    const std::string saved_value = saved ? saved : "";
+    const std::string base = (std::filesystem::temp_directory_path() / "tessiva-local").string();
+    set_variable("LOCALAPPDATA", base.c_str());
+    EXPECT_EQ(default_config_path(), std::filesystem::path(base) / "Velkorin" / "Tessiva" / "settings.json");
+    set_variable("LOCALAPPDATA", nullptr);
+    EXPECT_EQ(default_config_path(), home_folder() / "Velkorin" / "Tessiva" / "settings.json");
+    EXPECT_FALSE(home_folder().empty());
+    set_variable("LOCALAPPDATA", saved ? saved_value.c_str() : nullptr);
+}
+
+}  // namespace
+}  // namespace tessiva
