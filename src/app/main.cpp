@@ -1,30 +1,109 @@
-// Entry point of tessiva.exe: reads the command line and settles what runs.
+// Entry point of tessiva.exe: reads the command line, settles the
+// single-instance hand-off and runs the application object.
 #include <windows.h>
 #include <shellapi.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/console_output.h"
+#include "app/instance_channel.h"
 #include "core/command_line.h"
+#include "core/errors.h"
+#include "imaging/app_icon.h"
+#include "win/installer_support.h"
 #include "win/text_conversion.h"
+#include "win/windows_instance.h"
+#include "win/windows_native.h"
 
 namespace {
+
+using namespace tessiva;
 
 std::vector<std::string> arguments() {
     std::vector<std::string> args;
     int count = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
     if (argv == nullptr) return args;
-    for (int i = 1; i < count; ++i) args.push_back(tessiva::narrow(argv[i]));
+    for (int i = 1; i < count; ++i) args.push_back(narrow(argv[i]));
     LocalFree(argv);
     return args;
+}
+
+std::filesystem::path program_folder() {
+    return std::filesystem::path(widen(executable_path())).parent_path();
+}
+
+void error_box(const std::string& text) {
+    MessageBoxW(nullptr, widen(text).c_str(), L"Tessiva", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+int write_icon_file() {
+    std::filesystem::path folder = program_folder() / "resources";
+    try {
+        std::filesystem::create_directories(folder);
+        write_ico(folder / "tessiva.ico");
+        return 0;
+    } catch (const std::exception& e) {
+        write_stderr(std::string("The icon file could not be written: ") + e.what());
+        return 1;
+    }
+}
+
+int run_program(const CommandLine& cl) {
+    std::optional<WindowsInstance> instance;
+    std::optional<InstanceChannel> channel;
+    if (!cl.demo) {
+        set_app_id();
+        WindowsNative::enable_dpi();
+        instance.emplace();
+        if (!instance->primary()) {
+            instance->signal(cl.quit);
+            if (cl.quit) {
+                try {
+                    instance->wait_for_exit(15000);
+                } catch (const ValidationError& e) {
+                    instance->close();
+                    write_stderr(e.what());
+                    return 1;
+                }
+            }
+            instance->close();
+            return 0;
+        }
+        if (cl.quit) {
+            instance->close();  // nothing was running
+            return 0;
+        }
+        channel.emplace(*instance);
+    }
+
+    std::optional<std::filesystem::path> config;
+    if (cl.config) config = std::filesystem::path(widen(*cl.config));
+    try {
+        App app(config, cl.demo);
+        if (channel) app.attach_instance(&*channel);
+        if (cl.tray) app.hide();
+        if (cl.pin_help) app.schedule_pin_help();
+        app.run();
+        if (app.running()) app.quit();
+    } catch (const StartupFailure& failure) {
+        failure.report();
+        if (instance) instance->close();
+        return failure.exit_code;
+    }
+    // Releasing the mutex last lets a waiting --quit return only after the
+    // orderly shut-down above.
+    if (instance) instance->close();
+    return 0;
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    using namespace tessiva;
     CommandLine cl;
     try {
         cl = parse_command_line(arguments());
@@ -36,5 +115,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         write_stdout(help_text());
         return 0;
     }
-    return 0;
+    if (cl.cleanup) {
+        try {
+            return cleanup_setup(cl.cleanup->pid, cl.cleanup->sha256, cl.cleanup->source) ? 0 : 1;
+        } catch (...) {
+            return 1;
+        }
+    }
+    if (cl.write_icon) return write_icon_file();
+    try {
+        return run_program(cl);
+    } catch (const std::exception& e) {
+        error_box(e.what());
+        return 1;
+    }
 }

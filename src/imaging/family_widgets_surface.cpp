@@ -1,0 +1,65 @@
+#include "imaging/family_widgets_surface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "imaging/resample.h"
+#include "imaging/shapes.h"
+
+namespace tessiva {
+
+namespace {
+
+// Truncation that tolerates values outside int's range.
+int truncated_size(double v) {
+    if (!(v > 2)) return 2;
+    return static_cast<int>(std::min(v, 1.0e6));
+}
+
+}  // namespace
+
+Image _draw_surface(const SurfaceKey& key) {
+    const int width = truncated_size(key.width);
+    const int height = truncated_size(key.height);
+    const Rgba background = key.backdrop ? Rgba(*key.backdrop, 255) : Rgba(0, 0, 0, 0);
+    Image canvas(3 * width, 3 * height, background);
+    if (width > 2 && height > 2) {
+        const double wanted = std::isnan(key.radius) ? 0.0 : key.radius;
+        const double radius = std::max(0.0, std::min({wanted, (width - 2) / 2.0, (height - 2) / 2.0}));
+        ShapePaint<Rgba> paint;
+        paint.fill = Rgba(key.surface, 255);
+        paint.outline = Rgba(key.edge, 255);
+        paint.outline_width = key.focused ? 6 : 3;
+        draw_rounded_rectangle(canvas, Corners{3, 3, 3.0 * (width - 1) - 1, 3.0 * (height - 1) - 1}, 3 * radius, paint);
+    }
+    return resize(canvas, width, height, Filter::lanczos);
+}
+
+std::shared_ptr<const Image> SurfaceCache::get(const SurfaceKey& key) {
+    // NaN radii stay out of the map: they would break its ordering.
+    if (!(key.width <= kMaxWidth && key.height <= kMaxHeight) || std::isnan(key.radius)) {
+        ++draws_;
+        return std::make_shared<const Image>(_draw_surface(key));
+    }
+    if (auto found = entries_.find(key); found != entries_.end()) {
+        ++hits_;
+        order_.splice(order_.begin(), order_, found->second.position);
+        return found->second.image;
+    }
+    ++draws_;
+    auto image = std::make_shared<const Image>(_draw_surface(key));
+    order_.push_front(key);
+    entries_.emplace(key, Entry{image, order_.begin()});
+    if (order_.size() > kCapacity) {
+        entries_.erase(order_.back());
+        order_.pop_back();
+    }
+    return image;
+}
+
+std::shared_ptr<const Image> rounded_surface(SurfaceCache& cache, double width, double height, double radius,
+                                             Rgb surface, std::optional<Rgb> backdrop, Rgb edge, bool focused) {
+    return cache.get(SurfaceKey{width, height, radius, surface, backdrop, edge, focused});
+}
+
+}  // namespace tessiva

@@ -1,0 +1,17 @@
+#pragma once
+// Resizing images and masks. Lanczos (a = 3) and box filters are separable
+// and widen with the reduction factor, so a reduction averages every source
+// pixel it covers; RGBA images are filtered with premultiplied alpha, so
+// transparent pixels lend no colour to their neighbours.
+
+#include "imaging/raster.h"
+
+namespace tessiva {
+
+enum class Filter { lanczos, box, nearest };
+
+// Sizes below 1 are raised to 1.
+Image resize(const Image& image, int width, int height, Filter filter = Filter::lanczos);
+Mask resize(const Mask& mask, int width, int height, Filter filter = Filter::lanczos);
+
+}  // namespace tessiva

@@ -1,0 +1,47 @@
+#include "imaging/windows_native_highlight_template.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "imaging/blur.h"
+#include "imaging/raster_ops.h"
+#include "imaging/resample.h"
+#include "imaging/shapes.h"
+
+namespace tessiva {
+
+namespace {
+
+ShapePaint<std::uint8_t> fill_with(std::uint8_t v) {
+    ShapePaint<std::uint8_t> p;
+    p.fill = v;
+    return p;
+}
+
+}  // namespace
+
+Image highlight_template(int extent, int pad, int thick, int spread, int radius, Rgb color, double strength) {
+    if (extent < 0) throw std::invalid_argument("negative highlight extent");
+    const int side = 2 * extent + 1;
+    const int big = 2 * side;
+    Mask mask(big, big, 0);
+
+    const double outer_lo = 2.0 * (pad - thick), outer_hi = 2.0 * (side - pad + thick) - 1;
+    draw_rounded_rectangle(mask, Corners{outer_lo, outer_lo, outer_hi, outer_hi},
+                           radius != 0 ? 2.0 * (radius + thick) : 0.0, fill_with(255));
+
+    const double inner_lo = 2.0 * pad, inner_hi = 2.0 * (side - pad) - 1;
+    const Corners inner{inner_lo, inner_lo, inner_hi, inner_hi};
+    draw_rounded_rectangle(mask, inner, 2.0 * radius, fill_with(0));
+
+    if (spread != 0) {
+        Mask glow = gaussian_blur(mask, spread);
+        scale_values(glow, strength / 100.0);
+        maximum(mask, glow);
+        draw_rounded_rectangle(mask, inner, 2.0 * radius, fill_with(0));
+    }
+
+    return colorize(resize(mask, side, side, Filter::box), color);
+}
+
+}  // namespace tessiva

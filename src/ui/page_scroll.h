@@ -1,0 +1,24 @@
+#pragma once
+// The arithmetic of page scrolling, kept apart from the windows so that it
+// can be checked on its own.
+
+#include <optional>
+
+namespace tessiva {
+
+// Units a wheel delta scrolls: -(delta / 120) truncated toward zero, so a
+// notch of 120 is one unit up and 60 is nothing.
+int wheel_units(int delta);
+
+// One unit is a tenth of the visible height.
+int unit_pixels(int visible_height);
+
+// The offset clamped to what the body allows.
+int clamp_offset(int offset, int body_height, int visible_height);
+
+// Focus reveal: the new top offset that keeps a control (top and bottom
+// relative to the body) 8 pixels inside the visible part, or absent when it
+// is already in view.
+std::optional<int> reveal_offset(int top, int bottom, int offset, int visible_height, int body_height);
+
+}  // namespace tessiva

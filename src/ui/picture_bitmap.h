@@ -1,0 +1,33 @@
+#pragma once
+// A picture from the imaging layer as a GDI bitmap that can be drawn with
+// its alpha onto any device context.
+
+#include <windows.h>
+
+#include "imaging/raster.h"
+#include "ui/gdi_handles.h"
+
+namespace tessiva {
+
+class PictureBitmap {
+public:
+    PictureBitmap() = default;
+    explicit PictureBitmap(const Image& image);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return !bitmap_; }
+
+    // Draws the whole picture with its top-left corner at (x, y), blending
+    // by the picture's alpha.
+    void draw(HDC dc, int x, int y) const;
+    // Draws it stretched into w x h.
+    void draw(HDC dc, int x, int y, int w, int h) const;
+
+private:
+    BitmapHandle bitmap_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace tessiva

@@ -1,0 +1,59 @@
+#include "ui/rounded_card.h"
+
+#include <algorithm>
+
+#include "imaging/color.h"
+#include "imaging/family_widgets_surface.h"
+#include "ui/gdi_handles.h"
+
+namespace tessiva {
+
+RoundedCard::RoundedCard(UiContext& ui, HWND parent, std::string backdrop, std::string surface, std::string edge,
+                         double radius, int inset)
+    : Widget(ui),
+      backdrop_(std::move(backdrop)),
+      surface_(std::move(surface)),
+      edge_(std::move(edge)),
+      radius_(radius),
+      inset_(inset) {
+    create_panel(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
+}
+
+NaturalSize RoundedCard::natural(int available_width) {
+    int inner = std::max(1, available_width - 2 * inset_);
+    return {available_width, content_.height_for(inner) + 2 * inset_};
+}
+
+void RoundedCard::arrange(int x, int y, int width) {
+    int w = std::max(1, width);
+    int h = natural(w).height;
+    place(x, y, w, h);
+    content_.place(inset_, inset_, std::max(1, w - 2 * inset_));
+}
+
+LRESULT RoundedCard::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            BufferedPaint paint(hwnd());
+            int w = std::max(1, paint.width()), h = std::max(1, paint.height());
+            if (w != drawn_w_ || h != drawn_h_) {
+                // Cards are larger than controls; the cache does not keep them.
+                auto image = rounded_surface(ui_.surfaces(), w, h, radius_, parse_hex_color(surface_),
+                                             parse_hex_color(backdrop_), parse_hex_color(edge_));
+                picture_ = PictureBitmap(*image);
+                drawn_w_ = w;
+                drawn_h_ = h;
+                ++redraws_;
+            }
+            fill_rect(paint.dc(), RECT{0, 0, w, h}, backdrop_);
+            picture_.draw(paint.dc(), 0, 0);
+            return 0;
+        }
+        default:
+            return call_default(message, wparam, lparam);
+    }
+}
+
+}  // namespace tessiva

@@ -1,0 +1,83 @@
+#pragma once
+// An App in preview mode on a private settings file, with message boxes
+// recorded instead of shown.
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+
+namespace tessiva::testing {
+
+struct RecordedBox {
+    std::string title;
+    std::string text;
+};
+
+inline std::filesystem::path program_folder() { return std::filesystem::path(TESSIVA_RESOURCES).parent_path(); }
+
+inline std::filesystem::path temp_folder(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("tessiva-ui-" + name + "-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Runs the messages that are waiting, for about the given time.
+inline void pump(int milliseconds = 0) {
+    DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
+    MSG msg;
+    do {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (milliseconds > 0) Sleep(5);
+    } while (static_cast<int>(end - GetTickCount()) > 0);
+}
+
+inline std::string window_text(HWND hwnd) {
+    wchar_t buffer[1024] = {};
+    GetWindowTextW(hwnd, buffer, 1024);
+    std::wstring w(buffer);
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+class AppFixture {
+public:
+    explicit AppFixture(const std::string& name, const std::string& settings = "") {
+        dir = temp_folder(name);
+        config = dir / "settings.json";
+        if (!settings.empty()) std::ofstream(config, std::ios::binary) << settings;
+        App::Options options;
+        options.program_folder = program_folder();
+        options.message_box = [this](HWND, const std::string& title, const std::string& text, UINT) {
+            boxes.push_back({title, text});
+            return IDOK;
+        };
+        app = std::make_unique<App>(config, true, options);
+        pump(100);
+    }
+    ~AppFixture() {
+        if (app && app->running()) app->quit();
+        app.reset();
+        pump();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    std::filesystem::path dir;
+    std::filesystem::path config;
+    std::vector<RecordedBox> boxes;
+    std::unique_ptr<App> app;
+};
+
+}  // namespace tessiva::testing

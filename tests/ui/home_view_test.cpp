@@ -1,0 +1,110 @@
+// The home view as the real controls show it in preview mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app_fixture.h"
+#include "ui/label.h"
+#include "ui/preview_canvas.h"
+
+namespace tessiva::testing {
+namespace {
+
+// Texts of the page's visible controls, in window order.
+std::vector<std::string> page_texts(App& app) {
+    std::vector<std::string> out;
+    for (const auto& w : app.page()->widgets().widgets()) {
+        if (auto* b = dynamic_cast<RoundedButton*>(w.get())) out.push_back(b->text());
+        if (auto* l = dynamic_cast<Label*>(w.get())) out.push_back(l->text());
+    }
+    return out;
+}
+
+size_t index_of(const std::vector<std::string>& texts, const std::string& text) {
+    auto it = std::find(texts.begin(), texts.end(), text);
+    EXPECT_NE(it, texts.end()) << "missing: " << text;
+    return static_cast<size_t>(it - texts.begin());
+}
+
+TEST(HomeView, ShowsTheListedContentInOrder) {
+    AppFixture f("home-order");
+    auto texts = page_texts(*f.app);
+    std::vector<std::string> expected = {
+        "Tessiva", "Your windows. Your space.", "Complete \xC2\xB7 maintained \xC2\xB7 v1.0.0", "Presets", "[1]", "2",
+        "9", "1 \xC2\xB7 My workspace", "Edit preset", "Spacing", "Duplicate", "Rename", "Delete",
+        "Drag. Hold. Drop.", "Drag a window while holding Shift. Drop it in a zone to fit.",
+        "Alt + 1\xE2\x80\x93" "9 switches presets and briefly previews the zones. Only active Keep rules follow the switch.",
+        "Windows & rules", "Placed windows", "0 placed windows. Drag any window away to release it.",
+        "Expand placed windows", "Pause", "Restore original positions",
+        "Keep Tessiva running. Closing this window leaves it in the tray; Quit stops it."};
+    size_t last = 0;
+    for (const auto& text : expected) {
+        size_t at = index_of(texts, text);
+        EXPECT_GE(at, last) << text << " is out of order";
+        last = at;
+    }
+    // No "Restore saved preset…" without an archive.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Restore saved preset\xE2\x80\xA6"), 0);
+}
+
+TEST(HomeView, SlotButtonsMarkTheSelectedSlot) {
+    AppFixture f("home-slots",
+                 R"({"schema": 3, "selected": "Work", "slots": ["My workspace", null, "Work", null, null, null, null, null, null],
+                     "layouts": {"My workspace": {"zones": [{"x":0,"y":0,"w":1,"h":1}], "margins": {"left":0,"right":0,"top":0,"bottom":0}, "gap": 0},
+                                 "Work": {"zones": [{"x":0,"y":0,"w":0.5,"h":1},{"x":0.5,"y":0,"w":0.5,"h":1}], "margins": {"left":0,"right":0,"top":0,"bottom":0}, "gap": 0}}})");
+    ASSERT_EQ(f.app->preset_buttons.size(), 9u);
+    EXPECT_EQ(f.app->preset_buttons[0]->text(), "1");
+    EXPECT_EQ(f.app->preset_buttons[2]->text(), "[3]");
+    EXPECT_EQ(f.app->preset_title->text(), "3 \xC2\xB7 Work");
+    // Choosing slot 1 selects it and saves at once.
+    f.app->preset_buttons[0]->invoke();
+    EXPECT_EQ(f.app->preset_buttons[0]->text(), "[1]");
+    EXPECT_EQ(f.app->preset_buttons[2]->text(), "3");
+    EXPECT_EQ(f.app->config()["selected"], "My workspace");
+}
+
+TEST(HomeView, PreviewShowsTheFourDefaultZonesNumbered) {
+    AppFixture f("home-preview");
+    pump(150);
+    ASSERT_NE(f.app->preview, nullptr);
+    EXPECT_GE(f.app->preview->draws(), 1);
+    std::vector<std::string> numbers;
+    for (const auto& l : f.app->preview->labels()) numbers.push_back(l.text);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+TEST(HomeView, PreviewModeAnswersExpandAndEdit) {
+    AppFixture f("home-preview-answers");
+    auto texts_before = page_texts(*f.app);
+    f.app->expand_button->invoke();
+    ASSERT_NE(f.app->notice_label(), nullptr);
+    EXPECT_EQ(f.app->notice_label()->text(), "Preview mode: window control is available on Windows.");
+    for (const auto& w : f.app->page()->widgets().widgets())
+        if (auto* b = dynamic_cast<RoundedButton*>(w.get()); b && b->text() == "Edit preset") b->invoke();
+    ASSERT_NE(f.app->notice_label(), nullptr);
+    EXPECT_EQ(f.app->notice_label()->text(), "The desktop editor runs on Windows.");
+}
+
+TEST(HomeView, HomeLinkOnlyAwayFromHome) {
+    AppFixture f("home-link");
+    EXPECT_FALSE(IsWindowVisible(f.app->home_link()->hwnd()));
+    f.app->show_view("guide");
+    EXPECT_TRUE(IsWindowVisible(f.app->home_link()->hwnd()));
+    RECT link{}, main{};
+    GetWindowRect(f.app->home_link()->hwnd(), &link);
+    GetWindowRect(f.app->root(), &main);
+    RECT client{};
+    GetClientRect(f.app->root(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(f.app->root(), &origin);
+    int centre = (link.left + link.right) / 2 - origin.x;
+    EXPECT_NEAR(centre, (client.right - client.left) / 2, 1);
+    // Escape goes back home.
+    MSG esc{f.app->home_link()->hwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+    EXPECT_TRUE(f.app->pre_translate(esc));
+    EXPECT_EQ(f.app->view, "home");
+    EXPECT_FALSE(IsWindowVisible(f.app->home_link()->hwnd()));
+}
+
+}  // namespace
+}  // namespace tessiva::testing

@@ -1,0 +1,192 @@
+// The page mechanism, themes, keyboard and start-up failures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app_fixture.h"
+#include "core/layout_core_settings.h"
+#include "ui/page_scroll.h"
+
+namespace tessiva::testing {
+namespace {
+
+TEST(PageScroll, WheelUnitsTruncateTowardZero) {
+    EXPECT_EQ(wheel_units(120), -1);
+    EXPECT_EQ(wheel_units(60), 0);
+    EXPECT_EQ(wheel_units(-60), 0);
+    EXPECT_EQ(wheel_units(-240), 2);
+}
+
+TEST(PageScroll, RevealKeepsEightPixels) {
+    // Above the view: scrolled so the control sits 8 px below the top.
+    EXPECT_EQ(reveal_offset(100, 130, 200, 300, 2000), 92);
+    // Below the view: its bottom 8 px above the bottom.
+    EXPECT_EQ(reveal_offset(600, 640, 200, 300, 2000), 348);
+    // In view: nothing.
+    EXPECT_EQ(reveal_offset(250, 280, 200, 300, 2000), std::nullopt);
+    // Never above the top.
+    EXPECT_EQ(reveal_offset(4, 30, 50, 300, 2000), 0);
+}
+
+TEST(Page, WheelScrollsWholeUnitsAndReRenderKeepsPosition) {
+    AppFixture f("page-scroll");
+    // A short window makes the home page scroll.
+    SetWindowPos(f.app->root(), nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
+    pump(50);
+    Page* page = f.app->page();
+    ASSERT_GT(page->body_height(), page->visible_height());
+    int unit = unit_pixels(page->visible_height());
+    MSG small{f.app->root(), WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0};
+    f.app->pre_translate(small);
+    EXPECT_EQ(page->offset(), 0);
+    MSG down{f.app->root(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0};
+    f.app->pre_translate(down);
+    EXPECT_EQ(page->offset(), 2 * unit);
+    double fraction = page->fraction();
+    f.app->render();
+    pump(50);
+    EXPECT_NE(f.app->page(), page);
+    EXPECT_NEAR(f.app->page()->fraction(), fraction, 0.01);
+    // Another view starts at the top.
+    f.app->show_view("guide");
+    EXPECT_EQ(f.app->page()->offset(), 0);
+}
+
+TEST(Page, ShowViewWithTheCurrentViewDoesNothing) {
+    AppFixture f("page-same-view");
+    Page* page = f.app->page();
+    f.app->show_view("home");
+    EXPECT_EQ(f.app->page(), page);
+}
+
+TEST(Theme, PickerSwitchesRebuildsAndSaves) {
+    AppFixture f("theme-switch");
+    EXPECT_EQ(f.app->shell_theme(), "light-gray");
+    ThemePicker* picker = f.app->header_picker();
+    ASSERT_EQ(picker->buttons().size(), 4u);
+    EXPECT_EQ(picker->buttons()[2]->text(), "Dark");
+    picker->buttons()[2]->invoke();
+    pump(50);
+    EXPECT_EQ(f.app->theme, "gray");
+    EXPECT_EQ(f.app->shell_theme(), "gray");
+    EXPECT_EQ(f.app->palette_values().BG, f.app->interface["themes"]["gray"]["page"]);
+    EXPECT_EQ(load_config(f.config)["theme"], "gray");
+    EXPECT_EQ(f.app->preset_buttons.size(), 9u);
+}
+
+TEST(Keyboard, TabReachesEveryControlInReadingOrder) {
+    AppFixture f("tab-order");
+    auto order = f.app->focus_order();
+    std::vector<std::string> texts;
+    for (HWND h : order) texts.push_back(window_text(h));
+    ASSERT_GE(texts.size(), 4u + 9u + 5u);
+    // Header themes first, then the page, then the footer.
+    EXPECT_EQ(texts[0], "Light");
+    EXPECT_EQ(texts[3], "Pitch Black / OLED");
+    EXPECT_EQ(texts[4], "[1]");
+    EXPECT_EQ(texts[12], "9");
+    EXPECT_EQ(texts[13], "Edit preset");
+    EXPECT_EQ(texts.back(), "Settings");
+    EXPECT_EQ(texts[texts.size() - 3], "Quit");
+    // Tab and Shift+Tab move along it, wrapping.
+    SetForegroundWindow(f.app->root());
+    SetFocus(order[4]);
+    f.app->focus_next(false);
+    EXPECT_EQ(GetFocus(), order[5]);
+    f.app->focus_next(true);
+    f.app->focus_next(true);
+    EXPECT_EQ(GetFocus(), order[3]);
+    SetFocus(order.back());
+    f.app->focus_next(false);
+    EXPECT_EQ(GetFocus(), order.front());
+}
+
+TEST(Keyboard, ReturnActivatesAFocusedButton) {
+    AppFixture f("return-key");
+    SetForegroundWindow(f.app->root());
+    SetFocus(f.app->expand_button->hwnd());
+    EXPECT_TRUE(f.app->expand_button->focused());
+    SendMessageW(f.app->expand_button->hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_NE(f.app->notice_label(), nullptr);
+    EXPECT_EQ(f.app->notice_label()->text(), "Preview mode: window control is available on Windows.");
+}
+
+TEST(Hover, RedrawsOnlyTheHoveredButton) {
+    AppFixture f("hover");
+    pump(50);
+    std::vector<std::pair<RoundedButton*, int>> before;
+    for (const auto& w : f.app->page()->widgets().widgets())
+        if (auto* b = dynamic_cast<RoundedButton*>(w.get())) before.push_back({b, b->paints()});
+    RoundedButton* target = f.app->preset_buttons[3];  // on screen, so it paints
+    SendMessageW(target->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    pump(30);
+    EXPECT_TRUE(target->hovered());
+    for (auto [b, paints] : before) {
+        if (b == target)
+            EXPECT_EQ(b->paints(), paints + 1);
+        else
+            EXPECT_EQ(b->paints(), paints) << b->text();
+    }
+}
+
+TEST(Startup, UnreadableSettingsShowTheBoxAndLeaveTheFile) {
+    auto dir = temp_folder("bad-settings");
+    auto config = dir / "settings.json";
+    const std::string broken = "{\"schema\": 3, \"theme\": ";
+    std::ofstream(config, std::ios::binary) << broken;
+    std::vector<RecordedBox> boxes;
+    App::Options options;
+    options.program_folder = program_folder();
+    options.message_box = [&](HWND, const std::string& title, const std::string& text, UINT) {
+        boxes.push_back({title, text});
+        return IDOK;
+    };
+    try {
+        App app(config, true, options);
+        FAIL() << "start-up should fail";
+    } catch (const StartupFailure& failure) {
+        EXPECT_EQ(failure.exit_code, 1);
+        EXPECT_TRUE(failure.already_shown);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Tessiva");
+    EXPECT_EQ(boxes[0].text.rfind("Your saved settings could not be loaded. They have been left unchanged.\n\n", 0), 0u);
+    std::stringstream content;
+    content << std::ifstream(config, std::ios::binary).rdbuf();
+    EXPECT_EQ(content.str(), broken);
+    EXPECT_EQ(FindWindowW(L"TessivaMain", nullptr), nullptr);
+}
+
+TEST(Startup, MissingInterfaceFileFails) {
+    auto dir = temp_folder("no-interface");
+    App::Options options;
+    options.program_folder = dir / "bin" / "x";
+    try {
+        App app(dir / "settings.json", true, options);
+        FAIL() << "start-up should fail";
+    } catch (const StartupFailure& failure) {
+        EXPECT_STREQ(failure.what(), "The shared interface file is missing. Reinstall Tessiva.");
+        EXPECT_EQ(failure.exit_code, 1);
+        EXPECT_FALSE(failure.already_shown);
+    }
+}
+
+TEST(Startup, MainWindowSizeAndCentre) {
+    AppFixture f("size");
+    RECT client{};
+    GetClientRect(f.app->root(), &client);
+    int px720 = f.app->_px(720), px810 = f.app->_px(810);
+    EXPECT_EQ(client.right, std::min(px720, 1920 - 32));
+    EXPECT_EQ(client.bottom, std::min(px810, 1040 - 64));
+    RECT outer{};
+    GetWindowRect(f.app->root(), &outer);
+    EXPECT_NEAR((outer.left + outer.right) / 2, 960, 1);
+    EXPECT_NEAR((outer.top + outer.bottom) / 2, 520, 1);
+    // Closing hides (minimises without a tray icon), it does not quit.
+    SendMessageW(f.app->root(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(f.app->running());
+}
+
+}  // namespace
+}  // namespace tessiva::testing
