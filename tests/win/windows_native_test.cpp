@@ -1,0 +1,299 @@
+// Window queries, the two window tests and placement, against real windows of
+// the test window program running as another process.
+#include <gtest/gtest.h>
+
+#include <dwmapi.h>
+
+#include <algorithm>
+#include <map>
+
+#include "win/helper_process.h"
+#include "core/errors.h"
+#include "win/windows_native.h"
+
+namespace tessiva {
+namespace {
+
+using test::HelperProcess;
+using test::window_spec;
+
+std::wstring lower(std::wstring s) {
+    for (auto& c : s) c = static_cast<wchar_t>(towlower(c));
+    return s;
+}
+
+Rect outer_of(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return WindowsNative::from_native(r);
+}
+
+// A borderless popup of the given bounds.
+std::wstring popup(int x, int y, int w, int h) {
+    return L"style=0x80000000;x=" + std::to_wstring(x) + L";y=" + std::to_wstring(y) + L";w=" + std::to_wstring(w) +
+           L";h=" + std::to_wstring(h);
+}
+
+class WindowKinds : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowsNative native;
+        Rect screen = native.monitors().front().screen;
+        int sw = static_cast<int>(screen.w), sh = static_cast<int>(screen.h);
+        helper = new HelperProcess(
+            {L"--window", window_spec(L"Plain"),
+             L"--window", window_spec(L"Tool", L"exstyle=0x80"),
+             L"--window", window_spec(L"", L"class=TessivaUntitled"),
+             L"--window", window_spec(L"Owned", L"owner=0"),
+             L"--window", window_spec(L"Maximised", L"show=max"),
+             L"--window", window_spec(L"Minimised", L"show=min"),
+             L"--window", window_spec(L"NoActivate", L"exstyle=0x08000000"),
+             L"--window", window_spec(L"Full", popup(0, 0, sw, sh)),
+             L"--window", window_spec(L"AlmostFull", popup(1, 1, sw - 2, sh - 2)),
+             L"--window", window_spec(L"AboveTaskBar", popup(0, 0, sw, sh - 40)),
+             L"--window", window_spec(L"Hidden", L"show=hidden"),
+             L"--window", window_spec(L"Dialog", L"class=#32770;style=0x10C00000"),
+             L"--window", window_spec(L"Tiny", popup(300, 300, 1, 1))},
+            13);
+    }
+    static void TearDownTestSuite() {
+        delete helper;
+        helper = nullptr;
+    }
+    HWND kind(const std::wstring& title) {
+        HWND hwnd = title.empty() ? FindWindowW(L"TessivaUntitled", nullptr) : helper->find(title);
+        EXPECT_NE(hwnd, nullptr) << "no window titled " << std::string(title.begin(), title.end());
+        return hwnd;
+    }
+    static HelperProcess* helper;
+};
+HelperProcess* WindowKinds::helper = nullptr;
+
+TEST_F(WindowKinds, EligibilityAndOrdinarinessOfEachKind) {
+    struct Case {
+        std::wstring title;
+        bool eligible;
+        bool ordinary;
+    };
+    const Case cases[] = {
+        {L"Plain", true, true},
+        {L"Tool", false, false},
+        {L"", false, false},
+        {L"Owned", true, false},
+        {L"Maximised", true, true},
+        {L"Minimised", true, false},
+        {L"NoActivate", true, false},
+        {L"Full", true, false},
+        {L"AlmostFull", true, false},
+        {L"AboveTaskBar", true, true},
+        {L"Hidden", false, false},
+        {L"Dialog", true, false},
+        {L"Tiny", true, false},
+    };
+    WindowsNative native;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.title.begin(), c.title.end()));
+        HWND hwnd = kind(c.title);
+        EXPECT_EQ(native.eligible(hwnd), c.eligible);
+        EXPECT_EQ(native.ordinary_window(hwnd), c.ordinary);
+    }
+}
+
+TEST_F(WindowKinds, FullScreenNeedsTheWholeDisplayAndNoMaximisedState) {
+    WindowsNative native;
+    EXPECT_TRUE(native.fullscreen(kind(L"Full")));
+    EXPECT_TRUE(native.fullscreen(kind(L"AlmostFull")));
+    EXPECT_FALSE(native.fullscreen(kind(L"AboveTaskBar")));
+    HWND maximised = kind(L"Maximised");
+    ASSERT_TRUE(IsZoomed(maximised));
+    // Covering the display is not enough when the window is maximised.
+    Rect screen = native.monitors().front().screen;
+    EXPECT_FALSE(native.fullscreen(maximised, std::nullopt, screen));
+    // The display list given is the one used.
+    DisplayList elsewhere{DisplayRecord{"other", Rect{5000, 0, 800, 600}, Rect{5000, 0, 800, 600}, true, 1}};
+    EXPECT_FALSE(native.fullscreen(kind(L"Full"), elsewhere));
+}
+
+TEST_F(WindowKinds, WindowListHoldsOnlyOrdinaryWindowsInZOrder) {
+    WindowsNative native;
+    auto handles = native.eligible_windows();
+    std::vector<std::wstring> titles;
+    for (HWND hwnd : handles) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner != helper->pid()) continue;
+        wchar_t text[64] = {};
+        GetWindowTextW(hwnd, text, 64);
+        titles.push_back(text);
+    }
+    std::vector<std::wstring> sorted = titles;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::wstring>{L"AboveTaskBar", L"Maximised", L"Plain"}));
+
+    // Same order as EnumWindows.
+    std::vector<HWND> z;
+    for (HWND hwnd : test::windows_of(helper->pid()))
+        if (std::find(handles.begin(), handles.end(), hwnd) != handles.end()) z.push_back(hwnd);
+    std::vector<HWND> listed;
+    for (HWND hwnd : handles)
+        if (std::find(z.begin(), z.end(), hwnd) != z.end()) listed.push_back(hwnd);
+    EXPECT_EQ(listed, z);
+}
+
+TEST_F(WindowKinds, IdentitiesCoverHiddenAndMinimisedWindowsButNotThisProcess) {
+    WindowsNative native;
+    UniqueWindow own(CreateWindowExW(0, L"STATIC", L"Own", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                     nullptr, nullptr));
+    auto identities = native.window_identities();
+    for (const wchar_t* title : {L"Hidden", L"Minimised", L"Tool", L"Full", L"Plain"}) {
+        auto found = identities.find(reinterpret_cast<WindowHandle>(helper->find(title)));
+        ASSERT_NE(found, identities.end());
+        EXPECT_EQ(found->second, helper->pid());
+    }
+    EXPECT_EQ(identities.count(reinterpret_cast<WindowHandle>(own.get())), 0u);
+    auto without_helper = native.window_identities(helper->pid());
+    EXPECT_EQ(without_helper.count(reinterpret_cast<WindowHandle>(helper->find(L"Plain"))), 0u);
+    EXPECT_EQ(without_helper.count(reinterpret_cast<WindowHandle>(own.get())), 1u);
+}
+
+TEST(WindowsNativeOwn, OwnWindowsCountOnlyWhenAskedFor) {
+    WindowsNative native;
+    UniqueWindow own(CreateWindowExW(0, L"STATIC", L"Own window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
+                                     nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(native.eligible(own.get()));
+    EXPECT_TRUE(native.eligible(own.get(), true));
+    EXPECT_FALSE(native.ordinary_window(own.get()));
+    // Another process id to leave out: this process's windows are no longer excluded.
+    EXPECT_TRUE(native.ordinary_window(own.get(), 1));
+    EXPECT_FALSE(native.eligible(nullptr, true));
+}
+
+TEST(WindowsNativeSeams, CloakedWindowIsNotEligible) {
+    HelperProcess helper({L"--window", window_spec(L"Cloaked")});
+    HWND target = helper.find(L"Cloaked");
+    NativeCalls calls = NativeCalls::system();
+    auto real = calls.dwm_attribute;
+    calls.dwm_attribute = [target, real](HWND hwnd, DWORD attribute, void* value, DWORD size) -> HRESULT {
+        if (hwnd == target && attribute == DWMWA_CLOAKED) {
+            *static_cast<DWORD*>(value) = 2;  // DWM_CLOAKED_SHELL
+            return S_OK;
+        }
+        return real(hwnd, attribute, value, size);
+    };
+    WindowsNative cloaking(calls);
+    WindowsNative plain;
+    EXPECT_TRUE(plain.eligible(target));
+    EXPECT_FALSE(cloaking.eligible(target));
+    EXPECT_FALSE(cloaking.ordinary_window(target));
+}
+
+TEST(WindowsNativeSnapshots, ThreeWindowsOfOneProcessNeedOneImageQuery) {
+    HelperProcess helper({L"--window", window_spec(L"One", L"x=10"), L"--window", window_spec(L"Two", L"x=20"),
+                          L"--window", window_spec(L"Three", L"x=30")},
+                         3);
+    std::map<DWORD, int> queries;
+    NativeCalls calls = NativeCalls::system();
+    auto real = calls.image_name;
+    calls.image_name = [&queries, real](DWORD process_id) {
+        ++queries[process_id];
+        return real(process_id);
+    };
+    WindowsNative native(calls);
+    auto snapshots = native.window_snapshots();
+    std::vector<WindowSnapshot> mine;
+    for (const auto& s : snapshots)
+        if (s.pid == helper.pid()) mine.push_back(s);
+    ASSERT_EQ(mine.size(), 3u);
+    EXPECT_EQ(queries[helper.pid()], 1);
+    for (const auto& [pid, count] : queries) EXPECT_EQ(count, 1) << "process " << pid;
+    for (const auto& s : mine) {
+        EXPECT_EQ(lower(std::wstring(s.program_name.begin(), s.program_name.end())), L"test_window_program");
+        EXPECT_NE(s.program_path.find("test_window_program"), std::string::npos);
+        HWND hwnd = reinterpret_cast<HWND>(s.hwnd);
+        EXPECT_EQ(s.rect, outer_of(hwnd));
+        EXPECT_EQ(s.title, native.title(hwnd));
+    }
+}
+
+TEST(WindowsNativeSnapshots, WindowClosingDuringTheScanIsLeftOut) {
+    HelperProcess closing({L"--window", window_spec(L"Closing")});
+    HelperProcess staying({L"--window", window_spec(L"Staying")});
+    HWND doomed = closing.find(L"Closing");
+    NativeCalls calls = NativeCalls::system();
+    auto real = calls.image_name;
+    // The window closes after it passed the window tests, before it is read.
+    calls.image_name = [&, real](DWORD process_id) {
+        if (process_id == closing.pid()) closing.close_window(doomed);
+        return real(process_id);
+    };
+    WindowsNative native(calls);
+    auto snapshots = native.window_snapshots();
+    bool saw_staying = false;
+    for (const auto& s : snapshots) {
+        EXPECT_NE(s.hwnd, reinterpret_cast<WindowHandle>(doomed));
+        saw_staying = saw_staying || s.hwnd == reinterpret_cast<WindowHandle>(staying.find(L"Staying"));
+    }
+    EXPECT_TRUE(saw_staying);
+    EXPECT_FALSE(IsWindow(doomed));
+}
+
+TEST(WindowsNativeSnapshots, UnreadableImageGivesUnknownProgram) {
+    HelperProcess helper({L"--window", window_spec(L"Anonymous")});
+    NativeCalls calls = NativeCalls::system();
+    calls.image_name = [](DWORD) { return std::optional<std::wstring>(); };
+    WindowsNative native(calls);
+    HWND hwnd = helper.find(L"Anonymous");
+    EXPECT_EQ(native.program_path(hwnd), "");
+    bool found = false;
+    for (const auto& s : native.window_snapshots())
+        if (s.hwnd == reinterpret_cast<WindowHandle>(hwnd)) {
+            found = true;
+            EXPECT_EQ(s.program_path, "");
+            EXPECT_EQ(s.program_name, "Unknown program");
+        }
+    EXPECT_TRUE(found);
+    // A window that no longer exists has no process.
+    helper.close_window(hwnd);
+    WindowsNative real;
+    EXPECT_EQ(real.pid(hwnd), 0u);
+    EXPECT_EQ(real.program_path(hwnd), "");
+}
+
+TEST(WindowsNativeNames, ProgramNameFollowsWindowsPathRules) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"c:\\tools\\editor.exe", "editor"},
+        {"c:/tools/archive.tar.gz", "archive.tar"},
+        {"c:\\tools\\.profile", ".profile"},
+        {"c:\\tools\\noext", "noext"},
+        {"plain.exe", "plain"},
+        {"", "Unknown program"},
+    };
+    for (const auto& [path, name] : cases) EXPECT_EQ(WindowsNative::program_name(path), name) << path;
+}
+
+TEST(WindowsNativeTitle, LongTitlesAreCutAt8191Characters) {
+    std::wstring long_title(10000, L'x');
+    UniqueWindow own(CreateWindowExW(0, L"STATIC", long_title.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     nullptr, nullptr));
+    WindowsNative native;
+    EXPECT_EQ(native.title(own.get()).size(), 8191u);
+    EXPECT_EQ(native.class_name(own.get()), "Static");
+}
+
+TEST(WindowsNativeRect, DeadWindowRaisesTheWindowsError) {
+    WindowsNative native;
+    HWND gone = CreateWindowExW(0, L"STATIC", L"gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+    try {
+        native.rect(gone);
+        FAIL() << "no error";
+    } catch (const OsError& e) {
+        EXPECT_EQ(e.code(), static_cast<std::uint32_t>(ERROR_INVALID_WINDOW_HANDLE));
+        EXPECT_FALSE(e.system_text().empty());
+    }
+    EXPECT_THROW(native.place(gone, Rect{0, 0, 100, 100}), OsError);
+}
+
+}  // namespace
+}  // namespace tessiva
