@@ -10,7 +10,10 @@
 // WM_ENTERSIZEMOVE/WM_EXITSIZEMOVE, --show-destroy-shim raises
 // EVENT_OBJECT_SHOW/DESTROY from WM_SHOWWINDOW/WM_DESTROY (Wine does not
 // deliver these across processes; Windows does). --hotkey MODS,VK registers
-// a system hot key for as long as the program runs.
+// a system hot key for as long as the program runs. --report FILE writes
+// "x y w h" of the first window's GetWindowRect and the work area as
+// "work x y w h" to FILE whenever the window has moved or been sized (the
+// end-to-end tests read it; the file is replaced whole each time).
 // Messages the tests post to any of its windows:
 //   WM_APP+1 (wParam ms): stop pumping messages for that long (hung);
 //   WM_APP+2 (wParam count, lParam event): raise that WinEvent count times;
@@ -43,6 +46,7 @@ struct Options {
     bool movesize_shim = false;
     bool show_destroy_shim = false;
     UINT hotkey_mods = 0, hotkey_vk = 0;
+    std::wstring report;
 };
 
 // Per-window data lives in GWLP_USERDATA; this counts live windows.
@@ -50,6 +54,8 @@ struct ProgramState {
     bool movesize_shim = false;
     bool show_destroy_shim = false;
     int live = 0;
+    std::wstring report;
+    HWND reported = nullptr;
 };
 
 struct WindowData {
@@ -103,6 +109,7 @@ Options parse_options(int argc, wchar_t** argv) {
         if (a == L"--window" && i + 1 < argc) o.windows.push_back(parse_window(argv[++i]));
         else if (a == L"--movesize-shim") o.movesize_shim = true;
         else if (a == L"--show-destroy-shim") o.show_destroy_shim = true;
+        else if (a == L"--report" && i + 1 < argc) o.report = argv[++i];
         else if (a == L"--hotkey" && i + 1 < argc) {
             std::wstring v = argv[++i];
             size_t comma = v.find(L',');
@@ -111,6 +118,22 @@ Options parse_options(int argc, wchar_t** argv) {
         }
     }
     return o;
+}
+
+void write_report(const ProgramState& program, HWND hwnd) {
+    RECT r{}, work{};
+    GetWindowRect(hwnd, &r);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    char text[160];
+    int n = wsprintfA(text, "%ld %ld %ld %ld\nwork %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left,
+                      r.bottom - r.top, work.left, work.top, work.right - work.left, work.bottom - work.top);
+    std::wstring temp = program.report + L".tmp";
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, text, static_cast<DWORD>(n), &written, nullptr);
+    CloseHandle(file);
+    MoveFileExW(temp.c_str(), program.report.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -136,6 +159,9 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
         }
         break;
     }
+    case WM_WINDOWPOSCHANGED:
+        if (!data->program->report.empty() && hwnd == data->program->reported) write_report(*data->program, hwnd);
+        break;
     case WM_ENTERSIZEMOVE:
         if (data->program->movesize_shim)
             NotifyWinEvent(EVENT_SYSTEM_MOVESIZESTART, hwnd, OBJID_WINDOW, CHILDID_SELF);
@@ -192,6 +218,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ProgramState program;
     program.movesize_shim = options.movesize_shim;
     program.show_destroy_shim = options.show_destroy_shim;
+    program.report = options.report;
     std::vector<HWND> created;
     for (const WindowSpec& spec : options.windows) {
         WNDCLASSEXW wc{};
@@ -219,6 +246,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         if (own_class) ++program.live;
         created.push_back(hwnd);
         ShowWindow(hwnd, spec.show);
+    }
+    if (!program.report.empty() && !created.empty()) {
+        program.reported = created.front();
+        write_report(program, created.front());
     }
     if (options.hotkey_vk && !created.empty())
         RegisterHotKey(created.front(), 1, options.hotkey_mods, options.hotkey_vk);
