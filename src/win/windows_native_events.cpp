@@ -111,8 +111,8 @@ std::vector<std::string> Events::shortcuts(bool enabled) {
     return failed;
 }
 
-DrainedEvents Events::drain() {
-    DrainedEvents out;
+EventBatch Events::drain() {
+    EventBatch out;
     out.hot_keys.swap(hot_queue_);
     out.window_events.assign(queue_.begin(), queue_.end());
     queue_.clear();

@@ -22,7 +22,7 @@ struct WindowEvent {
     friend bool operator==(const WindowEvent&, const WindowEvent&) = default;
 };
 
-struct DrainedEvents {
+struct EventBatch {
     std::vector<int> hot_keys;
     std::vector<WindowEvent> window_events;
 };
@@ -40,7 +40,7 @@ public:
     // Registers the shortcuts afresh (or only unregisters them when disabled)
     // and returns the names of those another program already owns.
     std::vector<std::string> shortcuts(bool enabled);
-    DrainedEvents drain();
+    EventBatch drain();
     void close();
 
     HWND receiver() const { return receiver_.get(); }
