@@ -1,0 +1,82 @@
+#pragma once
+// The Windows services of the real program (absent in preview mode), created
+// in start-up order and closed in reverse: the desktop, window events and
+// action shortcuts, the gesture driver with its input thread, the placement
+// controller with its baseline of the windows already open, and the tray.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/assignment_controller.h"
+#include "shell/desktop_gestures_driver.h"
+#include "shell/shell.h"
+#include "win/desktop_gestures_win.h"
+#include "win/tray_icon.h"
+#include "win/windows_desktop.h"
+#include "win/windows_native_events.h"
+
+namespace tessiva {
+
+// Events as the shell's port: drained once per tick.
+class EventsService final : public EventsPort {
+public:
+    EventsService() = default;
+    DrainedEvents drain() override {
+        EventBatch batch = events_.drain();
+        DrainedEvents out;
+        out.shortcuts = std::move(batch.hot_keys);
+        out.events.reserve(batch.window_events.size());
+        for (const WindowEvent& e : batch.window_events) out.events.emplace_back(e.event, e.hwnd);
+        return out;
+    }
+    void close() override { events_.close(); }
+    std::vector<std::string> shortcuts(bool enabled) { return events_.shortcuts(enabled); }
+
+private:
+    Events events_;
+};
+
+class TrayService final : public TrayPort {
+public:
+    explicit TrayService(std::unique_ptr<TrayIcon> icon) : icon_(std::move(icon)) {}
+    void stop() override { icon_.reset(); }
+
+private:
+    std::unique_ptr<TrayIcon> icon_;
+};
+
+// The desktop exists before the shell (the shell reads the displays through
+// it); everything else needs the shell and is made by attach().
+class NativeServices {
+public:
+    NativeServices() = default;
+    ~NativeServices();
+    NativeServices(const NativeServices&) = delete;
+    NativeServices& operator=(const NativeServices&) = delete;
+
+    WindowsDesktop& desktop() { return desktop_; }
+
+    // Creates the services in start-up order and plugs them into the shell.
+    // Returns the names of the action shortcuts that could not be registered.
+    std::vector<std::string> attach(Shell& shell, HICON tray_icon);
+
+    PlacementController* assignments() { return controller_.get(); }
+    DesktopGestures* gestures() { return gestures_.get(); }
+    EventsService* events() { return events_.get(); }
+
+private:
+    WindowsDesktop desktop_;
+    std::unique_ptr<EventsService> events_;
+    InputRecordClock input_clock_;
+    std::unique_ptr<WindowTimers> gesture_timers_;
+    WindowHitTest hit_test_;
+    std::unique_ptr<DesktopGestures> gestures_;
+    std::unique_ptr<PlacementController> controller_;
+    std::unique_ptr<TrayService> tray_;
+    Shell* shell_ = nullptr;
+};
+
+}  // namespace tessiva
