@@ -63,6 +63,26 @@ void BM_SurfaceMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_SurfaceMiss)->Unit(benchmark::kMillisecond);
 
+// A card too large for the cache: drawn on every request.
+void BM_SurfaceLargeCard(benchmark::State& state) {
+    SurfaceCache cache;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            rounded_surface(cache, 672, 300, 14, Rgb{255, 255, 255}, Rgb{236, 236, 232}, Rgb{212, 212, 216}));
+    }
+}
+BENCHMARK(BM_SurfaceLargeCard)->Unit(benchmark::kMillisecond);
+
+// A whole page behind a view.
+void BM_SurfaceLargePage(benchmark::State& state) {
+    SurfaceCache cache;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            rounded_surface(cache, 1600, 1000, 18, Rgb{255, 255, 255}, std::nullopt, Rgb{212, 212, 216}, true));
+    }
+}
+BENCHMARK(BM_SurfaceLargePage)->Unit(benchmark::kMillisecond);
+
 void BM_SurfaceHit(benchmark::State& state) {
     SurfaceCache cache;
     rounded_surface(cache, 1400, 120, 10, Rgb{236, 236, 232}, Rgb{250, 250, 248}, Rgb{212, 212, 216});

@@ -1,5 +1,6 @@
 #include "core/layout_core_json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -87,7 +88,7 @@ void write_value(const Json& value, std::string& out, int depth) {
             if (!std::isfinite(real)) {
                 throw ConversionError("The settings contain a number that is not finite.");
             }
-            out += real_text(real);
+            append_real(real, out);
             break;
         }
         case Json::value_t::string: write_string(value.get_ref<const std::string&>(), out); break;
@@ -133,42 +134,58 @@ void write_value(const Json& value, std::string& out, int depth) {
 
 }  // namespace
 
-std::string real_text(double value) {
+void append_real(double value, std::string& out) {
     // Shortest round-trip digits, then laid out in the file's own notation.
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    std::string scientific(buffer, result.ptr);
-    std::string sign;
-    if (!scientific.empty() && scientific.front() == '-') {
-        sign = "-";
-        scientific.erase(0, 1);
+    const char* p = buffer;
+    if (*p == '-') {
+        out += '-';
+        ++p;
     }
-    const std::size_t e_at = scientific.find('e');
-    const int exponent = std::stoi(scientific.substr(e_at + 1));
-    std::string digits = scientific.substr(0, e_at);
-    if (digits.size() > 1) digits.erase(1, 1);  // the decimal point
-    const int count = static_cast<int>(digits.size());
+    const char* e_at = std::find(p, static_cast<const char*>(result.ptr), 'e');
+    int exponent = 0;
+    std::from_chars(e_at + 1 + (e_at[1] == '+' ? 1 : 0), result.ptr, exponent);
+    // The digits without the decimal point.
+    char digits[32];
+    int count = 0;
+    for (const char* d = p; d != e_at; ++d) {
+        if (*d != '.') digits[count++] = *d;
+    }
+    const std::string_view all(digits, static_cast<std::size_t>(count));
 
-    std::string text;
     if (exponent >= -4 && exponent < 16) {
         const int point = exponent + 1;  // digits before the decimal point
         if (point <= 0) {
-            text = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+            out += "0.";
+            out.append(static_cast<std::size_t>(-point), '0');
+            out += all;
         } else if (point >= count) {
-            text = digits + std::string(static_cast<std::size_t>(point - count), '0') + ".0";
+            out += all;
+            out.append(static_cast<std::size_t>(point - count), '0');
+            out += ".0";
         } else {
-            text = digits.substr(0, static_cast<std::size_t>(point)) + "." +
-                   digits.substr(static_cast<std::size_t>(point));
+            out += all.substr(0, static_cast<std::size_t>(point));
+            out += '.';
+            out += all.substr(static_cast<std::size_t>(point));
         }
     } else {
-        text = digits.substr(0, 1);
-        if (count > 1) text += "." + digits.substr(1);
+        out += digits[0];
+        if (count > 1) {
+            out += '.';
+            out += all.substr(1);
+        }
         const int magnitude = exponent < 0 ? -exponent : exponent;
-        text += exponent < 0 ? "e-" : "e+";
-        if (magnitude < 10) text += '0';
-        text += std::to_string(magnitude);
+        out += exponent < 0 ? "e-" : "e+";
+        if (magnitude < 10) out += '0';
+        out += std::to_string(magnitude);
     }
-    return sign + text;
+}
+
+std::string real_text(double value) {
+    std::string text;
+    append_real(value, text);
+    return text;
 }
 
 std::string to_json_text(const Json& document) {

@@ -16,5 +16,7 @@ std::string to_json_text(const Json& document);
 // The shortest text that reads back as `value`, with ".0" when it is integral
 // and an exponent outside 1e-4 .. 1e16. `value` must be finite.
 std::string real_text(double value);
+// The same text, appended to `out`.
+void append_real(double value, std::string& out);
 
 }  // namespace tessiva

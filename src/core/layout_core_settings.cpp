@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/layout_core_atomic.h"
 #include "core/layout_core_geometry.h"
+#include "core/layout_core_settings_parse.h"
 #include "core/layout_core_settings_values.h"
 
 namespace tessiva {
@@ -98,7 +99,7 @@ Json parse_settings_text(std::string_view text) {
     }
     if (nesting_depth(text) > kMaxNesting) throw ConversionError("The settings file is nested too deeply.");
     try {
-        return Json::parse(text.begin(), text.end());
+        return parse_ordered_json(text);
     } catch (const nlohmann::json::exception& error) {
         throw ConversionError("The settings file is not valid JSON: " + without_tag(error.what()));
     }

@@ -1,29 +1,19 @@
 #include "imaging/blur.h"
+#include "imaging/blur_boxes.h"
 
+#include "imaging/raster_ops.h"
 #include "imaging/rounding.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
 namespace tessiva {
 
-namespace {
-
-constexpr int kPasses = 4;
-// Below this deviation boxes are too coarse to resemble a Gaussian, and the
-// sampled kernel (at most 41 taps) is as cheap as the boxes.
-constexpr double kDirectBelow = 5.0;
-
-// One extended box: weight 1 on [-radius, radius], `edge` on +-(radius + 1).
-struct ExtendedBox {
-    int radius = 0;
-    double edge = 0;
-    double norm = 1;
-};
-
 ExtendedBox box_for(double deviation) {
-    const double variance = deviation * deviation / kPasses;
+    const double variance = deviation * deviation / kBoxPasses;
     // Largest plain box whose variance r(r+1)/3 does not exceed the target.
     int r = static_cast<int>(std::floor(0.5 * std::sqrt(12.0 * variance + 1.0) - 0.5));
     while (r > 0 && r * (r + 1) / 3.0 > variance) --r;
@@ -34,6 +24,12 @@ ExtendedBox box_for(double deviation) {
     return {r, edge, 1.0 / (n + 2.0 * edge)};
 }
 
+namespace {
+
+// Below this deviation boxes are too coarse to resemble a Gaussian, and the
+// sampled kernel (at most 41 taps) is as cheap as the boxes.
+constexpr double kDirectBelow = 5.0;
+
 // Box passes along `length` positions of `lanes` independent signals stored
 // position-major ([position][lane]), so the inner loop runs across lanes and
 // vectorises. The buffers are small enough to stay in cache for all passes.
@@ -43,7 +39,7 @@ void blur_lanes(std::vector<float>& data, std::vector<float>& spare, int length,
     const float norm = static_cast<float>(box.norm), edge = static_cast<float>(box.edge);
     spare.resize(data.size());
     sums.resize(static_cast<std::size_t>(lanes));
-    for (int pass = 0; pass < kPasses; ++pass) {
+    for (int pass = 0; pass < kBoxPasses; ++pass) {
         const float* in = data.data();
         auto at = [&](int p) { return in + static_cast<std::size_t>(std::clamp(p, 0, length - 1)) * lanes; };
         float* __restrict sum = sums.data();
@@ -66,32 +62,70 @@ void blur_lanes(std::vector<float>& data, std::vector<float>& spare, int length,
     }
 }
 
-void box_blur(std::vector<float>& image, int width, int height, const ExtendedBox& box) {
+// Four box passes down the columns, then four along the rows; emit(y, row)
+// receives each blurred row as bytes, top to bottom. The mask's bytes become
+// floats as they are gathered and bytes again as they are written back, so no
+// full-size float copy of the mask is made for them.
+template <class Emit>
+void box_blur_rows(const Mask& mask, const ExtendedBox& box, Emit&& emit) {
+    const int width = mask.width(), height = mask.height();
+    // A column equal to its left neighbour blurs to the same values, so each
+    // run of equal columns (the straight middle of a shape) is blurred once.
+    std::vector<char> differs(static_cast<std::size_t>(width), 0);
+    differs[0] = 1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = mask.row(y);
+        for (int x = 1; x < width; ++x) differs[x] |= static_cast<char>(row[x] != row[x - 1]);
+    }
+    std::vector<int> distinct;                   // source column of each distinct column
+    std::vector<int> column_of(differs.size());  // distinct column of each column
+    for (int x = 0; x < width; ++x) {
+        if (differs[x]) distinct.push_back(x);
+        column_of[x] = static_cast<int>(distinct.size()) - 1;
+    }
+    const int columns = static_cast<int>(distinct.size());
+    std::vector<float> blurred(static_cast<std::size_t>(height) * columns);
+    auto blurred_row = [&](int y) { return blurred.data() + static_cast<std::size_t>(y) * columns; };
+
     constexpr int kStrip = 64;
     std::vector<float> lanes_data, spare, sums;
     // Down the columns, a strip of columns at a time.
-    for (int x0 = 0; x0 < width; x0 += kStrip) {
-        const int n = std::min(kStrip, width - x0);
+    for (int x0 = 0; x0 < columns; x0 += kStrip) {
+        const int n = std::min(kStrip, columns - x0);
         lanes_data.resize(static_cast<std::size_t>(height) * n);
-        for (int y = 0; y < height; ++y)
-            std::copy_n(image.data() + static_cast<std::size_t>(y) * width + x0, n, lanes_data.data() + static_cast<std::size_t>(y) * n);
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = mask.row(y);
+            float* lane = lanes_data.data() + static_cast<std::size_t>(y) * n;
+            for (int l = 0; l < n; ++l) lane[l] = row[distinct[x0 + l]];
+        }
         blur_lanes(lanes_data, spare, height, n, box, sums);
-        for (int y = 0; y < height; ++y)
-            std::copy_n(lanes_data.data() + static_cast<std::size_t>(y) * n, n, image.data() + static_cast<std::size_t>(y) * width + x0);
+        for (int y = 0; y < height; ++y) std::copy_n(lanes_data.data() + static_cast<std::size_t>(y) * n, n, blurred_row(y) + x0);
     }
-    // Along the rows, a group of rows at a time, interleaved.
+
+    // Along the rows. Rows equal to the row above (far from any edge, the
+    // column blur leaves runs of them) blur to the same bytes, so only
+    // distinct rows go through the passes, a group at a time, interleaved.
+    std::vector<int> distinct_rows;
+    for (int y = 0; y < height; ++y) {
+        if (y == 0 || !std::equal(blurred_row(y), blurred_row(y) + columns, blurred_row(y - 1))) distinct_rows.push_back(y);
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * 16);
     constexpr int kRows = 16;
-    for (int y0 = 0; y0 < height; y0 += kRows) {
-        const int n = std::min(kRows, height - y0);
+    int next_row = 0;  // the next row to emit
+    for (std::size_t g = 0; g < distinct_rows.size(); g += kRows) {
+        const int n = static_cast<int>(std::min<std::size_t>(kRows, distinct_rows.size() - g));
         lanes_data.resize(static_cast<std::size_t>(width) * n);
         for (int l = 0; l < n; ++l) {
-            const float* row = image.data() + static_cast<std::size_t>(y0 + l) * width;
-            for (int x = 0; x < width; ++x) lanes_data[static_cast<std::size_t>(x) * n + l] = row[x];
+            const float* row = blurred_row(distinct_rows[g + l]);
+            for (int x = 0; x < width; ++x) lanes_data[static_cast<std::size_t>(x) * n + l] = row[column_of[x]];
         }
         blur_lanes(lanes_data, spare, width, n, box, sums);
         for (int l = 0; l < n; ++l) {
-            float* row = image.data() + static_cast<std::size_t>(y0 + l) * width;
-            for (int x = 0; x < width; ++x) row[x] = lanes_data[static_cast<std::size_t>(x) * n + l];
+            std::uint8_t* row = bytes.data() + static_cast<std::size_t>(l) * width;
+            for (int x = 0; x < width; ++x) row[x] = to_byte(lanes_data[static_cast<std::size_t>(x) * n + l]);
+            // This row, then the equal rows below it.
+            const int end = g + l + 1 < distinct_rows.size() ? distinct_rows[g + l + 1] : height;
+            for (; next_row < end; ++next_row) emit(next_row, static_cast<const std::uint8_t*>(row));
         }
     }
 }
@@ -134,18 +168,32 @@ void direct_blur(std::vector<float>& image, int width, int height, double deviat
 Mask gaussian_blur(const Mask& mask, double deviation) {
     if (!(deviation > 0) || mask.empty()) return mask;
     const int w = mask.width(), h = mask.height();
-    std::vector<float> work(mask.pixels().begin(), mask.pixels().end());
-    if (deviation < kDirectBelow) {
-        direct_blur(work, w, h, deviation);
-    } else {
-        box_blur(work, w, h, box_for(deviation));
-    }
     Mask out(w, h);
-    auto& dst = out.pixels();
-    for (std::size_t i = 0; i < dst.size(); ++i) {
-        dst[i] = to_byte(work[i]);
+    if (deviation >= kDirectBelow) {
+        box_blur_rows(mask, box_for(deviation), [&](int y, const std::uint8_t* row) { std::copy_n(row, w, out.row(y)); });
+        return out;
     }
+    std::vector<float> work(mask.pixels().begin(), mask.pixels().end());
+    direct_blur(work, w, h, deviation);
+    auto& dst = out.pixels();
+    for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = to_byte(work[i]);
     return out;
+}
+
+void add_glow(Mask& mask, double deviation, double factor) {
+    if (!(deviation >= kDirectBelow) || mask.empty()) {
+        maximum_scaled(mask, gaussian_blur(mask, deviation), factor);
+        return;
+    }
+    std::array<std::uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v) table[v] = scaled_value(static_cast<std::uint8_t>(v), factor);
+    // Each blurred row is complete before its mask row changes: the blur
+    // reads the mask only while gathering the columns, before any row is emitted.
+    const int w = mask.width();
+    box_blur_rows(mask, box_for(deviation), [&](int y, const std::uint8_t* row) {
+        std::uint8_t* target = mask.row(y);
+        for (int x = 0; x < w; ++x) target[x] = std::max(target[x], table[row[x]]);
+    });
 }
 
 }  // namespace tessiva

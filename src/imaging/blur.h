@@ -17,4 +17,10 @@ namespace tessiva {
 
 Mask gaussian_blur(const Mask& mask, double deviation);
 
+// A glow around the mask's shapes: each value becomes the larger of itself
+// and its blurred value scaled by `factor` (rounded to nearest, ties to even,
+// as scale_values does). The same result as blurring, scaling and taking the
+// maximum one after another, without the intermediate masks.
+void add_glow(Mask& mask, double deviation, double factor);
+
 }  // namespace tessiva

@@ -22,15 +22,18 @@ Image _draw_surface(const SurfaceKey& key) {
     const int width = truncated_size(key.width);
     const int height = truncated_size(key.height);
     const Rgba background = key.backdrop ? Rgba(*key.backdrop, 255) : Rgba(0, 0, 0, 0);
-    Image canvas(3 * width, 3 * height, background);
+    // The 3x canvas is a few flat shapes: kept as runs of equal pixels, so
+    // drawing and reducing cost little more than the rows that differ.
+    RunLengthImage canvas(3 * width, 3 * height, background);
     if (width > 2 && height > 2) {
         const double wanted = std::isnan(key.radius) ? 0.0 : key.radius;
         const double radius = std::max(0.0, std::min({wanted, (width - 2) / 2.0, (height - 2) / 2.0}));
-        ShapePaint<Rgba> paint;
-        paint.fill = Rgba(key.surface, 255);
-        paint.outline = Rgba(key.edge, 255);
-        paint.outline_width = key.focused ? 6 : 3;
-        draw_rounded_rectangle(canvas, Corners{3, 3, 3.0 * (width - 1) - 1, 3.0 * (height - 1) - 1}, 3 * radius, paint);
+        const Rgba fill(key.surface, 255), outline(key.edge, 255);
+        const Corners box{3, 3, 3.0 * (width - 1) - 1, 3.0 * (height - 1) - 1};
+        for (const ShapeRun& run : rounded_rectangle_runs(canvas.width(), canvas.height(), box, 3 * radius, true,
+                                                          true, key.focused ? 6 : 3)) {
+            canvas.paint(run.y, run.first, run.last, run.part == ShapePart::fill ? fill : outline);
+        }
     }
     return resize(canvas, width, height, Filter::lanczos);
 }

@@ -1,6 +1,7 @@
 #include "imaging/raster_ops.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -128,12 +129,31 @@ void multiply(Mask& a, const Mask& b) {
     for (std::size_t i = 0; i < av.size(); ++i) av[i] = static_cast<std::uint8_t>((av[i] * bv[i] + 127) / 255);
 }
 
+std::uint8_t scaled_value(std::uint8_t v, double factor) {
+    return static_cast<std::uint8_t>(std::clamp(std::nearbyint(v * factor), 0.0, 255.0));
+}
+
+namespace {
+
+std::array<std::uint8_t, 256> scaled_values(double factor) {
+    std::array<std::uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v) table[v] = scaled_value(static_cast<std::uint8_t>(v), factor);
+    return table;
+}
+
+}  // namespace
+
 void scale_values(Mask& mask, double factor) {
-    std::uint8_t table[256];
-    for (int v = 0; v < 256; ++v) {
-        table[v] = static_cast<std::uint8_t>(std::clamp(std::nearbyint(v * factor), 0.0, 255.0));
-    }
+    const auto table = scaled_values(factor);
     for (auto& v : mask.pixels()) v = table[v];
+}
+
+void maximum_scaled(Mask& a, const Mask& b, double factor) {
+    require_same_size(a, b);
+    const auto table = scaled_values(factor);
+    auto& av = a.pixels();
+    const auto& bv = b.pixels();
+    for (std::size_t i = 0; i < av.size(); ++i) av[i] = std::max(av[i], table[bv[i]]);
 }
 
 Mask channel(const Image& image, int index) {

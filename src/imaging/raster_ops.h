@@ -34,6 +34,9 @@ void maximum(Mask& a, const Mask& b);
 void multiply(Mask& a, const Mask& b);
 // Each value v becomes round(v * factor), ties to even, clamped to 0-255.
 void scale_values(Mask& mask, double factor);
+std::uint8_t scaled_value(std::uint8_t v, double factor);
+// a = max(a, b scaled as by scale_values), without changing b.
+void maximum_scaled(Mask& a, const Mask& b, double factor);
 
 // Channel access: 0 red, 1 green, 2 blue, 3 alpha.
 Mask channel(const Image& image, int index);

@@ -5,6 +5,7 @@
 // transparent pixels lend no colour to their neighbours.
 
 #include "imaging/raster.h"
+#include "imaging/run_length_image.h"
 
 namespace tessiva {
 
@@ -13,5 +14,9 @@ enum class Filter { lanczos, box, nearest };
 // Sizes below 1 are raised to 1.
 Image resize(const Image& image, int width, int height, Filter filter = Filter::lanczos);
 Mask resize(const Mask& mask, int width, int height, Filter filter = Filter::lanczos);
+
+// The same pixels as resize(image.expand(), ...), computed once per stretch
+// of equal inputs instead of once per pixel.
+Image resize(const RunLengthImage& image, int width, int height, Filter filter = Filter::lanczos);
 
 }  // namespace tessiva

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tessiva {
 
@@ -59,30 +60,44 @@ void fill_run(Raster<Pixel>& target, int y, int first, int last, Pixel value) {
     std::fill(row + first, row + last + 1, value);
 }
 
-template <class Pixel, class Shape>
-void paint_shape(Raster<Pixel>& target, const Shape& outer, const Shape& inner, const ShapePaint<Pixel>& paint) {
-    if (!outer.valid() || target.empty()) return;
-    const bool outlined = paint.outline && paint.outline_width > 0;
-    if (!outlined && !paint.fill) return;
+// Calls paint(y, first, last, part) for every run a shape covers, in the
+// order drawing applies them (later runs overwrite earlier ones).
+template <class Shape, class Paint>
+void shape_runs(int width, int height, const Shape& outer, const Shape& inner, bool outlined, bool filled,
+                Paint&& paint) {
+    if (!outer.valid() || width <= 0 || height <= 0) return;
+    if (!outlined && !filled) return;
     const int y0 = std::max(0, static_cast<int>(std::ceil(outer.top - 0.5)));
-    const int y1 = std::min(target.height() - 1, static_cast<int>(std::floor(outer.bottom - 0.5)));
+    const int y1 = std::min(height - 1, static_cast<int>(std::floor(outer.bottom - 0.5)));
+    auto run = [&](int y, int first, int last, ShapePart part) {
+        if (first <= last) paint(y, first, last, part);
+    };
     for (int y = y0; y <= y1; ++y) {
         const double cy = y + 0.5;
         int a, b;
-        if (!pixel_range(outer.at(cy), target.width(), a, b)) continue;
+        if (!pixel_range(outer.at(cy), width, a, b)) continue;
         if (!outlined) {
-            fill_run(target, y, a, b, *paint.fill);
+            run(y, a, b, ShapePart::fill);
             continue;
         }
         int c, d;
-        if (!pixel_range(inner.at(cy), target.width(), c, d)) {
-            fill_run(target, y, a, b, *paint.outline);
+        if (!pixel_range(inner.at(cy), width, c, d)) {
+            run(y, a, b, ShapePart::outline);
             continue;
         }
-        fill_run(target, y, a, std::min(b, c - 1), *paint.outline);
-        fill_run(target, y, std::max(a, d + 1), b, *paint.outline);
-        if (paint.fill) fill_run(target, y, c, d, *paint.fill);
+        run(y, a, std::min(b, c - 1), ShapePart::outline);
+        run(y, std::max(a, d + 1), b, ShapePart::outline);
+        if (filled) run(y, c, d, ShapePart::fill);
     }
+}
+
+template <class Pixel, class Shape>
+void paint_shape(Raster<Pixel>& target, const Shape& outer, const Shape& inner, const ShapePaint<Pixel>& paint) {
+    const bool outlined = paint.outline && paint.outline_width > 0;
+    shape_runs(target.width(), target.height(), outer, inner, outlined, paint.fill.has_value(),
+               [&](int y, int first, int last, ShapePart part) {
+                   fill_run(target, y, first, last, part == ShapePart::fill ? *paint.fill : *paint.outline);
+               });
 }
 
 template <class Pixel>
@@ -124,15 +139,31 @@ void stroke(Raster<Pixel>& target, const std::vector<Point>& points, double widt
 
 }  // namespace
 
-template <class Pixel>
-void draw_rounded_rectangle(Raster<Pixel>& target, Corners box, double radius, const ShapePaint<Pixel>& paint) {
+namespace {
+
+std::pair<RoundBox, RoundBox> rounded_boxes(Corners box, double radius, double outline_width) {
     const double l = box.left, t = box.top, r = box.right + 1, b = box.bottom + 1;
     const double limit = std::max(0.0, std::min(r - l, b - t) / 2);
     const double rad = std::clamp(radius, 0.0, limit);
-    const double w = std::max(0.0, paint.outline_width);
-    const RoundBox outer{l, t, r, b, rad};
-    const RoundBox inner{l + w, t + w, r - w, b - w, std::max(0.0, rad - w)};
+    const double w = std::max(0.0, outline_width);
+    return {RoundBox{l, t, r, b, rad}, RoundBox{l + w, t + w, r - w, b - w, std::max(0.0, rad - w)}};
+}
+
+}  // namespace
+
+template <class Pixel>
+void draw_rounded_rectangle(Raster<Pixel>& target, Corners box, double radius, const ShapePaint<Pixel>& paint) {
+    const auto [outer, inner] = rounded_boxes(box, radius, paint.outline_width);
     paint_shape(target, outer, inner, paint);
+}
+
+std::vector<ShapeRun> rounded_rectangle_runs(int width, int height, Corners box, double radius, bool filled,
+                                             bool outlined, double outline_width) {
+    const auto [outer, inner] = rounded_boxes(box, radius, outline_width);
+    std::vector<ShapeRun> runs;
+    shape_runs(width, height, outer, inner, outlined && outline_width > 0, filled,
+               [&](int y, int first, int last, ShapePart part) { runs.push_back({y, first, last, part}); });
+    return runs;
 }
 
 template <class Pixel>

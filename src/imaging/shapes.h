@@ -40,6 +40,21 @@ struct ShapePaint {
 template <class Pixel>
 void draw_rounded_rectangle(Raster<Pixel>& target, Corners box, double radius, const ShapePaint<Pixel>& paint);
 
+// Which part of a shape a run of pixels belongs to.
+enum class ShapePart { fill, outline };
+
+// One row's run of pixels, first and last inclusive.
+struct ShapeRun {
+    int y = 0, first = 0, last = 0;
+    ShapePart part = ShapePart::fill;
+};
+
+// The runs draw_rounded_rectangle paints on a width x height target, in the
+// order it paints them (a later run overwrites an earlier one), for a paint
+// with or without a fill and an outline of the given width.
+std::vector<ShapeRun> rounded_rectangle_runs(int width, int height, Corners box, double radius, bool filled,
+                                             bool outlined, double outline_width);
+
 template <class Pixel>
 void draw_rectangle(Raster<Pixel>& target, Corners box, const ShapePaint<Pixel>& paint);
 

@@ -35,9 +35,7 @@ Image highlight_template(int extent, int pad, int thick, int spread, int radius,
     draw_rounded_rectangle(mask, inner, 2.0 * radius, fill_with(0));
 
     if (spread != 0) {
-        Mask glow = gaussian_blur(mask, spread);
-        scale_values(glow, strength / 100.0);
-        maximum(mask, glow);
+        add_glow(mask, spread, strength / 100.0);
         draw_rounded_rectangle(mask, inner, 2.0 * radius, fill_with(0));
     }
 

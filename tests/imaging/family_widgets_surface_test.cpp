@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "imaging/resample.h"
+#include "imaging/shapes.h"
+
 namespace tessiva {
 namespace {
 
@@ -77,6 +83,48 @@ TEST(DrawSurface, WithoutBackdropCornersAreTransparentAndMiddleOpaque) {
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 8; ++y) partial |= image.at(x, y).a > 0 && image.at(x, y).a < 255;
     EXPECT_TRUE(partial);
+}
+
+// The plain way to draw a surface: every pixel of the 3x canvas, then the
+// general Lanczos reduction. The drawing shortcuts must match it exactly.
+Image plainly_drawn_surface(const SurfaceKey& k) {
+    const int width = std::max(2, static_cast<int>(k.width));
+    const int height = std::max(2, static_cast<int>(k.height));
+    Image canvas(3 * width, 3 * height, k.backdrop ? Rgba(*k.backdrop, 255) : Rgba(0, 0, 0, 0));
+    if (width > 2 && height > 2) {
+        const double radius = std::max(0.0, std::min({k.radius, (width - 2) / 2.0, (height - 2) / 2.0}));
+        ShapePaint<Rgba> paint;
+        paint.fill = Rgba(k.surface, 255);
+        paint.outline = Rgba(k.edge, 255);
+        paint.outline_width = k.focused ? 6 : 3;
+        draw_rounded_rectangle(canvas, Corners{3, 3, 3.0 * (width - 1) - 1, 3.0 * (height - 1) - 1}, 3 * radius,
+                               paint);
+    }
+    return resize(canvas, width, height, Filter::lanczos);
+}
+
+TEST(DrawSurface, MatchesThePlainDrawingExactly) {
+    struct Case {
+        double w, h, radius;
+    };
+    const Case cases[] = {{1400, 120, 10},  {1401, 121, 12.5}, {672, 300, 14}, {40, 20, 50}, {3, 3, 1},
+                          {5, 40, 2.3},     {200, 46, 23},     {97, 31, 0},    {46, 46, 30}, {18.7, 9.2, 4.4},
+                          {2, 30, 4},       {300, 8, -2}};
+    for (const Case& c : cases) {
+        for (bool focused : {false, true}) {
+            for (std::optional<Rgb> backdrop : {std::optional<Rgb>(kBackdrop), std::optional<Rgb>()}) {
+                const SurfaceKey k = key(c.w, c.h, c.radius, backdrop, focused);
+                EXPECT_EQ(_draw_surface(k), plainly_drawn_surface(k))
+                    << c.w << "x" << c.h << " radius " << c.radius << (focused ? " focused" : "")
+                    << (backdrop ? "" : " transparent");
+            }
+        }
+    }
+    // Edge colour equal to the fill or the backdrop merges runs.
+    for (const SurfaceKey& k : {SurfaceKey{120, 40, 8, kSurface, kBackdrop, kSurface, false},
+                                SurfaceKey{120, 40, 8, kSurface, kBackdrop, kBackdrop, true}}) {
+        EXPECT_EQ(_draw_surface(k), plainly_drawn_surface(k));
+    }
 }
 
 TEST(SurfaceCache, ControlSizedSurfacesAreServedFromTheCache) {

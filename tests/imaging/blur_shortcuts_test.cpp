@@ -1,0 +1,122 @@
+// The box blur skips repeated columns and rows and never keeps a full float
+// copy of the mask; these tests hold it to plain passes over every pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "imaging/blur.h"
+#include "imaging/blur_boxes.h"
+#include "imaging/raster_ops.h"
+#include "imaging/resample.h"
+#include "imaging/rounding.h"
+#include "imaging/shapes.h"
+
+namespace tessiva {
+namespace {
+
+// kBoxPasses extended boxes along one signal, edges repeated, with the same
+// running-sum arithmetic in float.
+void box_passes(std::vector<float>& signal, const ExtendedBox& box) {
+    const int length = static_cast<int>(signal.size()), r = box.radius;
+    const float norm = static_cast<float>(box.norm), edge = static_cast<float>(box.edge);
+    auto at = [&](const std::vector<float>& s, int p) { return s[std::clamp(p, 0, length - 1)]; };
+    for (int pass = 0; pass < kBoxPasses; ++pass) {
+        const std::vector<float> in = signal;
+        float sum = 0;
+        for (int k = -r; k <= r; ++k) sum += at(in, k);
+        for (int p = 0; p < length; ++p) {
+            signal[p] = (sum + edge * (at(in, p - r - 1) + at(in, p + r + 1))) * norm;
+            sum += at(in, p + r + 1) - at(in, p - r);
+        }
+    }
+}
+
+Mask plain_box_blur(const Mask& mask, double deviation) {
+    const ExtendedBox box = box_for(deviation);
+    const int w = mask.width(), h = mask.height();
+    std::vector<float> image(mask.pixels().begin(), mask.pixels().end());
+    std::vector<float> signal;
+    for (int x = 0; x < w; ++x) {
+        signal.resize(h);
+        for (int y = 0; y < h; ++y) signal[y] = image[y * w + x];
+        box_passes(signal, box);
+        for (int y = 0; y < h; ++y) image[y * w + x] = signal[y];
+    }
+    Mask out(w, h);
+    for (int y = 0; y < h; ++y) {
+        signal.assign(image.begin() + y * w, image.begin() + (y + 1) * w);
+        box_passes(signal, box);
+        for (int x = 0; x < w; ++x) out.at(x, y) = to_byte(signal[x]);
+    }
+    return out;
+}
+
+// Rounded rings like the highlight's (long runs of equal rows and columns),
+// plus a few stray pixels that break the runs.
+Mask ring_mask(int size, int radius, unsigned seed) {
+    Mask mask(size, size, 0);
+    ShapePaint<std::uint8_t> on, off;
+    on.fill = 255;
+    off.fill = 0;
+    draw_rounded_rectangle(mask, Corners{size / 5.0, size / 5.0, size * 0.8, size * 0.8}, radius + 6.0, on);
+    draw_rounded_rectangle(mask, Corners{size / 4.0, size / 4.0, size * 0.75, size * 0.75}, radius, off);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> coordinate(0, size - 1);
+    for (unsigned i = 0; i < seed % 4; ++i) mask.at(coordinate(random), coordinate(random)) = 200;
+    return mask;
+}
+
+TEST(BlurShortcuts, BoxBlurMatchesPlainPassesExactly) {
+    struct Case {
+        int size, radius;
+        double deviation;
+    };
+    for (const Case& c : {Case{120, 8, 5}, Case{150, 0, 12}, Case{97, 20, 30}, Case{64, 4, 60}, Case{200, 16, 24}}) {
+        for (unsigned seed = 0; seed < 4; ++seed) {
+            const Mask mask = ring_mask(c.size, c.radius, seed);
+            EXPECT_EQ(gaussian_blur(mask, c.deviation), plain_box_blur(mask, c.deviation))
+                << "size " << c.size << " deviation " << c.deviation << " seed " << seed;
+        }
+    }
+    Mask column(1, 50, 0);
+    column.at(0, 25) = 255;
+    EXPECT_EQ(gaussian_blur(column, 7), plain_box_blur(column, 7));
+}
+
+TEST(BlurShortcuts, GlowIsBlurScaleAndMaximum) {
+    for (double deviation : {2.0, 5.0, 12.0, 40.0}) {
+        for (double factor : {0.0, 0.65, 1.0}) {
+            const Mask mask = ring_mask(110, 10, 3);
+            Mask expected = mask;
+            Mask glow = gaussian_blur(mask, deviation);
+            scale_values(glow, factor);
+            maximum(expected, glow);
+            Mask glowing = mask;
+            add_glow(glowing, deviation, factor);
+            EXPECT_EQ(glowing, expected) << "deviation " << deviation << " factor " << factor;
+        }
+    }
+}
+
+// The exact halving of masks against the general filter, which RGBA images
+// still take: an opaque grey image carries the mask in every colour channel.
+TEST(BlurShortcuts, BoxHalvingOfMasksMatchesTheGeneralFilter) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> value(0, 255);
+    for (auto [w, h] : {std::pair{2, 2}, {10, 6}, {34, 34}, {2, 18}}) {
+        Mask mask(w, h);
+        for (auto& v : mask.pixels()) v = static_cast<std::uint8_t>(value(random));
+        Image grey(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) grey.at(x, y) = Rgba(mask.at(x, y), mask.at(x, y), mask.at(x, y), 255);
+        const Mask half = resize(mask, w / 2, h / 2, Filter::box);
+        const Image general = resize(grey, w / 2, h / 2, Filter::box);
+        for (int y = 0; y < h / 2; ++y)
+            for (int x = 0; x < w / 2; ++x) EXPECT_EQ(half.at(x, y), general.at(x, y).r) << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace tessiva
