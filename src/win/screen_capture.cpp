@@ -44,4 +44,14 @@ ScreenPicture capture_screen(const Rect& area) {
     return picture;
 }
 
+Image to_image(const ScreenPicture& picture) {
+    Image image(picture.width, picture.height);
+    const std::uint8_t* p = picture.rgb.data();
+    for (Rgba& pixel : image.pixels()) {
+        pixel = Rgba(p[0], p[1], p[2], 255);
+        p += 3;
+    }
+    return image;
+}
+
 }  // namespace tessiva

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/layout_core_geometry.h"
+#include "imaging/raster.h"
 
 namespace tessiva {
 
@@ -18,5 +19,8 @@ struct ScreenPicture {
 // The desktop rectangle (edges truncated to integers) in virtual-desktop
 // coordinates, across every display. Throws OsError when it cannot be read.
 ScreenPicture capture_screen(const Rect& area);
+
+// The same picture as an opaque image for the imaging layer.
+Image to_image(const ScreenPicture& picture);
 
 }  // namespace tessiva

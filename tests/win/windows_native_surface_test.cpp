@@ -152,6 +152,11 @@ TEST(ScreenCapture, ReadsBackAnOpaqueSurface) {
     EXPECT_EQ(picture.rgb[last], 255);
     EXPECT_EQ(picture.rgb[last + 1], 128);
     EXPECT_EQ(picture.rgb[last + 2], 0);
+    Image image = to_image(picture);
+    ASSERT_EQ(image.width(), 21);
+    ASSERT_EQ(image.height(), 10);
+    EXPECT_EQ(image.at(0, 0), Rgba(255, 128, 0, 255));
+    EXPECT_EQ(image.at(20, 9), Rgba(255, 128, 0, 255));
     surface.hide();
 }
 
