@@ -18,10 +18,35 @@ constexpr const wchar_t* shell_classes[] = {L"#32768",        L"#32770",
                                             L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd",
                                             L"tooltips_class32"};
 
+constexpr int title_capacity = 8192;  // at most 8191 characters and the terminator
+
 std::wstring class_of(HWND hwnd) {
     wchar_t buffer[256] = {};
     int n = GetClassNameW(hwnd, buffer, 256);
     return std::wstring(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+bool shell_class(HWND hwnd) {
+    std::wstring cls = class_of(hwnd);
+    return std::any_of(std::begin(shell_classes), std::end(shell_classes),
+                       [&cls](const wchar_t* shell) { return cls == shell; });
+}
+
+// A buffer of the full capacity gives the same text as one sized by
+// GetWindowTextLengthW first, without that extra call (a server round trip
+// under Wine). A scan reuses one buffer for all its windows.
+std::string read_title(HWND hwnd, std::wstring& buffer) {
+    buffer.resize(title_capacity);
+    int n = GetWindowTextW(hwnd, buffer.data(), title_capacity);
+    return narrow(std::wstring_view(buffer.data(), n > 0 ? static_cast<size_t>(n) : 0));
+}
+
+// Whole display covered, with one pixel of slack on every side.
+bool covers_a_display(const Rect& b, const DisplayList& displays) {
+    return std::any_of(displays.begin(), displays.end(), [&b](const DisplayRecord& d) {
+        const Rect& s = d.screen;
+        return b.x <= s.x + 1 && b.y <= s.y + 1 && b.right() >= s.right() - 1 && b.bottom() >= s.bottom() - 1;
+    });
 }
 
 }  // namespace
@@ -41,13 +66,8 @@ std::uint32_t WindowsNative::pid(HWND hwnd) const {
 }
 
 std::string WindowsNative::title(HWND hwnd) const {
-    int length = GetWindowTextLengthW(hwnd);
-    if (length <= 0) return {};
-    int capacity = std::min(8192, length + 1);
-    std::wstring buffer(static_cast<size_t>(capacity), L'\0');
-    int n = GetWindowTextW(hwnd, buffer.data(), capacity);
-    buffer.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return narrow(buffer);
+    std::wstring buffer;
+    return read_title(hwnd, buffer);
 }
 
 std::string WindowsNative::class_name(HWND hwnd) const { return narrow(class_of(hwnd)); }
@@ -72,57 +92,67 @@ bool WindowsNative::eligible(HWND hwnd, bool include_own) const {
     if (!include_own && pid(hwnd) == own_pid_) return false;
     if (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return false;
     if (cloaked(hwnd)) return false;
-    return !title(hwnd).empty();
+    std::wstring text;
+    return !read_title(hwnd, text).empty();
 }
 
 bool WindowsNative::fullscreen(HWND hwnd, const std::optional<DisplayList>& monitor_list,
                                const std::optional<Rect>& bounds) {
     if (IsZoomed(hwnd)) return false;
     Rect b = bounds ? *bounds : rect(hwnd);
-    DisplayList read_now;
-    if (!monitor_list) read_now = monitors();
-    const DisplayList& displays = monitor_list ? *monitor_list : read_now;
-    for (const auto& d : displays) {
-        const Rect& s = d.screen;
-        if (b.x <= s.x + 1 && b.y <= s.y + 1 && b.right() >= s.right() - 1 && b.bottom() >= s.bottom() - 1)
-            return true;
-    }
-    return false;
+    if (monitor_list) return covers_a_display(b, *monitor_list);
+    return covers_a_display(b, monitors());
 }
 
-bool WindowsNative::ordinary_with(HWND hwnd, std::optional<std::uint32_t> exclude_pid,
-                                  const DisplayList& displays) {
-    if (!eligible(hwnd, true)) return false;
-    if (pid(hwnd) == exclude_pid.value_or(own_pid_)) return false;
-    if (GetWindow(hwnd, GW_OWNER) || IsIconic(hwnd)) return false;
+std::optional<WindowsNative::Examined> WindowsNative::examine(HWND hwnd, std::optional<std::uint32_t> exclude_pid,
+                                                            const DisplayList& displays, std::wstring& text) const {
+    // For a top-level window WS_VISIBLE is all that IsWindowVisible tests,
+    // and IsIconic and IsZoomed are the WS_MINIMIZE and WS_MAXIMIZE bits, so
+    // the style is read once for all four. A closed window reads as style 0.
     LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-    LONG_PTR ex_style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    if ((style & WS_CHILD) || (ex_style & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW))) return false;
-    std::wstring cls = class_of(hwnd);
-    for (const wchar_t* shell : shell_classes)
-        if (cls == shell) return false;
-    Rect bounds = rect(hwnd);
-    if (bounds.w <= 1 || bounds.h <= 1) return false;
-    return !fullscreen(hwnd, displays, bounds);
+    if (!(style & WS_VISIBLE) || (style & (WS_CHILD | WS_MINIMIZE))) return std::nullopt;
+    if (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) return std::nullopt;
+    Examined seen;
+    seen.pid = pid(hwnd);
+    if (seen.pid == exclude_pid.value_or(own_pid_)) return std::nullopt;
+    if (GetWindow(hwnd, GW_OWNER) || cloaked(hwnd) || shell_class(hwnd)) return std::nullopt;
+    seen.title = read_title(hwnd, text);
+    if (seen.title.empty()) return std::nullopt;
+    seen.bounds = rect(hwnd);
+    if (seen.bounds.w <= 1 || seen.bounds.h <= 1) return std::nullopt;
+    if (!(style & WS_MAXIMIZE) && covers_a_display(seen.bounds, displays)) return std::nullopt;
+    return seen;
 }
 
 bool WindowsNative::ordinary_window(HWND hwnd, std::optional<std::uint32_t> exclude_pid,
                                     const std::optional<DisplayList>& monitor_list) {
-    if (monitor_list) return ordinary_with(hwnd, exclude_pid, *monitor_list);
-    return ordinary_with(hwnd, exclude_pid, monitors());
+    // Any handle may be asked about here, not only a top-level one, so the
+    // parents' visibility counts as well.
+    if (!hwnd || !IsWindowVisible(hwnd)) return false;
+    std::wstring text;
+    if (monitor_list) return examine(hwnd, exclude_pid, *monitor_list, text).has_value();
+    return examine(hwnd, exclude_pid, monitors(), text).has_value();
+}
+
+void WindowsNative::scan(std::optional<std::uint32_t> exclude_pid, const std::optional<DisplayList>& monitor_list,
+                         const std::function<void(HWND, Examined&)>& keep) {
+    DisplayList read_now;
+    if (!monitor_list) read_now = monitors();
+    const DisplayList& displays = monitor_list ? *monitor_list : read_now;
+    std::wstring text;
+    for (HWND hwnd : calls_.enum_windows()) {
+        try {
+            if (auto seen = examine(hwnd, exclude_pid, displays, text)) keep(hwnd, *seen);
+        } catch (const OsError&) {
+            // The window went away while it was being read.
+        }
+    }
 }
 
 std::vector<HWND> WindowsNative::eligible_windows(std::optional<std::uint32_t> exclude_pid,
                                                   const std::optional<DisplayList>& monitor_list) {
-    DisplayList displays = monitor_list ? *monitor_list : monitors();
     std::vector<HWND> kept;
-    for (HWND hwnd : calls_.enum_windows()) {
-        try {
-            if (ordinary_with(hwnd, exclude_pid, displays)) kept.push_back(hwnd);
-        } catch (const OsError&) {
-            // The window went away while it was being tested.
-        }
-    }
+    scan(exclude_pid, monitor_list, [&kept](HWND hwnd, Examined&) { kept.push_back(hwnd); });
     return kept;
 }
 
@@ -130,22 +160,23 @@ std::vector<WindowSnapshot> WindowsNative::window_snapshots(std::optional<std::u
                                                             const std::optional<DisplayList>& monitor_list) {
     std::vector<WindowSnapshot> list;
     std::unordered_map<std::uint32_t, std::string> keys;  // one image-name query per process
-    for (HWND hwnd : eligible_windows(exclude_pid, monitor_list)) {
-        try {
-            WindowSnapshot s;
-            s.hwnd = reinterpret_cast<WindowHandle>(hwnd);
-            s.pid = pid(hwnd);
-            auto found = keys.find(s.pid);
-            if (found == keys.end()) found = keys.emplace(s.pid, program_key_of(s.pid)).first;
-            s.program_path = found->second;
-            s.program_name = program_name(s.program_path);
-            s.title = title(hwnd);
-            s.rect = rect(hwnd);
-            list.push_back(std::move(s));
-        } catch (const OsError&) {
-            // Closed between the enumeration and this read: leave it out.
+    scan(exclude_pid, monitor_list, [&](HWND hwnd, Examined& seen) {
+        auto found = keys.find(seen.pid);
+        if (found == keys.end()) {
+            found = keys.emplace(seen.pid, program_key_of(seen.pid)).first;
+            // The query is the one slow step between reading a window and
+            // listing it: a window that closed meanwhile is left out.
+            if (!IsWindow(hwnd)) return;
         }
-    }
+        WindowSnapshot s;
+        s.hwnd = reinterpret_cast<WindowHandle>(hwnd);
+        s.pid = seen.pid;
+        s.title = std::move(seen.title);
+        s.program_path = found->second;
+        s.program_name = program_name(s.program_path);
+        s.rect = seen.bounds;
+        list.push_back(std::move(s));
+    });
     return list;
 }
 

@@ -81,8 +81,22 @@ public:
     unsigned dpi_for_window(HWND hwnd) const;
 
 private:
+    // What a scan keeps of an ordinary window, read while it was tested.
+    struct Examined {
+        std::uint32_t pid = 0;
+        std::string title;
+        Rect bounds;
+    };
+
     std::string program_key_of(std::uint32_t process_id) const;
-    bool ordinary_with(HWND hwnd, std::optional<std::uint32_t> exclude_pid, const DisplayList& displays);
+    // The ordinary-window test for a top-level window, reading each property
+    // once (every read is a server round trip under Wine); nullopt when the
+    // window is not ordinary. `text` is the title buffer, reused by a scan.
+    std::optional<Examined> examine(HWND hwnd, std::optional<std::uint32_t> exclude_pid,
+                                    const DisplayList& displays, std::wstring& text) const;
+    // Calls `keep` for each ordinary window, top of the z-order first.
+    void scan(std::optional<std::uint32_t> exclude_pid, const std::optional<DisplayList>& monitor_list,
+              const std::function<void(HWND, Examined&)>& keep);
 
     struct Probe {
         UniqueWindow window;

@@ -3,6 +3,8 @@
 // Wine, so only relative); the test asserts only what the list must hold.
 #include <gtest/gtest.h>
 
+#include <dwmapi.h>
+
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -54,11 +56,17 @@ TEST(WindowsDesktopLoad, HundredWindowsOfTenProcessesInOneScan) {
         helpers.push_back(std::make_unique<HelperProcess>(args, 10));
     }
     std::map<DWORD, int> queries;
+    std::map<HWND, int> bounds_reads;
     NativeCalls calls = NativeCalls::system();
     auto real = calls.image_name;
     calls.image_name = [&queries, real](DWORD pid) {
         ++queries[pid];
         return real(pid);
+    };
+    auto real_dwm = calls.dwm_attribute;
+    calls.dwm_attribute = [&bounds_reads, real_dwm](HWND hwnd, DWORD attribute, void* value, DWORD size) {
+        if (attribute == DWMWA_EXTENDED_FRAME_BOUNDS) ++bounds_reads[hwnd];
+        return real_dwm(hwnd, attribute, value, size);
     };
     WindowsDesktop desktop(calls);
     DisplayList displays = desktop.monitors();
@@ -73,7 +81,11 @@ TEST(WindowsDesktopLoad, HundredWindowsOfTenProcessesInOneScan) {
     }
     auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start) / rounds;
     EXPECT_EQ(helper_windows, 100u);
-    for (const auto& h : helpers) EXPECT_EQ(queries[h->pid()], rounds);  // once per process per call
+    for (const auto& h : helpers) {
+        EXPECT_EQ(queries[h->pid()], rounds);  // once per process per call
+        // The bounds read for the window tests are the ones listed, not read again.
+        for (HWND w : h->windows()) EXPECT_EQ(bounds_reads[w], rounds);
+    }
     std::printf("window_snapshots, 100 windows of 10 processes: %.2f ms per call (Wine)\n", elapsed.count());
     RecordProperty("window_snapshots_ms", std::to_string(elapsed.count()));
 }
