@@ -143,9 +143,8 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
 
     DisplayList displays;
     if (native) {
-        // The rest of the native services attach here as their adapters land.
-        WindowsNative desktop;
-        displays = desktop.monitors();
+        native_services_ = std::make_unique<NativeServices>();
+        displays = native_services_->desktop().monitors();
     }
     if (displays.empty()) displays = {preview_display()};
 
@@ -157,7 +156,13 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
     services.transient = this;
     services.dialogs = this;
     services.store = store_.get();
+    if (native_services_) services.desktop = &native_services_->desktop();
     shell_ = std::make_unique<Shell>(native, std::move(document), std::move(displays), services);
+    if (native_services_) {
+        HICON tray_icon = icon_handle(GetSystemMetrics(SM_CXSMICON) > 0 ? GetSystemMetrics(SM_CXSMICON) : 16);
+        if (tray_icon) icons_.push_back(tray_icon);
+        shortcut_errors = native_services_->attach(*shell_, tray_icon);
+    }
 
     apply_icon();
     size_main_window();
@@ -185,6 +190,7 @@ App::~App() {
     frame_.reset();
     retired_pages_.clear();
     retired_frames_.clear();
+    native_services_.reset();
     shell_.reset();
     window_.reset();
     for (HICON icon : icons_) DestroyIcon(icon);
@@ -395,16 +401,9 @@ void App::end_main_loop() {
 
 void App::open_editor() { throw ValidationError("The desktop editor runs on Windows."); }
 
-std::optional<std::string> App::ask_text(const std::string&, const std::string&, const std::string&) {
-    // The themed text-input dialog arrives with the preset dialogs.
-    return std::nullopt;
-}
-
 bool App::ask_yes_no(const std::string& title, const std::string& question) {
     return message_box(title, question, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
-
-void App::choose_archived(const std::vector<std::string>&, const std::function<bool(const std::string&)>&) {}
 
 void App::destroy_retired() {
     retired_pages_.clear();

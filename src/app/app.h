@@ -35,6 +35,7 @@
 
 #include "core/desktop_types.h"
 #include "core/json.h"
+#include "app/app_native_services.h"
 #include "shell/settings_store.h"
 #include "shell/shell.h"
 #include "ui/family_ui.h"
@@ -54,6 +55,8 @@ public:
 };
 
 class PreviewCanvas;
+class ModalDialog;
+struct PreviewPicture;
 class AppWindow;
 struct ShellFrame;
 
@@ -145,6 +148,20 @@ public:
                  int wrap = 0, std::optional<Anchor> anchor = std::nullopt);
     Container section(Container& p, const std::string& title, const std::string& description = "",
                       std::function<void()> reset = nullptr);
+    // A check box placed full width; command gets the new value.
+    CheckButton& check(Container& p, const std::string& text, bool value, std::function<void(bool)> command);
+    // A caption with an entry at the right holding the value.
+    RoundedEntry& field(Container& p, const std::string& caption, const std::string& value, int width = 8);
+    // A caption and its value above a full-width slider; command gets the
+    // position rounded to an integer (ties to even).
+    Slider& slider(Container& p, const std::string& caption, double value, double low, double high,
+                   std::function<void(int)> command, const std::string& suffix = "");
+    // The text a slider row shows for a value: general number format (six
+    // significant digits, no trailing zeros) and the suffix.
+    static std::string slider_text(double value, const std::string& suffix);
+
+    // The modal dialog that is open, or null.
+    ModalDialog* active_dialog() const { return dialog_; }
 
     // --- handles of the current page (absent before the first render) ---
     Page* page() const { return page_.get(); }
@@ -201,7 +218,7 @@ private:
     void centre_main_window();
     void apply_icon();
     void build_shell();
-    void layout_shell();
+    void layout_shell(bool with_page = true);
     void home(Container& body);
     void on_dpi_changed(UINT dpi, const RECT& suggested);
     int message_box(const std::string& title, const std::string& text, UINT flags);
@@ -210,6 +227,8 @@ private:
     std::unique_ptr<AppWindow> window_;
     std::unique_ptr<SettingsFileStore> store_;
     std::unique_ptr<Shell> shell_;
+    // Absent in preview mode; closed before the shell goes.
+    std::unique_ptr<NativeServices> native_services_;
     std::unique_ptr<ShellFrame> frame_;
     std::unique_ptr<Page> page_;
     std::string rendered_view_;
@@ -225,6 +244,12 @@ private:
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     SIZE minimum_size_{0, 0};
     std::vector<HICON> icons_;
+    ModalDialog* dialog_ = nullptr;
+    // Pictures that outlive a page: the title icon per size and the last
+    // preview with the signature of what it shows.
+    std::map<int, Image> title_icons_;
+    std::string preview_signature_;
+    std::shared_ptr<const PreviewPicture> preview_picture_;
 };
 
 }  // namespace tessiva

@@ -25,7 +25,9 @@ void App::home(Container& body) {
     Column& col = body.column;
     // Title row: icon, space, "Tessiva".
     auto title_row = std::make_unique<Row>(Align::center);
-    auto& icon_widget = body.store.make<PictureWidget>(ui_, body.window, icon(_px(36)), body.background);
+    auto icon_it = title_icons_.find(_px(36));
+    if (icon_it == title_icons_.end()) icon_it = title_icons_.emplace(_px(36), icon(_px(36))).first;
+    auto& icon_widget = body.store.make<PictureWidget>(ui_, body.window, icon_it->second, body.background);
     title_row->add(icon_widget, false, 0, _px(10));
     title_row->add(label(body, "Tessiva", "title"), false);
     col.add(std::move(title_row));
@@ -47,12 +49,22 @@ void App::home(Container& body) {
     preset_title = &label(card, "", "body", false, _px(520));
     card.column.add(*preset_title, Align::fill, _px(4), _px(6));
     preview = &body.store.make<PreviewCanvas>(ui_, card.window, _px(150), [this](int w, int h) {
+        // Drawn again only when what it shows changed: the size, the preset,
+        // the overlay colours or the display.
+        const Json overlay = config().value("overlay", Json::object());
+        const DisplayRecord display = monitor();
+        Json signature = {w, h, layout(), overlay, display.id, display.screen.x, display.screen.y, display.screen.w,
+                          display.screen.h, display.work.x, display.work.y, display.work.w, display.work.h,
+                          display.scale};
+        std::string key = signature.dump();
+        if (preview_picture_ && key == preview_signature_) return *preview_picture_;
         PreviewPicture out;
-        auto style = overlay_style_from_json(config().value("overlay", Json::object()));
-        auto picture = preset_preview(w, h, monitor(), layout(), style);
+        auto picture = preset_preview(w, h, display, layout(), overlay_style_from_json(overlay));
         if (!picture) return out;
         out.image = std::move(picture->picture);
         for (const auto& z : picture->labels) out.labels.push_back({z.x, z.y, std::to_string(z.number)});
+        preview_signature_ = std::move(key);
+        preview_picture_ = std::make_shared<const PreviewPicture>(out);
         return out;
     });
     card.column.add(*preview, Align::fill, _px(4), _px(8));

@@ -56,7 +56,7 @@ void App::build_shell() {
     frame_ = std::move(frame);
 }
 
-void App::layout_shell() {
+void App::layout_shell(bool with_page) {
     if (!frame_) return;
     RECT rc{};
     GetClientRect(root(), &rc);
@@ -86,7 +86,7 @@ void App::layout_shell() {
     NaturalSize hm = f.home->natural(w);
     f.home->place((w - hm.width) / 2, centre_y(hm.height), hm.width, hm.height);
     ShowWindow(f.home->hwnd(), view == "home" ? SW_HIDE : SW_SHOW);
-    if (page_ && GetParent(page_->surface_hwnd()) == f.content->hwnd()) page_->layout();
+    if (with_page && page_ && GetParent(page_->surface_hwnd()) == f.content->hwnd()) page_->layout();
 }
 
 void App::relayout() {
@@ -140,7 +140,7 @@ void App::render() {
             home(body);
         else if (auto it = views_.find(view); it != views_.end())
             it->second(body);
-        layout_shell();
+        layout_shell(false);
         page_->layout();
         page_->scroll_to_fraction(fraction);
     } catch (...) {
@@ -188,7 +188,8 @@ Container App::section(Container& p, const std::string& title, const std::string
     p.column.add(std::make_unique<SpacerNode>(_px(16)));
     Container card = _rounded_card(p);
     auto row = std::make_unique<Row>();
-    Label& heading = label(card, title, "heading", false, 0, Anchor::left);
+    // Centred on the home view by the rule of label; only "Presets" stands at the left there.
+    Label& heading = label(card, title, "heading");
     row->add(heading, true);
     if (reset) {
         RoundedButton& button = _button(card, "Reset defaults", std::move(reset), true, true);
@@ -196,7 +197,7 @@ Container App::section(Container& p, const std::string& title, const std::string
     }
     card.column.add(std::move(row));
     if (!description.empty()) {
-        Label& text = label(card, description, "label", true, _px(520), Anchor::left);
+        Label& text = label(card, description, "label", true, _px(520));
         card.column.add(text, Align::fill, _px(4));
     }
     return card;

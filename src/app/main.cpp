@@ -84,7 +84,10 @@ int run_program(const CommandLine& cl) {
     std::optional<std::filesystem::path> config;
     if (cl.config) config = std::filesystem::path(widen(*cl.config));
     try {
-        App app(config, cl.demo);
+        // Started with Windows: never flash the main window before hiding it.
+        App::Options options;
+        options.show_window = !cl.tray;
+        App app(config, cl.demo, std::move(options));
         if (channel) app.attach_instance(&*channel);
         if (cl.tray) app.hide();
         if (cl.pin_help) app.schedule_pin_help();

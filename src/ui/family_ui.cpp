@@ -55,4 +55,51 @@ RoundedButton& FamilyControls::_button(Container& parent, const std::string& tex
     return parent.store.make<RoundedButton>(ui_, parent.window, text, std::move(command), style);
 }
 
+namespace {
+
+FieldStyle field_style(FamilyControls& f, const Container& parent) {
+    const Palette& p = f.palette_values();
+    FieldStyle style;
+    style.surface = p.BG;
+    style.backdrop = parent.background;
+    style.edge = p.BORDER;
+    style.foreground = p.FG;
+    style.radius = f._px(geometry(f.interface, "buttonRadius"));
+    style.height = f._px(geometry(f.interface, "controlHeight"));
+    style.font = f.ui().font_spec("label");
+    return style;
+}
+
+}  // namespace
+
+RoundedEntry& FamilyControls::_entry(Container& parent, const std::string& text, int width) {
+    return parent.store.make<RoundedEntry>(ui_, parent.window, text, field_style(*this, parent), width);
+}
+
+RoundedCombobox& FamilyControls::_combobox(Container& parent, const std::string& value,
+                                           const std::vector<std::string>& values, int width,
+                                           std::function<void()> command) {
+    return parent.store.make<RoundedCombobox>(ui_, parent.window, value, values, field_style(*this, parent), width,
+                                              std::move(command));
+}
+
+CheckButton& FamilyControls::_check(Container& parent, const std::string& text, bool value,
+                                    std::function<void(bool)> command) {
+    CheckStyle style;
+    style.background = parent.background;
+    style.foreground = ui_.palette.FG;
+    style.font = ui_.font_spec("label");
+    style.padding = _px(8);
+    style.minimum_wrap = _px(100);
+    style.wrap_margin = _px(48);
+    return parent.store.make<CheckButton>(ui_, parent.window, text, value, style,
+                                          ui_.check_bitmaps(parent.background), std::move(command));
+}
+
+Slider& FamilyControls::_scale(Container& parent, double value, double from, double to,
+                               std::function<void(double)> command) {
+    return parent.store.make<Slider>(ui_, parent.window, value, from, to, parent.background,
+                                     ui_.slider_look(parent.background), std::move(command));
+}
+
 }  // namespace tessiva

@@ -12,7 +12,10 @@
 #include "core/json.h"
 #include "ui/container.h"
 #include "ui/family_palette.h"
+#include "ui/check_button.h"
 #include "ui/label.h"
+#include "ui/rounded_field.h"
+#include "ui/slider.h"
 #include "ui/rounded_button.h"
 #include "ui/rounded_card.h"
 #include "ui/theme_picker.h"
@@ -51,6 +54,14 @@ public:
                                const std::string& background = "");
     RoundedButton& _button(Container& parent, const std::string& text, std::function<void()> command,
                            bool plain = false, bool compact = false);
+
+    // Entries and combo boxes: the page colour inside, so they look
+    // recessed on a card. Not yet placed.
+    RoundedEntry& _entry(Container& parent, const std::string& text, int width = 8);
+    RoundedCombobox& _combobox(Container& parent, const std::string& value, const std::vector<std::string>& values,
+                               int width = 20, std::function<void()> command = nullptr);
+    CheckButton& _check(Container& parent, const std::string& text, bool value, std::function<void(bool)> command);
+    Slider& _scale(Container& parent, double value, double from, double to, std::function<void(double)> command);
 
     virtual void set_theme(const std::string& theme) = 0;
 

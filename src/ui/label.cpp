@@ -23,16 +23,16 @@ constexpr UINT kTextFormat = DT_WORDBREAK | DT_NOPREFIX | DT_LEFT | DT_EXPANDTAB
 }  // namespace
 
 Label::Label(UiContext& ui, HWND parent, const std::string& text, LabelStyle style)
-    : Widget(ui), style_(std::move(style)) {
-    create_panel(parent, WS_CHILD | WS_VISIBLE, 0, widen(text).c_str());
+    : Widget(ui), style_(std::move(style)), text_(widen(text)) {
+    create_panel(parent, WS_CHILD | WS_VISIBLE, 0, text_.c_str());
 }
 
-std::string Label::text() const { return narrow(window_text(hwnd())); }
+std::string Label::text() const { return narrow(text_); }
 
 void Label::set_text(const std::string& text) {
-    if (text == this->text()) return;
-    SetWindowTextW(hwnd(), widen(text).c_str());
-    InvalidateRect(hwnd(), nullptr, FALSE);
+    std::wstring wide = widen(text);
+    if (wide == text_) return;
+    SetWindowTextW(hwnd(), wide.c_str());
 }
 
 int Label::wrap_width(int outer_width) const {
@@ -41,12 +41,7 @@ int Label::wrap_width(int outer_width) const {
 }
 
 SIZE Label::measure(int wrap) const {
-    std::wstring text = window_text(hwnd());
-    WindowDc dc(nullptr);
-    SelectedObject font(dc.get(), ui_.font(style_.font));
-    RECT rc{0, 0, wrap, 0};
-    DrawTextW(dc.get(), text.empty() ? L" " : text.c_str(), -1, &rc, kTextFormat | DT_CALCRECT);
-    return SIZE{text.empty() ? 0 : rc.right - rc.left, rc.bottom - rc.top};
+    return ui_.measure(style_.font, text_, std::max(1, wrap));
 }
 
 NaturalSize Label::natural(int available_width) {
@@ -78,12 +73,12 @@ LRESULT Label::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             SelectedObject font(dc, ui_.font(style_.font));
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, colorref(style_.foreground));
-            std::wstring text = window_text(hwnd());
-            DrawTextW(dc, text.c_str(), -1, &rc, kTextFormat);
+            DrawTextW(dc, text_.c_str(), -1, &rc, kTextFormat);
             return 0;
         }
         case WM_SETTEXT: {
             LRESULT r = call_default(message, wparam, lparam);
+            text_ = window_text(hwnd());
             InvalidateRect(hwnd(), nullptr, FALSE);
             return r;
         }

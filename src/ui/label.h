@@ -41,6 +41,7 @@ private:
     int wrap_width(int outer_width) const;
 
     LabelStyle style_;
+    std::wstring text_;  // what the window shows, kept to measure without a round trip
 };
 
 }  // namespace tessiva

@@ -16,7 +16,12 @@ Page::Page(UiContext& ui, HWND host, std::string view, int padding)
       body_(store_.make<Panel>(ui, canvas_.hwnd(), ui.palette.BG)),
       scrollbar_(store_.make<ScrollBar>(ui, surface_.hwnd(), [this](int offset) { scroll_to(offset); })) {}
 
-Page::~Page() { store_.clear(); }
+Page::~Page() {
+    // One DestroyWindow takes the whole tree down; the widgets then find
+    // their windows gone and only free themselves.
+    if (surface_.hwnd()) DestroyWindow(surface_.hwnd());
+    store_.clear();
+}
 
 Container Page::body() { return Container{body_.hwnd(), ui_.palette.BG, column_, store_}; }
 

@@ -23,6 +23,13 @@ public:
     void draw(HDC dc, int x, int y) const;
     // Draws it stretched into w x h.
     void draw(HDC dc, int x, int y, int w, int h) const;
+    // Draws the source box (sx, sy, sw, sh) of the picture into (x, y, w, h).
+    void draw_part(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh) const;
+    // Draws the picture as a nine-slice frame of w x h at (x, y): corner
+    // boxes of `corner` pixels copied, the middle row and column stretched.
+    // A picture whose straight middle is uniform looks the same as one drawn
+    // at the full size.
+    void draw_nine_slice(HDC dc, int x, int y, int w, int h, int corner) const;
 
 private:
     BitmapHandle bitmap_;

@@ -12,23 +12,19 @@ namespace tessiva {
 
 RoundedButton::RoundedButton(UiContext& ui, HWND parent, const std::string& text, std::function<void()> command,
                              ButtonStyle style)
-    : Widget(ui), style_(std::move(style)), command_(std::move(command)) {
-    create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, widen(text));
+    : Widget(ui), style_(std::move(style)), command_(std::move(command)), text_(widen(text)) {
+    create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, text_);
     SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font(style_.font)), FALSE);
     place(0, 0, natural_width(), style_.height);
 }
 
-std::string RoundedButton::text() const {
-    int n = GetWindowTextLengthW(hwnd());
-    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
-    GetWindowTextW(hwnd(), s.data(), n + 1);
-    s.resize(static_cast<size_t>(n));
-    return narrow(s);
-}
+std::string RoundedButton::text() const { return narrow(text_); }
 
 void RoundedButton::set_text(const std::string& text) {
-    if (text == this->text()) return;
-    SetWindowTextW(hwnd(), widen(text).c_str());
+    std::wstring wide = widen(text);
+    if (wide == text_) return;
+    text_ = std::move(wide);
+    SetWindowTextW(hwnd(), text_.c_str());
     last_size_.reset();
     InvalidateRect(hwnd(), nullptr, FALSE);
 }
@@ -50,7 +46,7 @@ void RoundedButton::invoke() {
 }
 
 int RoundedButton::natural_width() const {
-    SIZE s = text_extent(ui_.font(style_.font), widen(text()));
+    SIZE s = ui_.measure(style_.font, text_);
     return std::max(style_.minimum_width, static_cast<int>(s.cx) + style_.horizontal_padding);
 }
 
@@ -90,9 +86,8 @@ void RoundedButton::draw(const DRAWITEMSTRUCT& item) {
     SetBkMode(buffer.get(), TRANSPARENT);
     SetTextColor(buffer.get(), colorref(is_enabled ? style_.foreground : style_.disabled_foreground));
     SelectedObject font(buffer.get(), ui_.font(style_.font));
-    std::wstring label = widen(text());
     RECT rc{0, 0, w, h};
-    DrawTextW(buffer.get(), label.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(buffer.get(), text_.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, buffer.get(), 0, 0, SRCCOPY);
 }
 

@@ -67,6 +67,7 @@ private:
     std::pair<int, int> painted_geometry_{-1, -1};
     std::map<Signature, PictureBitmap> pictures_;
     int paints_ = 0;
+    std::wstring text_;
 };
 
 }  // namespace tessiva

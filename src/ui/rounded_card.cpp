@@ -1,12 +1,15 @@
 #include "ui/rounded_card.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "imaging/color.h"
 #include "imaging/family_widgets_surface.h"
 #include "ui/gdi_handles.h"
 
 namespace tessiva {
+
+int card_corner(double radius) { return static_cast<int>(std::ceil(std::max(0.0, radius))) + 5; }
 
 RoundedCard::RoundedCard(UiContext& ui, HWND parent, std::string backdrop, std::string surface, std::string edge,
                          double radius, int inset)
@@ -39,16 +42,25 @@ LRESULT RoundedCard::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             BufferedPaint paint(hwnd());
             int w = std::max(1, paint.width()), h = std::max(1, paint.height());
             if (w != drawn_w_ || h != drawn_h_) {
-                // Cards are larger than controls; the cache does not keep them.
-                auto image = rounded_surface(ui_.surfaces(), w, h, radius_, parse_hex_color(surface_),
+                // A card is drawn from a small surface of the same radius and
+                // colours: its corners are copied and its straight middle,
+                // uniform along each edge, is stretched. That surface is
+                // control-sized, so the shared cache keeps it across pages.
+                int corner = card_corner(radius_);
+                int sw = std::min(w, 2 * corner + 2), sh = std::min(h, 2 * corner + 2);
+                auto image = rounded_surface(ui_.surfaces(), sw, sh, radius_, parse_hex_color(surface_),
                                              parse_hex_color(backdrop_), parse_hex_color(edge_));
-                picture_ = PictureBitmap(*image);
+                if (image.get() != source_image_) {
+                    picture_ = PictureBitmap(*image);
+                    source_image_ = image.get();
+                    source_ = image;
+                }
                 drawn_w_ = w;
                 drawn_h_ = h;
                 ++redraws_;
             }
             fill_rect(paint.dc(), RECT{0, 0, w, h}, backdrop_);
-            picture_.draw(paint.dc(), 0, 0);
+            picture_.draw_nine_slice(paint.dc(), 0, 0, w, h, card_corner(radius_));
             return 0;
         }
         default:

@@ -3,6 +3,7 @@
 // column inset from the edges. The surface is redrawn only when the card's
 // pixel size changes.
 
+#include <memory>
 #include <string>
 
 #include "ui/layout.h"
@@ -10,6 +11,10 @@
 #include "ui/widget.h"
 
 namespace tessiva {
+
+// The corner box of a card's nine-slice drawing: the radius with room for
+// the outline and the reach of the reducing filter.
+int card_corner(double radius);
 
 class RoundedCard : public Widget {
 public:
@@ -35,6 +40,8 @@ private:
     int inset_;
     Column content_;
     PictureBitmap picture_;
+    std::shared_ptr<const Image> source_;
+    const Image* source_image_ = nullptr;
     int drawn_w_ = -1, drawn_h_ = -1;
     int redraws_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "core/json.h"
 #include "imaging/family_ui_pictures.h"
@@ -20,6 +21,8 @@
 namespace tessiva {
 
 class Tooltip;
+struct CheckBitmaps;
+struct SliderLook;
 
 // Implemented by the application object.
 class UiHost {
@@ -52,10 +55,24 @@ public:
         return font(font_spec(role, bold, underline));
     }
 
+    // The extent of text in a font: one line when wrap is 0, else wrapped
+    // at wrap pixels (left-justified, word breaks). Remembered, because the
+    // layout asks for the same sizes many times and a device context round
+    // trip is dear under some systems.
+    SIZE measure(const FontSpec& spec, const std::wstring& text, int wrap = 0);
+
     // The surface pictures shared by every widget.
     SurfaceCache& surfaces() { return surfaces_; }
     // The palette as the picture functions take it.
     ControlColors control_colors() const;
+
+    // The check box pictures for checks on this background, in the current
+    // palette and scale; made once per key.
+    std::shared_ptr<const CheckBitmaps> check_bitmaps(const std::string& background);
+    // The slider look registered for (background, BORDER, FG, size); the
+    // first request for a key registers it under the next "Family" number.
+    std::shared_ptr<const SliderLook> slider_look(const std::string& background);
+    std::size_t slider_looks() const { return slider_looks_.size(); }
 
     // The one tooltip, owned by the main window.
     void set_tooltip_owner(HWND owner) { tooltip_owner_ = owner; }
@@ -72,6 +89,17 @@ private:
     const Json& interface_;
     UiHost& host_;
     std::map<FontSpec, FontHandle> fonts_;
+    struct MeasureKey {
+        FontSpec font;
+        std::wstring text;
+        int wrap;
+        friend auto operator<=>(const MeasureKey&, const MeasureKey&) = default;
+    };
+    std::map<MeasureKey, SIZE> measured_;
+    HDC measure_dc_ = nullptr;
+    std::map<std::tuple<std::string, std::string, std::string, int>, std::shared_ptr<const CheckBitmaps>> checks_;
+    std::map<std::tuple<std::string, std::string, std::string, int>, std::shared_ptr<const SliderLook>>
+        slider_looks_;
     SurfaceCache surfaces_;
     HWND tooltip_owner_ = nullptr;
     std::unique_ptr<Tooltip> tooltip_;

@@ -18,10 +18,13 @@
 //   WM_APP+1 (wParam ms): stop pumping messages for that long (hung);
 //   WM_APP+2 (wParam count, lParam event): raise that WinEvent count times;
 //   WM_APP+3 (wParam event, lParam object): raise it for a child object.
+// --wait-instance SECONDS: no window; waits until a running Tessiva of this
+// user holds its single-instance mutex, exiting 0 then and 1 on time-out.
 // Without arguments it stands in for an uninstaller: it creates the file
 // "<own path>.started" and exits.
 // The program exits when its last window closes.
 #include <windows.h>
+#include <sddl.h>
 
 #include <cstdlib>
 #include <string>
@@ -200,6 +203,35 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+std::wstring user_sid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    std::wstring text;
+    LPWSTR sid = nullptr;
+    if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
+        text = sid;
+        LocalFree(sid);
+    }
+    CloseHandle(token);
+    return text;
+}
+
+int wait_for_instance(long seconds) {
+    std::wstring name = L"Local\\Tessiva." + user_sid() + L".mutex";
+    for (long i = 0; i < seconds * 10; ++i) {
+        if (HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str())) {
+            CloseHandle(mutex);
+            return 0;
+        }
+        Sleep(100);
+    }
+    return 1;
+}
+
 int stand_in_for_uninstaller() {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -213,6 +245,7 @@ int stand_in_for_uninstaller() {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (__argc <= 1) return stand_in_for_uninstaller();
+    if (__argc == 3 && std::wstring(__wargv[1]) == L"--wait-instance") return wait_for_instance(parse_number(__wargv[2]));
     Options options = parse_options(__argc, __wargv);
 
     ProgramState program;

@@ -1,0 +1,182 @@
+// The entry, combo box, check box and slider as real controls, and the view
+// builders that make rows of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app_fixture.h"
+
+namespace tessiva::testing {
+namespace {
+
+struct Built {
+    RoundedEntry* entry = nullptr;
+    RoundedCombobox* combo = nullptr;
+    CheckButton* check = nullptr;
+    Slider* slider = nullptr;
+    Slider* page_slider = nullptr;
+    std::vector<std::string> picked;
+    std::vector<bool> toggles;
+    std::vector<int> moves;
+};
+
+// A view of the builders: a card with a field, a combo box, a check and a
+// slider, and a second slider on the page itself.
+void open_controls_view(AppFixture& f, Built& built) {
+    App& app = *f.app;
+    app.register_view("settings", [&app, &built](Container& body) {
+        Container card = app.section(body, "Controls");
+        built.entry = &app.field(card, "Gap", "8", 6);
+        built.combo = &app._combobox(card, "b", {"a", "b", "c"}, 10,
+                                     [&built] { built.picked.push_back(built.combo->value()); });
+        card.column.add(*built.combo, Align::left, 4);
+        built.check = &app.check(card, "Remember for this program", false,
+                                 [&built](bool value) { built.toggles.push_back(value); });
+        built.slider = &app.slider(card, "Gap", 1.5, 0, 4, [&built](int v) { built.moves.push_back(v); }, " px");
+        built.page_slider = &app.slider(body, "Glow", 2, 0, 10, nullptr);
+    });
+    app.show_view("settings");
+    pump(50);
+}
+
+std::string slider_value_text(App& app, const Slider& slider) {
+    // The value label is the label made just before the slider.
+    const auto& widgets = app.page()->widgets().widgets();
+    for (size_t i = 1; i < widgets.size(); ++i)
+        if (widgets[i].get() == &slider)
+            if (auto* l = dynamic_cast<Label*>(widgets[i - 1].get())) return l->text();
+    return "";
+}
+
+TEST(FieldGeometry, InsetAndArrowFollowTheHeight) {
+    EXPECT_EQ(field_inset(46), 12);
+    EXPECT_EQ(combo_arrow_size(46), 14);
+    EXPECT_EQ(field_inset(30), 8);
+    EXPECT_EQ(combo_arrow_size(30), 12);
+}
+
+TEST(Entry, IsAnEditThatTypesFocusesAndAnswersReturn) {
+    AppFixture f("entry");
+    Built b;
+    open_controls_view(f, b);
+    ASSERT_NE(b.entry, nullptr);
+    wchar_t cls[32] = {};
+    GetClassNameW(b.entry->entry(), cls, 32);
+    EXPECT_EQ(std::wstring(cls), L"Edit");
+    EXPECT_EQ(b.entry->text(), "8");
+    SetForegroundWindow(f.app->root());
+    SetFocus(b.entry->entry());
+    EXPECT_TRUE(b.entry->focused());
+    SendMessageW(b.entry->entry(), EM_SETSEL, 0, -1);
+    SendMessageW(b.entry->entry(), WM_CHAR, L'1', 0);
+    SendMessageW(b.entry->entry(), WM_CHAR, L'2', 0);
+    EXPECT_EQ(b.entry->text(), "12");
+    int returns = 0;
+    b.entry->on_return = [&returns] { ++returns; };
+    SendMessageW(b.entry->entry(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(returns, 1);
+    // The entry sits at the right of its caption, inside the shell.
+    RECT field{}, inner{};
+    GetWindowRect(b.entry->hwnd(), &field);
+    GetWindowRect(b.entry->entry(), &inner);
+    EXPECT_EQ(inner.left - field.left, b.entry->inset());
+    SetFocus(b.check->hwnd());
+    EXPECT_FALSE(b.entry->focused());
+}
+
+TEST(Combobox, PicksWithTheKeyboardAndIgnoresValuesFromCode) {
+    AppFixture f("combo");
+    Built b;
+    open_controls_view(f, b);
+    ASSERT_NE(b.combo, nullptr);
+    EXPECT_EQ(b.combo->value(), "b");
+    LONG style = GetWindowLongW(b.combo->combo(), GWL_STYLE);
+    EXPECT_EQ(style & 3, CBS_DROPDOWNLIST);
+    b.combo->set_value("a");
+    b.combo->set_value("not a choice");
+    EXPECT_EQ(b.combo->value(), "a");
+    EXPECT_TRUE(b.picked.empty());
+    SetForegroundWindow(f.app->root());
+    SetFocus(b.combo->combo());
+    EXPECT_TRUE(b.combo->focused());
+    SendMessageW(b.combo->combo(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(b.combo->value(), "b");
+    EXPECT_EQ(b.picked, (std::vector<std::string>{"b"}));
+}
+
+TEST(Check, SpaceTogglesAndCallsTheActionWithTheNewValue) {
+    AppFixture f("check");
+    Built b;
+    open_controls_view(f, b);
+    ASSERT_NE(b.check, nullptr);
+    EXPECT_FALSE(b.check->checked());
+    SetForegroundWindow(f.app->root());
+    SetFocus(b.check->hwnd());
+    EXPECT_TRUE(b.check->focused());
+    SendMessageW(b.check->hwnd(), WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageW(b.check->hwnd(), WM_KEYUP, VK_SPACE, 0);
+    pump();
+    EXPECT_TRUE(b.check->checked());
+    SendMessageW(b.check->hwnd(), WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageW(b.check->hwnd(), WM_KEYUP, VK_SPACE, 0);
+    pump();
+    EXPECT_EQ(b.toggles, (std::vector<bool>{true, false}));
+    b.check->set_checked(true);
+    EXPECT_EQ(b.toggles.size(), 2u);
+    EXPECT_EQ(b.check->wrap_for(f.app->_px(400)), f.app->_px(400) - f.app->_px(48));
+    EXPECT_EQ(b.check->wrap_for(f.app->_px(120)), f.app->_px(100));
+}
+
+TEST(Slider, ArrowKeysMoveItAndTheRowShowsRoundedValues) {
+    AppFixture f("slider");
+    Built b;
+    open_controls_view(f, b);
+    ASSERT_NE(b.slider, nullptr);
+    EXPECT_EQ(slider_value_text(*f.app, *b.slider), "1.5 px");
+    SetForegroundWindow(f.app->root());
+    SetFocus(b.slider->hwnd());
+    EXPECT_TRUE(b.slider->focused());
+    EXPECT_EQ(SendMessageW(b.slider->hwnd(), WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS, DLGC_WANTARROWS);
+    SendMessageW(b.slider->hwnd(), WM_KEYDOWN, VK_RIGHT, 0);  // 2.5: ties to even
+    EXPECT_DOUBLE_EQ(b.slider->value(), 2.5);
+    EXPECT_EQ(slider_value_text(*f.app, *b.slider), "2 px");
+    SendMessageW(b.slider->hwnd(), WM_KEYDOWN, VK_RIGHT, 0);  // 3.5
+    SendMessageW(b.slider->hwnd(), WM_KEYDOWN, VK_RIGHT, 0);  // the high end, 4
+    SendMessageW(b.slider->hwnd(), WM_KEYDOWN, VK_RIGHT, 0);  // stays
+    SendMessageW(b.slider->hwnd(), WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(b.moves, (std::vector<int>{2, 4, 4, 0}));
+    EXPECT_EQ(slider_value_text(*f.app, *b.slider), "0 px");
+}
+
+TEST(Slider, LooksAreSharedPerBackground) {
+    AppFixture f("slider-looks");
+    Built b;
+    open_controls_view(f, b);
+    // One on the card and one on the page: two looks, numbered in order.
+    EXPECT_NE(b.slider->look().name, b.page_slider->look().name);
+    EXPECT_EQ(f.app->ui().slider_looks(), 2u);
+    EXPECT_EQ(b.slider->look().name, "Family0.Horizontal.TScale");
+    // The same view again makes no new look.
+    f.app->render();
+    EXPECT_EQ(f.app->ui().slider_looks(), 2u);
+}
+
+TEST(Keyboard, TabReachesTheNewControlsInReadingOrder) {
+    AppFixture f("tab-controls");
+    Built b;
+    open_controls_view(f, b);
+    auto order = f.app->focus_order();
+    auto at = [&](HWND h) { return std::find(order.begin(), order.end(), h) - order.begin(); };
+    ASSERT_LT(at(b.page_slider->hwnd()), static_cast<long>(order.size()));
+    EXPECT_LT(at(b.entry->entry()), at(b.combo->combo()));
+    EXPECT_LT(at(b.combo->combo()), at(b.check->hwnd()));
+    EXPECT_LT(at(b.check->hwnd()), at(b.slider->hwnd()));
+    EXPECT_LT(at(b.slider->hwnd()), at(b.page_slider->hwnd()));
+    SetForegroundWindow(f.app->root());
+    SetFocus(b.entry->entry());
+    f.app->focus_next(false);
+    EXPECT_EQ(GetFocus(), b.combo->combo());
+}
+
+}  // namespace
+}  // namespace tessiva::testing

@@ -1,0 +1,165 @@
+// The preset dialogs driven as a user would: the text input for a name and
+// the choice of a preset kept from an earlier version.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app_fixture.h"
+#include "core/layout_core_settings.h"
+#include "ui/modal_dialog.h"
+
+namespace tessiva::testing {
+namespace {
+
+const char* const kTwoPresetsWithArchive = R"({"schema": 3, "selected": "My workspace",
+  "slots": ["My workspace", "Work", null, null, null, null, null, null, null],
+  "layouts": {"My workspace": {"zones": [{"x":0,"y":0,"w":1,"h":1}], "margins": {"left":0,"right":0,"top":0,"bottom":0}, "gap": 0},
+              "Work": {"zones": [{"x":0,"y":0,"w":0.5,"h":1},{"x":0.5,"y":0,"w":0.5,"h":1}], "margins": {"left":0,"right":0,"top":0,"bottom":0}, "gap": 0}},
+  "archived_layouts": {"Old": {"zones": [{"x":0,"y":0,"w":1,"h":1}], "margins": {"left":0,"right":0,"top":0,"bottom":0}, "gap": 0},
+                       "Work": {"zones": [{"x":0,"y":0,"w":1,"h":1}], "margins": {"left":0,"right":0,"top":0,"bottom":0}, "gap": 0}}})";
+
+// What the user does once the dialog is open; runs inside its loop.
+struct DialogScript {
+    std::string title;
+    bool owner_enabled = true;
+    std::function<void(ModalDialog&)> act;
+    std::function<void()> poll;
+};
+
+// Arms a timer that finds the open dialog and acts on it.
+void when_dialog_opens(App& app, DialogScript& script) {
+    script.poll = [&app, &script] {
+        ModalDialog* dialog = app.active_dialog();
+        if (!dialog) {
+            app.schedule(20, [&script] { script.poll(); });
+            return;
+        }
+        script.title = dialog->title();
+        script.owner_enabled = IsWindowEnabled(app.root()) != FALSE;
+        script.act(*dialog);
+    };
+    app.schedule(20, [&script] { script.poll(); });
+}
+
+template <class W>
+W* find_widget(ModalDialog& dialog) {
+    for (const auto& w : dialog.widgets().widgets())
+        if (auto* found = dynamic_cast<W*>(w.get())) return found;
+    return nullptr;
+}
+
+RoundedButton* find_button(const WidgetStore& store, const std::string& text) {
+    for (const auto& w : store.widgets())
+        if (auto* b = dynamic_cast<RoundedButton*>(w.get()); b && b->text() == text) return b;
+    return nullptr;
+}
+
+TEST(NameDialog, EmptySlotCreatesAPresetFromTheTypedName) {
+    AppFixture f("dialog-create", kTwoPresetsWithArchive);
+    std::string initial;
+    DialogScript script;
+    script.act = [&initial](ModalDialog& d) {
+        RoundedEntry* entry = find_widget<RoundedEntry>(d);
+        initial = entry->text();
+        entry->set_text("  Focus  ");
+        PostMessageW(entry->entry(), WM_KEYDOWN, VK_RETURN, 0);
+    };
+    when_dialog_opens(*f.app, script);
+    f.app->preset_buttons[2]->invoke();
+    EXPECT_EQ(script.title, "Create preset");
+    EXPECT_FALSE(script.owner_enabled);  // the dialog holds the input grab
+    EXPECT_EQ(initial, "Preset 3");
+    EXPECT_TRUE(IsWindowEnabled(f.app->root()));
+    EXPECT_EQ(f.app->active_dialog(), nullptr);
+    Json saved = load_config(f.config);
+    EXPECT_EQ(saved["slots"][2], "Focus");
+    EXPECT_EQ(saved["selected"], "Focus");
+    EXPECT_EQ(f.app->preset_buttons[2]->text(), "[3]");
+    EXPECT_EQ(f.app->preset_title->text(), "3 \xC2\xB7 Focus");
+}
+
+TEST(NameDialog, EscapeCancelsAndChangesNothing) {
+    AppFixture f("dialog-escape", kTwoPresetsWithArchive);
+    DialogScript script;
+    script.act = [](ModalDialog& d) {
+        PostMessageW(find_widget<RoundedEntry>(d)->entry(), WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    when_dialog_opens(*f.app, script);
+    for (const auto& w : f.app->page()->widgets().widgets())
+        if (auto* b = dynamic_cast<RoundedButton*>(w.get()); b && b->text() == "Rename") b->invoke();
+    EXPECT_EQ(script.title, "Rename preset");
+    EXPECT_EQ(f.app->config()["selected"], "My workspace");
+    EXPECT_TRUE(f.boxes.empty());
+    EXPECT_TRUE(IsWindowEnabled(f.app->root()));
+}
+
+TEST(NameDialog, DuplicateWithATakenNameShowsTheError) {
+    AppFixture f("dialog-taken", kTwoPresetsWithArchive);
+    DialogScript script;
+    script.act = [](ModalDialog& d) {
+        find_widget<RoundedEntry>(d)->set_text("Work");
+        find_button(d.widgets(), "OK")->invoke();
+    };
+    when_dialog_opens(*f.app, script);
+    for (const auto& w : f.app->page()->widgets().widgets())
+        if (auto* b = dynamic_cast<RoundedButton*>(w.get()); b && b->text() == "Duplicate") b->invoke();
+    EXPECT_EQ(script.title, "Duplicate preset");
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes[0].text, "That name already exists. Choose a different name.");
+    EXPECT_EQ(f.app->config()["layouts"].size(), 2u);
+}
+
+TEST(ArchiveDialog, RestoresTheChosenPresetIntoTheFirstEmptySlot) {
+    AppFixture f("dialog-archive", kTwoPresetsWithArchive);
+    RoundedButton* restore = find_button(f.app->page()->widgets(), "Restore saved preset\xE2\x80\xA6");
+    ASSERT_NE(restore, nullptr);
+    std::vector<std::string> offered;
+    std::string heading;
+    DialogScript script;
+    script.act = [&](ModalDialog& d) {
+        RoundedCombobox* combo = find_widget<RoundedCombobox>(d);
+        offered = combo->values();
+        for (const auto& w : d.widgets().widgets())
+            if (auto* l = dynamic_cast<Label*>(w.get())) heading = l->text();
+        EXPECT_EQ(combo->value(), "Old");
+        find_button(d.widgets(), "Restore preset")->invoke();
+    };
+    when_dialog_opens(*f.app, script);
+    restore->invoke();
+    EXPECT_EQ(script.title, "Restore saved preset");
+    EXPECT_EQ(heading, "Presets retained from your earlier version");
+    EXPECT_EQ(offered, (std::vector<std::string>{"Old", "Work"}));
+    Json saved = load_config(f.config);
+    EXPECT_EQ(saved["slots"][2], "Old");
+    EXPECT_EQ(saved["selected"], "Old");
+    EXPECT_FALSE(saved["archived_layouts"].contains("Old"));
+    // The view was rendered again and the archive still holds "Work".
+    EXPECT_NE(find_button(f.app->page()->widgets(), "Restore saved preset\xE2\x80\xA6"), nullptr);
+    EXPECT_EQ(f.app->preset_buttons[2]->text(), "[3]");
+}
+
+TEST(ArchiveDialog, ANameInUseKeepsTheDialogOpenWithTheError) {
+    AppFixture f("dialog-archive-taken", kTwoPresetsWithArchive);
+    bool still_open = false;
+    DialogScript script;
+    script.act = [&](ModalDialog& d) {
+        RoundedCombobox* combo = find_widget<RoundedCombobox>(d);
+        combo->set_value("Work");
+        // Return on the combo box runs the dialog's default action.
+        PostMessageW(combo->combo(), WM_KEYDOWN, VK_RETURN, 0);
+        f.app->schedule(100, [&still_open, &d, &f] {
+            still_open = f.app->active_dialog() == &d;
+            PostMessageW(d.hwnd(), WM_CLOSE, 0, 0);
+        });
+    };
+    when_dialog_opens(*f.app, script);
+    find_button(f.app->page()->widgets(), "Restore saved preset\xE2\x80\xA6")->invoke();
+    EXPECT_TRUE(still_open);
+    ASSERT_GE(f.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes[0].text, "Rename the active preset with this name first.");
+    EXPECT_EQ(f.app->config()["archived_layouts"].size(), 2u);
+    EXPECT_EQ(f.app->config()["layouts"].size(), 2u);
+}
+
+}  // namespace
+}  // namespace tessiva::testing
