@@ -14,12 +14,14 @@ DisplayRecord uhd_display() {
 }
 
 // A drag with Shift held (or not), already past its first frame, over zone
-// 1. Zones 1 and 2 have one size (811 x 874), zone 3 another.
+// 1. Zones 1 and 2 have one size (811 x 874), zone 3 another. With
+// `idle_pump_first` the drag begins after the first (idle) pump, as it does
+// when the user drags later than 8 ms after start-up.
 struct DragUnderWay {
     GestureRig rig{{uhd_display()}};
     WindowHandle w = 0;
     std::vector<Rect> zones;
-    explicit DragUnderWay(bool shift_held = true) {
+    explicit DragUnderWay(bool shift_held = true, bool idle_pump_first = false) {
         rig.config["layouts"]["My workspace"] =
             layout_with(Json::array({zone(0, 0, 0.25, 0.5), zone(0.25, 0, 0.25, 0.5), zone(0.5, 0, 0.25, 0.5),
                                      zone(0, 0.5, 1, 0.5)}));
@@ -27,9 +29,11 @@ struct DragUnderWay {
         rig.start();
         zones = rig.zones(uhd_display());
         w = rig.window();
+        if (idle_pump_first) rig.run(DesktopGestures::FAST_PUMP_MS);
         if (shift_held) rig.shift(true);
         rig.grab(w, GestureRig::centre(zones[1]), shift_held ? KeySet{160} : KeySet{});
-        rig.run(16);
+        // Picked up by the next pump, then one more frame; ends on a pump.
+        rig.run(idle_pump_first ? DesktopGestures::IDLE_PUMP_MS : 16);
     }
     int base_images() { return rig.surfaces.base().images; }
     int hover_images() { return rig.surfaces.hover().images; }
@@ -76,22 +80,31 @@ BENCHMARK(BM_PumpStepPointerChangesZone)->Arg(1)->Arg(0)->Unit(benchmark::kMicro
 
 // Shift goes down during a drag `phase` ms after a pump; the overlay shows at
 // the next pump. The timed part is that pump step; the fake clock gives the
-// wait. range(1): 1 = the overlay's images are cached from an earlier show,
-// 0 = the first show on this display (the full-display image is drawn).
+// wait. range(1) is how the overlay stands when Shift goes down:
+enum class OverlayBefore {
+    cached = 1,         // shown before on this display: both images cached
+    warmed = 0,         // first show after start-up, an idle pump readied the base image
+    never_readied = 2,  // first show of a drag begun before the first pump: draws it all
+};
+
 void BM_RecordToOverlayPush(benchmark::State& state) {
     const int phase = static_cast<int>(state.range(0));
-    const bool cached = state.range(1) == 1;
+    const auto before = static_cast<OverlayBefore>(state.range(1));
+    const bool cached = before == OverlayBefore::cached;
     double worst_wait_ms = 0;
     bool missed = false;
+    int base_images_at_show = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto drag = std::make_unique<DragUnderWay>(cached);  // without Shift no image was ever drawn
+        // Without Shift the drag never showed the overlay.
+        auto drag = std::make_unique<DragUnderWay>(cached, before != OverlayBefore::never_readied);
         GestureRig& rig = drag->rig;
         rig.shift(false);
         rig.run(8);
         rig.run(8);  // lands exactly on a pump
         rig.run(phase);
         const int pushes = rig.surfaces.base().pushes;
+        const int images = rig.surfaces.base().images;
         const double queued = rig.now();
         rig.shift(true);
         state.ResumeTiming();
@@ -101,17 +114,50 @@ void BM_RecordToOverlayPush(benchmark::State& state) {
         // the window is only made visible.
         if (!rig.surfaces.base().visible || rig.surfaces.base().pushes != pushes + (cached ? 0 : 1)) missed = true;
         worst_wait_ms = std::max(worst_wait_ms, (rig.now() - queued) * 1000);
+        base_images_at_show += rig.surfaces.base().images - images;
         drag.reset();
         state.ResumeTiming();
     }
     if (missed) state.SkipWithError("the overlay did not appear at the next pump");
     state.counters["fake_wait_ms"] = worst_wait_ms;
-    state.SetLabel(cached ? "images cached" : "first show");
+    state.counters["base_images"] = benchmark::Counter(base_images_at_show, benchmark::Counter::kAvgIterations);
+    state.SetLabel(cached                                    ? "images cached"
+                   : before == OverlayBefore::warmed ? "first show after start-up (warmed)"
+                                                             : "first show, drag before the first pump");
 }
 BENCHMARK(BM_RecordToOverlayPush)
-    ->ArgsProduct({{0, 4, 7}, {1, 0}})
+    ->ArgsProduct({{0, 4, 7}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// One idle (32 ms) pump step on the 3840 x 2160 display, nothing dragged.
+// range(0): 0 = nothing changed since the last step (the warm-up only
+// compares), 1 = the style changed before each step (the warm-up draws the
+// full-display image).
+void BM_IdlePumpStep(benchmark::State& state) {
+    const bool style_changes = state.range(0) == 1;
+    GestureRig rig{{uhd_display()}};
+    rig.surfaces.keep_images = false;
+    rig.start();
+    rig.run(DesktopGestures::FAST_PUMP_MS);  // the first pump, already warmed
+    const int base = rig.surfaces.base().images;
+    int shade = 50;
+    for (auto _ : state) {
+        if (style_changes) {
+            state.PauseTiming();
+            shade = shade == 50 ? 60 : 50;
+            rig.config["overlay"]["shade_opacity"] = shade;
+            rig.driver->configure();
+            state.ResumeTiming();
+        }
+        rig.run(DesktopGestures::IDLE_PUMP_MS);
+    }
+    if (rig.driver->overlay().visible()) state.SkipWithError("the overlay is shown while idle");
+    state.counters["base_images"] =
+        benchmark::Counter(rig.surfaces.base().images - base, benchmark::Counter::kAvgIterations);
+    state.SetLabel(style_changes ? "style changed" : "nothing changed");
+}
+BENCHMARK(BM_IdlePumpStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tessiva::test

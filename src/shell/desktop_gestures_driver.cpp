@@ -32,6 +32,24 @@ std::size_t slot_count(const Json& config) {
 
 int rounded(double v) { return static_cast<int>(round_half_even(v)); }
 
+// The selected preset's name and stored object, when the document has one.
+std::optional<std::pair<std::string, const Json*>> selected_layout(const Json& config) {
+    if (!config.contains("selected") || !config.contains("layouts")) return std::nullopt;
+    const std::string name = config["selected"].get<std::string>();
+    const Json& layouts = config["layouts"];
+    if (!layouts.is_object() || !layouts.contains(name)) return std::nullopt;
+    return std::make_pair(name, &layouts[name]);
+}
+
+// Where the next drag most likely shows: the display under the pointer, else the primary one.
+std::optional<DisplayRecord> warm_up_display(DesktopPoint pointer, const DisplayList& monitors) {
+    if (auto display = monitor_at(pointer, monitors)) return display;
+    for (const DisplayRecord& d : monitors)
+        if (d.primary) return d;
+    if (!monitors.empty()) return monitors.front();
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool sizing_hit(int hit) { return hit == 4 || (hit >= 10 && hit <= 17); }
@@ -147,7 +165,36 @@ void DesktopGestures::pump() {
     } catch (const std::exception& e) {
         recover(e.what());
     }
-    if (!closed_) schedule(state_.tracking() || preview_running(now) ? FAST_PUMP_MS : IDLE_PUMP_MS);
+    if (closed_) return;
+    const bool busy = state_.tracking() || preview_running(now);
+    // Scheduled first, so a warm-up does not stretch the idle period.
+    schedule(busy ? FAST_PUMP_MS : IDLE_PUMP_MS);
+    if (!busy && !suspended_) warm_up();
+}
+
+// Drawing the full-display image takes milliseconds on a large display; done
+// here, while nothing is dragged, the first frame of a drag only shows it.
+// The overlay compares what it already holds, so a warm-up that finds
+// nothing changed draws nothing. Failures stay silent: the drag that needs
+// the image meets the same error and reports it.
+void DesktopGestures::warm_up() {
+    try {
+        auto selected = selected_layout(callbacks_.get_config());
+        if (!selected) return;
+        const std::optional<DisplayRecord> display = warm_up_display(input_->pointer(), callbacks_.get_monitors());
+        if (!display) return;
+        WarmUpKey key{GeometryKey{selected->first, *selected->second, display->id, display->work, display->screen,
+                                  display->scale},
+                      style_};
+        if (warm_up_failed_ == key) return;
+        try {
+            if (auto geo = geometry({}, display)) overlay_->prepare(geo->monitor, geo->rectangles, style_);
+            warm_up_failed_.reset();
+        } catch (const std::exception&) {
+            warm_up_failed_ = std::move(key);
+        }
+    } catch (const std::exception&) {
+    }
 }
 
 void DesktopGestures::recover(const std::string& text) {
@@ -337,12 +384,10 @@ std::optional<bool> DesktopGestures::classify(WindowHandle hwnd, const std::opti
 
 std::optional<DesktopGestures::Geometry> DesktopGestures::geometry(DesktopPoint point,
                                                                    const std::optional<DisplayRecord>& monitor) {
-    const Json& config = callbacks_.get_config();
-    if (!config.contains("selected") || !config.contains("layouts")) return std::nullopt;
-    const std::string name = config["selected"].get<std::string>();
-    const Json& layouts = config["layouts"];
-    if (!layouts.is_object() || !layouts.contains(name)) return std::nullopt;
-    const Json& layout = layouts[name];
+    auto selected = selected_layout(callbacks_.get_config());
+    if (!selected) return std::nullopt;
+    const std::string& name = selected->first;
+    const Json& layout = *selected->second;
     std::optional<DisplayRecord> display = monitor ? monitor : monitor_at(point, callbacks_.get_monitors());
     if (!display) return std::nullopt;
     GeometryKey key{name, layout, display->id, display->work, display->screen, display->scale};

@@ -119,7 +119,8 @@ public:
     bool preview_running(double now) const { return preview_until_ > now; }
     const ZoneOverlay& overlay() const { return *overlay_; }
 
-    // One pump step: every queued record, one frame, the next pump scheduled.
+    // One pump step: every queued record, one frame, the next pump scheduled;
+    // an idle step then readies the overlay's base image for the next drag.
     void pump();
 
 private:
@@ -136,6 +137,11 @@ private:
         double scale;
         friend bool operator==(const GeometryKey&, const GeometryKey&) = default;
     };
+    struct WarmUpKey {
+        GeometryKey geometry;
+        OverlayStyle style;
+        friend bool operator==(const WarmUpKey&, const WarmUpKey&) = default;
+    };
 
     void record(const InputRecord& record);
     void key_record(const KeyChange& change);
@@ -149,6 +155,7 @@ private:
     void announce();
     std::optional<bool> classify(WindowHandle hwnd, const std::optional<PressRecord>& press, const Rect& now_outer);
     std::optional<Geometry> geometry(DesktopPoint point, const std::optional<DisplayRecord>& monitor);
+    void warm_up();
     void recover(const std::string& text);
     void report(const std::string& text);
     void stop_preview();
@@ -175,6 +182,8 @@ private:
     std::set<std::string> seen_errors_;
     std::optional<InputConfig> input_config_;
     std::optional<double> lost_button_since_;
+    // The warm-up that last failed; not retried until what it would draw changes.
+    std::optional<WarmUpKey> warm_up_failed_;
 };
 
 // Hit-test answers that mean the user grabbed a sizing border.

@@ -24,14 +24,7 @@ void ZoneOverlay::show(const DisplayRecord& monitor, const std::vector<Rect>& re
     const double scale = display_scale(monitor);
     const OverlayMetrics metrics = overlay_metrics(style, scale);
 
-    BaseSignature wanted{monitor.screen, rectangles, style, metrics.outline_width, metrics.radius};
-    if (signature_ != wanted) {
-        // A failed set_image leaves the surface without pixels, so the old
-        // signature must not survive it.
-        signature_.reset();
-        surface_->set_image(overlay_base_image(monitor, rectangles, style, scale));
-        signature_ = std::move(wanted);
-    }
+    ensure_base_image(monitor, rectangles, style, metrics, scale);
     surface_->show(monitor.screen.x, monitor.screen.y, opacity);
 
     if (hovered && *hovered < rectangles.size()) {
@@ -47,6 +40,27 @@ void ZoneOverlay::show(const DisplayRecord& monitor, const std::vector<Rect>& re
         hover_surface_->hide();
     }
     visible_ = true;
+}
+
+bool ZoneOverlay::prepare(const DisplayRecord& monitor, const std::vector<Rect>& rectangles,
+                          const OverlayStyle& style) {
+    if (closed_) return false;
+    const double scale = display_scale(monitor);
+    return ensure_base_image(monitor, rectangles, style, overlay_metrics(style, scale), scale);
+}
+
+bool ZoneOverlay::ensure_base_image(const DisplayRecord& monitor, const std::vector<Rect>& rectangles,
+                                    const OverlayStyle& style, const OverlayMetrics& metrics, double scale) {
+    if (signature_ && signature_->screen == monitor.screen && signature_->zones == rectangles &&
+        signature_->style == style && signature_->outline_width == metrics.outline_width &&
+        signature_->radius == metrics.radius)
+        return false;  // compared in place: an idle check copies nothing
+    // A failed set_image leaves the surface without pixels, so the old
+    // signature must not survive it.
+    signature_.reset();
+    surface_->set_image(overlay_base_image(monitor, rectangles, style, scale));
+    signature_ = BaseSignature{monitor.screen, rectangles, style, metrics.outline_width, metrics.radius};
+    return true;
 }
 
 void ZoneOverlay::hide() {

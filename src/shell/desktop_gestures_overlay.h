@@ -47,6 +47,10 @@ public:
     // An index outside them counts as no hovered zone.
     void show(const DisplayRecord& monitor, const std::vector<Rect>& rectangles, const OverlayStyle& style,
               std::optional<std::size_t> hovered = std::nullopt, double opacity = 255);
+    // Builds the base image show would need for these arguments and hands it
+    // to the hidden surface, so the first show of a drag draws nothing. True
+    // when an image was built.
+    bool prepare(const DisplayRecord& monitor, const std::vector<Rect>& rectangles, const OverlayStyle& style);
     // Keeps both images, so showing the same zones again draws nothing.
     void hide();
     void close();
@@ -72,6 +76,9 @@ public:
     };
 
 private:
+    bool ensure_base_image(const DisplayRecord& monitor, const std::vector<Rect>& rectangles, const OverlayStyle& style,
+                           const OverlayMetrics& metrics, double scale);
+
     std::unique_ptr<OverlaySurfacePort> surface_;
     std::unique_ptr<OverlaySurfacePort> hover_surface_;
     bool visible_ = false;

@@ -144,6 +144,8 @@ TEST_F(PreviewTest, AcceptedSwitchFadesTheNewZonesInAndOut) {
     };
     const Case cases[] = {{0, 0},      {0.03, 64},  {0.06, 128}, {0.12, 255}, {0.3, 255},
                           {0.5, 255},  {0.6, 139},  {0.7, 23},   {0.7201, -1}, {0.9, -1}};
+    rig.run(8);  // the first pump is idle and readies the current preset's picture
+    const int warmed = rig.surfaces.base().images;
     for (const Case& c : cases) {
         GestureRig& r = rig;
         r.surfaces.logs[ZONES_SURFACE_TITLE].visible = false;
@@ -158,7 +160,7 @@ TEST_F(PreviewTest, AcceptedSwitchFadesTheNewZonesInAndOut) {
         EXPECT_EQ(std::tie(base.x, base.width), std::make_tuple(1920, 2560)) << c.elapsed;
         EXPECT_FALSE(r.surfaces.hover().visible);
     }
-    EXPECT_EQ(rig.surfaces.base().images, 1);  // one picture, re-blended
+    EXPECT_EQ(rig.surfaces.base().images, warmed + 1);  // the new preset's picture once, re-blended
 }
 
 TEST_F(PreviewTest, PreviewRunsItsCourseAndEnds) {
@@ -178,7 +180,8 @@ TEST_F(PreviewTest, RefusedOrIgnoredSwitchesShowNothing) {
     preset_seen_after(2, 0);  // ignored while suspended
     rig.run(40);
     EXPECT_EQ(rig.log, (Log{"preset 3"}));
-    EXPECT_EQ(rig.surfaces.base().images, 0);
+    EXPECT_EQ(rig.surfaces.base().pushes, 0);  // pictures may be readied, never shown
+    EXPECT_FALSE(rig.surfaces.base().visible);
 }
 
 TEST_F(PreviewTest, PointerOffEveryDisplayGivesNoPreview) {

@@ -32,6 +32,8 @@ struct SurfaceLog {
     int x = 0, y = 0, opacity = 0;
     Image image;  // the last image set
     bool fail_next_image = false;
+    bool fail_images = false;  // every set_image fails until cleared
+    int failed_images = 0;
     bool keep_image = true;
 };
 
@@ -39,8 +41,9 @@ class CountingSurface final : public OverlaySurfacePort {
 public:
     explicit CountingSurface(SurfaceLog& log) : log_(log) {}
     void set_image(const Image& image) override {
-        if (log_.fail_next_image) {
+        if (log_.fail_next_image || log_.fail_images) {
             log_.fail_next_image = false;
+            ++log_.failed_images;
             has_image_ = false;
             throw OsError(8, "Not enough memory resources are available to process this command.");
         }

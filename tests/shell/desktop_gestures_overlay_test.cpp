@@ -204,6 +204,65 @@ TEST_F(OverlayTest, FailedImageIsMadeAgainAtTheNextShow) {
     EXPECT_EQ(bank.base().images, 3);
 }
 
+TEST_F(OverlayTest, PrepareHandsTheBaseImageOverHiddenAndTheShowDrawsNothing) {
+    EXPECT_TRUE(overlay.prepare(display, zones, style));
+    EXPECT_EQ(bank.base().images, 1);
+    EXPECT_EQ(bank.hover().images, 0);
+    EXPECT_EQ(bank.pushes(), 0);
+    EXPECT_FALSE(bank.base().visible);
+    EXPECT_FALSE(overlay.visible());
+    EXPECT_FALSE(overlay.prepare(display, zones, style));  // already there
+    overlay.show(display, zones, style, 0);
+    EXPECT_EQ(bank.base().images, 1);
+    EXPECT_EQ(bank.base().pushes, 1);
+    EXPECT_TRUE(bank.base().visible);
+
+    // The same picture a show alone would have drawn.
+    SurfaceBank plain;
+    ZoneOverlay direct{plain.factory()};
+    direct.show(display, zones, style, 0);
+    EXPECT_TRUE(plain.base().image == bank.base().image);
+}
+
+TEST_F(OverlayTest, PrepareRebuildsOnlyWhatTheBaseSignatureSeesChange) {
+    struct Case {
+        const char* what;
+        void (*change)(DisplayRecord&, std::vector<Rect>&, OverlayStyle&);
+        bool rebuilds;
+    };
+    const Case cases[] = {
+        {"nothing", [](DisplayRecord&, std::vector<Rect>&, OverlayStyle&) {}, false},
+        {"shade opacity", [](DisplayRecord&, std::vector<Rect>&, OverlayStyle& s) { s.shade_opacity = 60; }, true},
+        {"a zone", [](DisplayRecord&, std::vector<Rect>& z, OverlayStyle&) { z[1].x += 4; }, true},
+        {"the display", [](DisplayRecord& d, std::vector<Rect>&, OverlayStyle&) { d.screen.x = -1920; }, true},
+        {"the scale", [](DisplayRecord& d, std::vector<Rect>&, OverlayStyle&) { d.scale = 1.5; }, true},
+        {"the work area only", [](DisplayRecord& d, std::vector<Rect>&, OverlayStyle&) { d.work.h -= 40; }, false},
+    };
+    for (const Case& c : cases) {
+        SurfaceBank fresh;
+        ZoneOverlay o{fresh.factory()};
+        DisplayRecord d = display;
+        std::vector<Rect> z = zones;
+        OverlayStyle s;
+        o.show(d, z, s, 0);
+        o.hide();
+        c.change(d, z, s);
+        EXPECT_EQ(o.prepare(d, z, s), c.rebuilds) << c.what;
+        EXPECT_EQ(fresh.base().images, c.rebuilds ? 2 : 1) << c.what;
+        EXPECT_FALSE(fresh.base().visible) << c.what;
+        o.show(d, z, s, 0);
+        EXPECT_EQ(fresh.base().images, c.rebuilds ? 2 : 1) << c.what;
+    }
+}
+
+TEST_F(OverlayTest, FailedPrepareLeavesTheImageToTheNextShow) {
+    bank.base().fail_next_image = true;
+    EXPECT_THROW(overlay.prepare(display, zones, style), OsError);
+    overlay.show(display, zones, style);
+    EXPECT_EQ(bank.base().images, 1);
+    EXPECT_TRUE(bank.base().visible);
+}
+
 TEST_F(OverlayTest, CloseClosesBothSurfacesForGood) {
     overlay.show(display, zones, style, 0);
     overlay.close();
@@ -211,6 +270,7 @@ TEST_F(OverlayTest, CloseClosesBothSurfacesForGood) {
     EXPECT_TRUE(bank.hover().closed);
     EXPECT_FALSE(overlay.visible());
     overlay.show(display, zones, style, 1);
+    EXPECT_FALSE(overlay.prepare(display, zones, OverlayStyle{.shade_opacity = 60}));
     EXPECT_FALSE(overlay.visible());
     EXPECT_EQ(bank.images(), 2);
 }
