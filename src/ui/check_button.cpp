@@ -10,7 +10,7 @@ namespace tessiva {
 
 CheckButton::CheckButton(UiContext& ui, HWND parent, const std::string& text, bool checked, CheckStyle style,
                          std::shared_ptr<const CheckBitmaps> pictures, std::function<void(bool)> command)
-    : Widget(ui),
+    : OwnerDrawnButton(ui),
       text_(widen(text)),
       checked_(checked),
       style_(std::move(style)),
@@ -72,20 +72,6 @@ void CheckButton::draw(const DRAWITEMSTRUCT& item) {
         FrameRect(dc, &all, static_cast<HBRUSH>(ring.get()));
     }
     BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, dc, 0, 0, SRCCOPY);
-}
-
-bool CheckButton::reflected(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
-    if (message == WM_DRAWITEM) {
-        draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
-        result = TRUE;
-        return true;
-    }
-    if (message == WM_COMMAND && HIWORD(wparam) == BN_CLICKED) {
-        toggle();
-        result = 0;
-        return true;
-    }
-    return false;
 }
 
 LRESULT CheckButton::handle(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -8,7 +8,7 @@
 
 #include "imaging/family_ui_pictures.h"
 #include "ui/picture_bitmap.h"
-#include "ui/widget.h"
+#include "ui/owner_drawn_button.h"
 
 namespace tessiva {
 
@@ -27,7 +27,7 @@ struct CheckBitmaps {
     PictureBitmap checked;
 };
 
-class CheckButton : public Widget {
+class CheckButton : public OwnerDrawnButton {
 public:
     // command runs after each toggle with the new value.
     CheckButton(UiContext& ui, HWND parent, const std::string& text, bool checked, CheckStyle style,
@@ -47,10 +47,10 @@ public:
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
-    bool reflected(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
 private:
-    void draw(const DRAWITEMSTRUCT& item);
+    void draw(const DRAWITEMSTRUCT& item) override;
+    void clicked() override { toggle(); }
 
     std::wstring text_;
     bool checked_;

@@ -12,7 +12,7 @@ namespace tessiva {
 
 RoundedButton::RoundedButton(UiContext& ui, HWND parent, const std::string& text, std::function<void()> command,
                              ButtonStyle style)
-    : Widget(ui), style_(std::move(style)), command_(std::move(command)), text_(widen(text)) {
+    : OwnerDrawnButton(ui), style_(std::move(style)), command_(std::move(command)), text_(widen(text)) {
     create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, text_);
     SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font(style_.font)), FALSE);
     place(0, 0, natural_width(), style_.height);
@@ -99,20 +99,6 @@ void RoundedButton::set_state(std::optional<bool> focused, std::optional<bool> h
     hovered_ = h;
     last_size_.reset();
     InvalidateRect(hwnd(), nullptr, FALSE);
-}
-
-bool RoundedButton::reflected(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
-    if (message == WM_DRAWITEM) {
-        draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
-        result = TRUE;
-        return true;
-    }
-    if (message == WM_COMMAND && HIWORD(wparam) == BN_CLICKED) {
-        invoke();
-        result = 0;
-        return true;
-    }
-    return false;
 }
 
 LRESULT RoundedButton::handle(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "ui/picture_bitmap.h"
-#include "ui/widget.h"
+#include "ui/owner_drawn_button.h"
 
 namespace tessiva {
 
@@ -27,7 +27,7 @@ struct ButtonStyle {
     FontSpec font;
 };
 
-class RoundedButton : public Widget {
+class RoundedButton : public OwnerDrawnButton {
 public:
     RoundedButton(UiContext& ui, HWND parent, const std::string& text, std::function<void()> command,
                   ButtonStyle style);
@@ -50,12 +50,12 @@ public:
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
-    bool reflected(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
 private:
     using Signature = std::tuple<int, int, bool, bool, bool>;  // w, h, focused, hovered, enabled
     const PictureBitmap& picture_for(const Signature& signature);
-    void draw(const DRAWITEMSTRUCT& item);
+    void draw(const DRAWITEMSTRUCT& item) override;
+    void clicked() override { invoke(); }
     void set_state(std::optional<bool> focused, std::optional<bool> hovered);
 
     ButtonStyle style_;

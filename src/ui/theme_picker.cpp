@@ -63,7 +63,7 @@ LRESULT ThemePicker::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 ThemeButton::ThemeButton(UiContext& ui, HWND parent, const std::string& theme, const std::string& label,
                          const Image& glyph, std::function<void()> command)
-    : Widget(ui), theme_(theme), label_(label), ring_(ui.palette.FG), glyph_(glyph), command_(std::move(command)) {
+    : OwnerDrawnButton(ui), theme_(theme), label_(label), ring_(ui.palette.FG), glyph_(glyph), command_(std::move(command)) {
     create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, widen(label));
 }
 
@@ -74,23 +74,12 @@ void ThemeButton::invoke() {
     ui_.guarded(command);
 }
 
-bool ThemeButton::reflected(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
-    if (message == WM_DRAWITEM) {
-        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-        glyph_.draw(item.hDC, 0, 0);
-        if (focused_) {
-            UniqueGdiObject brush(CreateSolidBrush(colorref(ring_)));
-            FrameRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(brush.get()));
-        }
-        result = TRUE;
-        return true;
+void ThemeButton::draw(const DRAWITEMSTRUCT& item) {
+    glyph_.draw(item.hDC, 0, 0);
+    if (focused_) {
+        UniqueGdiObject brush(CreateSolidBrush(colorref(ring_)));
+        FrameRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(brush.get()));
     }
-    if (message == WM_COMMAND && HIWORD(wparam) == BN_CLICKED) {
-        invoke();
-        result = 0;
-        return true;
-    }
-    return false;
 }
 
 LRESULT ThemeButton::handle(UINT message, WPARAM wparam, LPARAM lparam) {

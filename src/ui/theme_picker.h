@@ -9,7 +9,7 @@
 
 #include "imaging/raster.h"
 #include "ui/picture_bitmap.h"
-#include "ui/widget.h"
+#include "ui/owner_drawn_button.h"
 
 namespace tessiva {
 
@@ -33,7 +33,7 @@ private:
     std::vector<std::unique_ptr<ThemeButton>> buttons_;
 };
 
-class ThemeButton : public Widget {
+class ThemeButton : public OwnerDrawnButton {
 public:
     ThemeButton(UiContext& ui, HWND parent, const std::string& theme, const std::string& label, const Image& glyph,
                 std::function<void()> command);
@@ -44,9 +44,11 @@ public:
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
-    bool reflected(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
 private:
+    void draw(const DRAWITEMSTRUCT& item) override;
+    void clicked() override { invoke(); }
+
     std::string theme_, label_;
     std::string ring_;
     PictureBitmap glyph_;
