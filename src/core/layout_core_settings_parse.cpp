@@ -1,4 +1,5 @@
 #include "core/layout_core_settings_parse.h"
+#include "core/utf8.h"
 
 #include <clocale>
 #include <cmath>
@@ -310,25 +311,8 @@ private:
 
     // One multi-byte UTF-8 sequence: no overlong forms, no surrogates, at most U+10FFFF.
     bool utf8_sequence() {
-        const auto byte = [&](std::ptrdiff_t k) { return static_cast<unsigned char>(p_[k]); };
-        const unsigned char lead = byte(0);
-        int length = 0;
-        char32_t value = 0, minimum = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, value = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, value = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, value = lead & 0x07, minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (end_ - p_ < length) return false;
-        for (int k = 1; k < length; ++k) {
-            if ((byte(k) & 0xC0) != 0x80) return false;
-            value = (value << 6) | (byte(k) & 0x3F);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) return false;
+        const std::size_t length = utf8_sequence_length(p_, static_cast<std::size_t>(end_ - p_));
+        if (length == 0) return false;
         p_ += length;
         return true;
     }
