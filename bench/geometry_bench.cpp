@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/layout_core_geometry.h"
-#include "core/layout_core_resize.h"
+#include "core/layout/geometry.h"
+#include "core/layout/group_resize.h"
 
 namespace tessiva {
 namespace {

@@ -2,11 +2,11 @@
 // control surfaces, the icon, and the blur on its own.
 #include <benchmark/benchmark.h>
 
-#include "imaging/app_icon.h"
-#include "imaging/blur.h"
-#include "imaging/desktop_gestures_overlay_images.h"
-#include "imaging/family_widgets_surface.h"
-#include "imaging/windows_native_highlight_template.h"
+#include "imaging/pictures/app_icon.h"
+#include "imaging/raster/blur.h"
+#include "imaging/pictures/zone_overlay_pictures.h"
+#include "imaging/pictures/rounded_surface.h"
+#include "imaging/pictures/highlight_frame.h"
 
 namespace {
 

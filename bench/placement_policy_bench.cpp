@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "core/placement_policy.h"
+#include "core/placement/placement_policy.h"
 
 namespace tessiva {
 namespace {

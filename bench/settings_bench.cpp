@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "core/layout_core_atomic.h"
-#include "core/layout_core_json_writer.h"
-#include "core/layout_core_settings.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/json_writer.h"
+#include "core/settings/settings_document.h"
 
 namespace tessiva {
 namespace {

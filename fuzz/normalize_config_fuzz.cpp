@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/errors.h"
-#include "core/layout_core_json_writer.h"
-#include "core/layout_core_settings.h"
+#include "core/common/errors.h"
+#include "core/settings/json_writer.h"
+#include "core/settings/settings_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tessiva;

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "app_fixture.h"
-#include "core/layout_core_settings.h"
-#include "imaging/app_home_preview.h"
-#include "imaging/app_icon.h"
-#include "imaging/family_widgets_surface.h"
+#include "core/settings/settings_document.h"
+#include "imaging/pictures/preset_preview.h"
+#include "imaging/pictures/app_icon.h"
+#include "imaging/pictures/rounded_surface.h"
 
 namespace tessiva::testing {
 namespace {

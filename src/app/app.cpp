@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "core/errors.h"
-#include "core/layout_core_settings.h"
-#include "imaging/app_icon.h"
-#include "ui/gdi_handles.h"
-#include "ui/preview_canvas.h"
-#include "win/text_conversion.h"
-#include "win/windows_native.h"
+#include "core/common/errors.h"
+#include "core/settings/settings_document.h"
+#include "imaging/pictures/app_icon.h"
+#include "ui/controls/buffered_paint.h"
+#include "ui/controls/preview_canvas.h"
+#include "win/common/text_conversion.h"
+#include "win/desktop/windows_native.h"
 
 namespace tessiva {
 

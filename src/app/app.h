@@ -33,13 +33,13 @@
 #include <string>
 #include <vector>
 
-#include "core/desktop_types.h"
-#include "core/json.h"
+#include "core/common/desktop_types.h"
+#include "core/common/json.h"
 #include "app/app_native_services.h"
-#include "shell/settings_store.h"
-#include "shell/shell.h"
-#include "ui/family_ui.h"
-#include "ui/page.h"
+#include "shell/settings/settings_store.h"
+#include "shell/management/shell.h"
+#include "ui/controls/control_factory.h"
+#include "ui/main_window/page.h"
 
 namespace tessiva {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "core/layout_core_geometry.h"
+#include "core/layout/geometry.h"
 
 namespace tessiva {
 

@@ -1,7 +1,7 @@
 // The dialogs of the preset operations: the text input for a preset name
 // and the choice of a preset kept from an earlier version.
 #include "app/app.h"
-#include "ui/modal_dialog.h"
+#include "ui/dialogs/modal_dialog.h"
 
 namespace tessiva {
 

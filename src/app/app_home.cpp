@@ -1,11 +1,11 @@
 // The home view, its preset preview and its in-place updates.
-#include "core/key_names.h"
-#include "core/layout_core_settings.h"
-#include "imaging/app_home_preview.h"
-#include "imaging/app_icon.h"
+#include "core/gestures/key_names.h"
+#include "core/settings/settings_document.h"
+#include "imaging/pictures/preset_preview.h"
+#include "imaging/pictures/app_icon.h"
 #include "app/app.h"
-#include "ui/picture_widget.h"
-#include "ui/preview_canvas.h"
+#include "ui/controls/picture_widget.h"
+#include "ui/controls/preview_canvas.h"
 
 namespace tessiva {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/app.h"
-#include "win/text_conversion.h"
+#include "win/common/text_conversion.h"
 
 namespace tessiva {
 

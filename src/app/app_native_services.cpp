@@ -1,6 +1,6 @@
 #include "app/app_native_services.h"
 
-#include "core/layout_core_settings.h"
+#include "core/settings/settings_document.h"
 
 namespace tessiva {
 

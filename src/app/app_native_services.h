@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/assignment_controller.h"
-#include "shell/desktop_gestures_driver.h"
-#include "shell/shell.h"
-#include "win/desktop_gestures_win.h"
-#include "win/tray_icon.h"
-#include "win/windows_desktop.h"
-#include "win/windows_native_events.h"
+#include "shell/placement/placement_controller.h"
+#include "shell/gestures/gesture_driver.h"
+#include "shell/management/shell.h"
+#include "win/input/gesture_ports.h"
+#include "win/tray/tray_icon.h"
+#include "win/desktop/desktop_adapter.h"
+#include "win/desktop/window_events.h"
 
 namespace tessiva {
 

@@ -4,7 +4,7 @@
 
 #include "app/app.h"
 #include "app/app_shell_frame.h"
-#include "ui/panel.h"
+#include "ui/controls/panel.h"
 
 namespace tessiva {
 

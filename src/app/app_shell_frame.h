@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "ui/container.h"
-#include "ui/label.h"
-#include "ui/panel.h"
-#include "ui/rounded_button.h"
-#include "ui/theme_picker.h"
+#include "ui/controls/container.h"
+#include "ui/controls/label.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/rounded_button.h"
+#include "ui/controls/theme_picker.h"
 
 namespace tessiva {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win/text_conversion.h"
+#include "win/common/text_conversion.h"
 
 namespace tessiva {
 namespace {

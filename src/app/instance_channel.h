@@ -1,7 +1,7 @@
 #pragma once
 // The shell's view of the single-instance objects: what the tick polls.
-#include "shell/shell_ports.h"
-#include "win/windows_instance.h"
+#include "shell/ports/service_ports.h"
+#include "win/single_instance/single_instance.h"
 
 namespace tessiva {
 

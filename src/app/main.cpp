@@ -11,13 +11,13 @@
 #include "app/app.h"
 #include "app/console_output.h"
 #include "app/instance_channel.h"
-#include "core/command_line.h"
-#include "core/errors.h"
-#include "imaging/app_icon.h"
-#include "win/installer_support.h"
-#include "win/text_conversion.h"
-#include "win/windows_instance.h"
-#include "win/windows_native.h"
+#include "core/command_line/command_line.h"
+#include "core/common/errors.h"
+#include "imaging/pictures/app_icon.h"
+#include "win/installer_support/installer_support.h"
+#include "win/common/text_conversion.h"
+#include "win/single_instance/single_instance.h"
+#include "win/desktop/windows_native.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <limits>
 
-#include "core/errors.h"
-#include "core/layout_core_atomic.h"
-#include "core/layout_core_json_writer.h"
+#include "core/common/errors.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/json_writer.h"
 #include "settings_test_folder.h"
 
 namespace tessiva {

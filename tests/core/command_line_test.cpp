@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/command_line.h"
+#include "core/command_line/command_line.h"
 
 namespace tessiva {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/layout_core_geometry.h"
+#include "core/common/errors.h"
+#include "core/layout/geometry.h"
 
 namespace tessiva {
 

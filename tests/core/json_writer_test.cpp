@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/errors.h"
-#include "core/layout_core_json_writer.h"
+#include "core/common/errors.h"
+#include "core/settings/json_writer.h"
 
 namespace tessiva {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/key_names.h"
+#include "core/gestures/key_names.h"
 
 namespace tessiva {
 namespace {

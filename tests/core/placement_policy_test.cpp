@@ -5,8 +5,8 @@
 #include <limits>
 #include <random>
 
-#include "core/errors.h"
-#include "core/placement_policy.h"
+#include "core/common/errors.h"
+#include "core/placement/placement_policy.h"
 
 namespace tessiva {
 namespace {

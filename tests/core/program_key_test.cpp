@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/placement_policy_key.h"
+#include "core/placement/program_key.h"
 
 namespace tessiva {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/layout_core_resize.h"
+#include "core/layout/group_resize.h"
 
 namespace tessiva {
 

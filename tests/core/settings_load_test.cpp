@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "core/errors.h"
-#include "core/layout_core_atomic.h"
-#include "core/layout_core_json_writer.h"
-#include "core/layout_core_settings.h"
+#include "core/common/errors.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/json_writer.h"
+#include "core/settings/settings_document.h"
 #include "settings_test_folder.h"
 
 namespace tessiva {

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "core/errors.h"
-#include "core/layout_core_settings.h"
+#include "core/common/errors.h"
+#include "core/settings/settings_document.h"
 
 namespace tessiva {
 namespace {

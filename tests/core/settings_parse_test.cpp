@@ -1,4 +1,4 @@
-#include "core/layout_core_settings_parse.h"
+#include "core/settings/json_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "core/layout_core_json_writer.h"
+#include "core/settings/json_writer.h"
 
 namespace tessiva {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "core/errors.h"
-#include "core/json.h"
+#include "core/common/errors.h"
+#include "core/common/json.h"
 
 namespace tessiva {
 TEST(Errors, OsErrorCarriesCodeAndText) {

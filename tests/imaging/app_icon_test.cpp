@@ -1,4 +1,4 @@
-#include "imaging/app_icon.h"
+#include "imaging/pictures/app_icon.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/errors.h"
+#include "core/common/errors.h"
 #include "imaging/png_reader.h"
 
 namespace tessiva {

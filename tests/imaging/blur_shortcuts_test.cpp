@@ -6,12 +6,12 @@
 #include <random>
 #include <vector>
 
-#include "imaging/blur.h"
-#include "imaging/blur_boxes.h"
-#include "imaging/raster_ops.h"
-#include "imaging/resample.h"
-#include "imaging/rounding.h"
-#include "imaging/shapes.h"
+#include "imaging/raster/blur.h"
+#include "imaging/raster/blur_boxes.h"
+#include "imaging/raster/raster_ops.h"
+#include "imaging/raster/resample.h"
+#include "imaging/raster/rounding.h"
+#include "imaging/raster/shapes.h"
 
 namespace tessiva {
 namespace {

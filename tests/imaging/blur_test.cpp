@@ -1,4 +1,4 @@
-#include "imaging/blur.h"
+#include "imaging/raster/blur.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "core/errors.h"
-#include "imaging/app_home_preview.h"
-#include "imaging/desktop_gestures_overlay_images.h"
-#include "imaging/family_ui_pictures.h"
-#include "imaging/raster_ops.h"
-#include "imaging/windows_native_highlight_template.h"
+#include "core/common/errors.h"
+#include "imaging/pictures/preset_preview.h"
+#include "imaging/pictures/zone_overlay_pictures.h"
+#include "imaging/pictures/control_pictures.h"
+#include "imaging/raster/raster_ops.h"
+#include "imaging/pictures/highlight_frame.h"
 
 namespace tessiva {
 namespace {

@@ -1,10 +1,10 @@
-#include "imaging/png.h"
+#include "imaging/raster/png.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "imaging/layered_bgra.h"
+#include "imaging/raster/layered_bgra.h"
 #include "imaging/png_reader.h"
 
 namespace tessiva {

@@ -1,4 +1,4 @@
-#include "imaging/raster_ops.h"
+#include "imaging/raster/raster_ops.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "imaging/run_length_image.h"
+#include "imaging/raster/run_length_image.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "imaging/resample.h"
+#include "imaging/raster/resample.h"
 
 namespace tessiva {
 namespace {

@@ -1,4 +1,4 @@
-#include "imaging/shapes.h"
+#include "imaging/raster/shapes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <string>
 
-#include "imaging/app_home_preview.h"
-#include "imaging/app_icon.h"
-#include "imaging/desktop_gestures_overlay_images.h"
-#include "imaging/family_ui_pictures.h"
-#include "imaging/family_widgets_surface.h"
-#include "imaging/png.h"
-#include "imaging/raster_ops.h"
-#include "imaging/resample.h"
-#include "imaging/windows_native_highlight_template.h"
+#include "imaging/pictures/preset_preview.h"
+#include "imaging/pictures/app_icon.h"
+#include "imaging/pictures/zone_overlay_pictures.h"
+#include "imaging/pictures/control_pictures.h"
+#include "imaging/pictures/rounded_surface.h"
+#include "imaging/raster/png.h"
+#include "imaging/raster/raster_ops.h"
+#include "imaging/raster/resample.h"
+#include "imaging/pictures/highlight_frame.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/layout_core_geometry.h"
-#include "shell/assignment_controller.h"
+#include "core/layout/geometry.h"
+#include "shell/placement/placement_controller.h"
 #include "shell/fake_services.h"
 
 namespace tessiva::test {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/layout_core_settings.h"
-#include "shell/shell.h"
+#include "core/common/errors.h"
+#include "core/settings/settings_document.h"
+#include "shell/management/shell.h"
 #include "shell/sim_desktop.h"
 
 namespace tessiva::test {

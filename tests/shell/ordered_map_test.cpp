@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/ordered_map.h"
+#include "shell/management/ordered_map.h"
 
 namespace tessiva {
 namespace {

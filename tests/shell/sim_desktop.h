@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
-#include "core/errors.h"
-#include "shell/desktop_port.h"
+#include "core/common/errors.h"
+#include "shell/ports/desktop_port.h"
 
 namespace tessiva::test {
 

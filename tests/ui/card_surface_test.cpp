@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "imaging/family_widgets_surface.h"
-#include "ui/picture_bitmap.h"
-#include "ui/rounded_card.h"
+#include "imaging/pictures/rounded_surface.h"
+#include "ui/controls/picture_bitmap.h"
+#include "ui/controls/rounded_card.h"
 
 namespace tessiva::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "app_fixture.h"
-#include "core/layout_core_settings.h"
-#include "ui/modal_dialog.h"
+#include "core/settings/settings_document.h"
+#include "ui/dialogs/modal_dialog.h"
 
 namespace tessiva::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "app_fixture.h"
-#include "ui/label.h"
-#include "ui/preview_canvas.h"
+#include "ui/controls/label.h"
+#include "ui/controls/preview_canvas.h"
 
 namespace tessiva::testing {
 namespace {

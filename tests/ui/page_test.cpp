@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app_fixture.h"
-#include "core/layout_core_settings.h"
-#include "ui/page_scroll.h"
+#include "core/settings/settings_document.h"
+#include "ui/main_window/page_scroll.h"
 
 namespace tessiva::testing {
 namespace {

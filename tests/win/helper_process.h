@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "win/win_handles.h"
+#include "win/common/win_handles.h"
 
 namespace tessiva::test {
 

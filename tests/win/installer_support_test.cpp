@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "win/helper_process.h"
-#include "win/installer_support.h"
-#include "win/text_conversion.h"
+#include "win/installer_support/installer_support.h"
+#include "win/common/text_conversion.h"
 
 namespace tessiva {
 namespace {

@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/desktop_gestures_hooks.h"
-#include "core/desktop_gestures_records.h"
-#include "core/errors.h"
-#include "win/native_input.h"
+#include "core/gestures/hook_decisions.h"
+#include "core/gestures/input_records.h"
+#include "core/common/errors.h"
+#include "win/input/native_input.h"
 #include "helper_process.h"
 
 namespace tessiva {

@@ -6,10 +6,10 @@
 
 #include <thread>
 
-#include "core/errors.h"
+#include "core/common/errors.h"
 #include "win/helper_process.h"
-#include "win/startup_registration.h"
-#include "win/text_conversion.h"
+#include "win/installer_support/startup_registration.h"
+#include "win/common/text_conversion.h"
 
 namespace tessiva {
 namespace {

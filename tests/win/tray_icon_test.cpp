@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "win/tray_icon.h"
+#include "win/tray/tray_icon.h"
 
 namespace tessiva {
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "win/helper_process.h"
-#include "win/windows_desktop.h"
+#include "win/desktop/desktop_adapter.h"
 
 namespace tessiva {
 namespace {

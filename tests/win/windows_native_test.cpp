@@ -8,8 +8,8 @@
 #include <map>
 
 #include "win/helper_process.h"
-#include "core/errors.h"
-#include "win/windows_native.h"
+#include "core/common/errors.h"
+#include "win/desktop/windows_native.h"
 
 namespace tessiva {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <system_error>
 
-#include "core/errors.h"
-#include "core/layout_core_atomic.h"
+#include "core/common/errors.h"
+#include "core/settings/settings_file.h"
 
 namespace tessiva {
 namespace {

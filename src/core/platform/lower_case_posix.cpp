@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/placement_policy_key.h"
+#include "core/placement/program_key.h"
 
 namespace tessiva {
 namespace {

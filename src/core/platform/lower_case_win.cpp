@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "core/placement_policy_key.h"
+#include "core/placement/program_key.h"
 
 namespace tessiva {
 namespace {

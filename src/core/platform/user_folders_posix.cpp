@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "core/layout_core_settings.h"
+#include "core/settings/settings_document.h"
 
 namespace tessiva {
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "core/layout_core_settings.h"
+#include "core/settings/settings_document.h"
 
 namespace tessiva {
 namespace {

@@ -1,0 +1,126 @@
+// The default document, loading the settings file and where it lives.
+
+#include "core/settings/settings_document.h"
+
+#include "core/common/errors.h"
+#include "core/settings/settings_file.h"
+#include "core/layout/geometry.h"
+#include "core/settings/json_reader.h"
+#include "core/settings/setting_values.h"
+
+namespace tessiva {
+namespace {
+
+// Deeper nesting than any settings file needs; refusing it keeps the
+// recursive copies and comparisons of the tree within the stack.
+constexpr int kMaxNesting = 256;
+
+int nesting_depth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// nlohmann's messages start with an internal tag such as
+// "[json.exception.parse_error.101] "; the rest is the useful part.
+std::string without_tag(const char* what) {
+    std::string text = what;
+    if (!text.empty() && text.front() == '[') {
+        if (const auto end = text.find("] "); end != std::string::npos) text.erase(0, end + 2);
+    }
+    return text;
+}
+
+}  // namespace
+
+Json defaults() {
+    Json slots = Json::array({"My workspace"});
+    while (slots.size() < MAX_PRESETS) slots.push_back(nullptr);
+    return Json{
+        {"schema", 3},
+        {"theme", "light-gray"},
+        {"selected", "My workspace"},
+        {"slots", std::move(slots)},
+        {"activation", Json::array({16})},
+        {"preset_modifier", 18},
+        {"snap_tolerance", 10},
+        {"overlay",
+         {{"border", "#ffb300"},
+          {"fill", "#ffffff"},
+          {"fill_opacity", 20},
+          {"shade", "#000000"},
+          {"shade_opacity", 50},
+          {"border_width", 1},
+          {"corner_radius", 8}}},
+        {"placement", {{"enabled", true}, {"overflow_target", Json::array({0.25, 0.25})}}},
+        {"program_rules", Json::array()},
+        {"layouts",
+         {{"My workspace",
+           {{"zones", grid(2, 2)},
+            {"margins", {{"left", 7}, {"right", 7}, {"top", 6}, {"bottom", 10}}},
+            {"gap", 10},
+            {"monitor", ""},
+            {"protect", true},
+            {"together", false},
+            {"expand_outer", true},
+            {"expand_inner", false}}}}},
+        {"highlight",
+         {{"enabled", false},
+          {"color", "#ffb300"},
+          {"thickness", 1},
+          {"glow", false},
+          {"spread", 12},
+          {"strength", 65},
+          {"corner_radius", 8}}},
+        {"shortcuts", true},
+    };
+}
+
+Json parse_settings_text(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        throw ConversionError("The settings file starts with a byte-order mark; it must be UTF-8 without one.");
+    }
+    if (nesting_depth(text) > kMaxNesting) throw ConversionError("The settings file is nested too deeply.");
+    try {
+        return parse_ordered_json(text);
+    } catch (const nlohmann::json::exception& error) {
+        throw ConversionError("The settings file is not valid JSON: " + without_tag(error.what()));
+    }
+}
+
+Json load_config(const std::filesystem::path& path) {
+    const std::optional<std::string> bytes = read_file_prefix(path, MAX_SETTINGS_BYTES);
+    if (!bytes) return defaults();
+    if (bytes->size() > MAX_SETTINGS_BYTES) throw ValidationError("Settings file is too large.");
+    return normalize_owned_config(parse_settings_text(*bytes));
+}
+
+std::filesystem::path default_config_path(const std::optional<std::filesystem::path>& local_app_data,
+                                          const std::filesystem::path& home) {
+    const std::filesystem::path& base = local_app_data ? *local_app_data : home;
+    return base / "Velkorin" / "Tessiva" / "settings.json";
+}
+
+std::filesystem::path default_config_path() {
+    const std::optional<std::filesystem::path> local = local_app_data_folder();
+    return default_config_path(local, local ? std::filesystem::path() : home_folder());
+}
+
+}  // namespace tessiva

@@ -1,0 +1,53 @@
+#pragma once
+// The zone overlay's two pictures: the base image of a whole display (shade
+// everywhere, each zone a lighter rounded rectangle with an outline) and the
+// hover image laid over one zone. Shapes replace pixels, so a zone shows its
+// fill at its own opacity and the gaps between zones keep the shade.
+
+#include <vector>
+
+#include "core/common/desktop_types.h"
+#include "core/common/json.h"
+#include "core/layout/geometry.h"
+#include "imaging/raster/raster.h"
+
+namespace tessiva {
+
+// The overlay style; the defaults are the program's overlay defaults.
+struct OverlayStyle {
+    Rgb border{255, 179, 0};
+    Rgb fill{255, 255, 255};
+    double fill_opacity = 20;   // percent
+    Rgb shade{0, 0, 0};
+    double shade_opacity = 50;  // percent
+    double border_width = 1;    // pixels at scale 1
+    double corner_radius = 8;   // pixels at scale 1
+
+    friend bool operator==(const OverlayStyle&, const OverlayStyle&) = default;
+};
+
+// The defaults with the keys present in an `overlay` settings section laid
+// over them. Throws ConversionError for a colour or number of the wrong kind.
+OverlayStyle overlay_style_from_json(const Json& section);
+
+// Sizes at a display scale: outline max(1, round(border_width * scale)),
+// radius max(0, round(corner_radius * scale)), ties to even.
+struct OverlayMetrics {
+    int outline_width = 1;
+    int radius = 0;
+};
+OverlayMetrics overlay_metrics(const OverlayStyle& style, double scale);
+
+// The radius a zone actually gets: at most half its shorter side (rounded).
+int zone_radius(int radius, const Rect& zone);
+
+// round(screen.w) x round(screen.h); zone rectangles are desktop pixels and
+// are drawn relative to the display's origin.
+Image overlay_base_image(const DisplayRecord& display, const std::vector<Rect>& zones, const OverlayStyle& style,
+                         double scale);
+
+// round(zone.w) x round(zone.h), transparent outside the zone: fill at alpha
+// 64 and an opaque outline one pixel wider than the base image's.
+Image overlay_hover_image(const Rect& zone, const OverlayStyle& style, double scale);
+
+}  // namespace tessiva

@@ -1,0 +1,26 @@
+#pragma once
+// Gaussian blur of a mask. From a deviation of 5 up it is four extended box
+// filters per axis (boxes with fractional end weights, so the variance
+// matches the deviation exactly), whose cost per pixel does not depend on the
+// deviation; below 5 it is a direct convolution with the sampled kernel (at
+// most 41 taps), which costs no more. Pixels beyond the edges repeat the edge
+// pixel.
+//
+// Accuracy: against a true Gaussian with the same edge rule no result differs
+// by more than 1 level of 255 below deviation 5 and 4 levels from 5 up (the
+// blur tests check this on sharp-edged patterns). Deviations of 0 or less
+// return the mask unchanged.
+
+#include "imaging/raster/raster.h"
+
+namespace tessiva {
+
+Mask gaussian_blur(const Mask& mask, double deviation);
+
+// A glow around the mask's shapes: each value becomes the larger of itself
+// and its blurred value scaled by `factor` (rounded to nearest, ties to even,
+// as scale_values does). The same result as blurring, scaling and taking the
+// maximum one after another, without the intermediate masks.
+void add_glow(Mask& mask, double deviation, double factor);
+
+}  // namespace tessiva

@@ -1,0 +1,478 @@
+#include "shell/gestures/gesture_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <variant>
+
+#include "core/common/errors.h"
+#include "shell/management/shell.h"
+
+namespace tessiva {
+
+namespace {
+
+std::vector<int> activation_from(const Json& config) {
+    if (!config.contains("activation")) return {VK_SHIFT_KEY};
+    std::vector<int> keys;
+    for (const Json& key : config["activation"]) keys.push_back(key.get<int>());
+    return keys;
+}
+
+int preset_modifier_from(const Json& config) {
+    return config.contains("preset_modifier") ? config["preset_modifier"].get<int>() : VK_ALT_KEY;
+}
+
+// The slots list, or the first nine preset names where the document has none.
+std::size_t slot_count(const Json& config) {
+    if (config.contains("slots") && config["slots"].is_array()) return config["slots"].size();
+    if (!config.contains("layouts") || !config["layouts"].is_object()) return 0;
+    return std::min<std::size_t>(9, config["layouts"].size());
+}
+
+int rounded(double v) { return static_cast<int>(round_half_even(v)); }
+
+// The selected preset's name and stored object, when the document has one.
+std::optional<std::pair<std::string, const Json*>> selected_layout(const Json& config) {
+    if (!config.contains("selected") || !config.contains("layouts")) return std::nullopt;
+    const std::string name = config["selected"].get<std::string>();
+    const Json& layouts = config["layouts"];
+    if (!layouts.is_object() || !layouts.contains(name)) return std::nullopt;
+    return std::make_pair(name, &layouts[name]);
+}
+
+// Where the next drag most likely shows: the display under the pointer, else the primary one.
+std::optional<DisplayRecord> warm_up_display(DesktopPoint pointer, const DisplayList& monitors) {
+    if (auto display = monitor_at(pointer, monitors)) return display;
+    for (const DisplayRecord& d : monitors)
+        if (d.primary) return d;
+    if (!monitors.empty()) return monitors.front();
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool sizing_hit(int hit) { return hit == 4 || (hit >= 10 && hit <= 17); }
+
+int edge_tolerance(unsigned dpi) { return std::max(12, rounded(12.0 * (dpi ? dpi : 96) / 96.0)); }
+
+DesktopGestures::DesktopGestures(GesturePorts ports, GestureCallbacks callbacks)
+    : ports_(std::move(ports)), callbacks_(std::move(callbacks)) {
+    overlay_ = std::make_unique<ZoneOverlay>(ports_.surfaces);
+    const Json& config = callbacks_.get_config();
+    activation_ = activation_from(config);
+    preset_modifier_ = preset_modifier_from(config);
+    try {
+        input_ = ports_.input(InputConfig{activation_, preset_modifier_, true});
+    } catch (...) {
+        overlay_->close();
+        throw;
+    }
+    configure();
+    schedule(FAST_PUMP_MS);
+}
+
+DesktopGestures::~DesktopGestures() {
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+// --- configuration and suspension ---
+
+void DesktopGestures::configure() {
+    const Json& config = callbacks_.get_config();
+    activation_ = activation_from(config);
+    preset_modifier_ = preset_modifier_from(config);
+    try {
+        style_ = overlay_style_from_json(config.contains("overlay") ? config["overlay"] : Json::object());
+    } catch (const ConversionError& e) {
+        style_ = OverlayStyle{};
+        report(e.what());
+    }
+    geometry_cache_.reset();
+    InputConfig wanted{activation_, preset_modifier_, !suspended_};
+    if (wanted != input_config_) {
+        input_config_ = wanted;
+        state_.keys.clear();
+        pending_drop_.reset();
+        if (input_) input_->configure(wanted);
+    }
+}
+
+void DesktopGestures::set_suspended(bool suspended) {
+    suspended_ = suspended;
+    state_.cancelled = true;
+    pending_drop_.reset();
+    if (state_.tracking()) {
+        try {
+            end(state_.hwnd, true);
+        } catch (const std::exception& e) {
+            state_.clear();
+            report(e.what());
+        }
+    }
+    state_.keys.clear();
+    stop_preview();
+    overlay_->hide();
+    input_config_ = InputConfig{activation_, preset_modifier_, !suspended_};
+    if (input_) input_->configure(*input_config_);
+}
+
+std::optional<MoveOrigin> DesktopGestures::move_origin(WindowHandle hwnd) {
+    if (!state_.tracking() || state_.hwnd != hwnd || !state_.original_visible) return std::nullopt;
+    return MoveOrigin{*state_.original_visible, state_.original_zoomed, state_.original_minimized};
+}
+
+void DesktopGestures::close() {
+    if (closed_) return;
+    closed_ = true;
+    if (job_) {
+        try {
+            ports_.timers->cancel(*job_);
+        } catch (...) {
+        }
+        job_.reset();
+    }
+    if (input_) input_->close();
+    overlay_->close();
+    state_.clear();
+    pending_drop_.reset();
+    if (ports_.desktop) ports_.desktop->close_dpi_probes();
+}
+
+// --- the pump ---
+
+void DesktopGestures::schedule(int milliseconds) {
+    job_ = ports_.timers->schedule(milliseconds, [this] { pump(); });
+}
+
+void DesktopGestures::pump() {
+    job_.reset();
+    if (closed_) return;
+    for (const InputRecord& r : input_->drain()) {
+        try {
+            record(r);
+        } catch (const std::exception& e) {
+            recover(e.what());
+        }
+        if (closed_) return;  // a callback closed the driver
+    }
+    const double now = ports_.clock->now();
+    try {
+        draw(now);
+    } catch (const std::exception& e) {
+        recover(e.what());
+    }
+    if (closed_) return;
+    const bool busy = state_.tracking() || preview_running(now);
+    // Scheduled first, so a warm-up does not stretch the idle period.
+    schedule(busy ? FAST_PUMP_MS : IDLE_PUMP_MS);
+    if (!busy && !suspended_) warm_up();
+}
+
+// Drawing the full-display image takes milliseconds on a large display; done
+// here, while nothing is dragged, the first frame of a drag only shows it.
+// The overlay compares what it already holds, so a warm-up that finds
+// nothing changed draws nothing. Failures stay silent: the drag that needs
+// the image meets the same error and reports it.
+void DesktopGestures::warm_up() {
+    try {
+        auto selected = selected_layout(callbacks_.get_config());
+        if (!selected) return;
+        const std::optional<DisplayRecord> display = warm_up_display(input_->pointer(), callbacks_.get_monitors());
+        if (!display) return;
+        WarmUpKey key{GeometryKey{selected->first, *selected->second, display->id, display->work, display->screen,
+                                  display->scale},
+                      style_};
+        if (warm_up_failed_ == key) return;
+        try {
+            if (auto geo = geometry({}, display)) overlay_->prepare(geo->monitor, geo->rectangles, style_);
+            warm_up_failed_.reset();
+        } catch (const std::exception&) {
+            warm_up_failed_ = std::move(key);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void DesktopGestures::recover(const std::string& text) {
+    if (state_.tracking()) {
+        try {
+            end(state_.hwnd, true);
+        } catch (const std::exception& e) {
+            report(e.what());
+        }
+    }
+    state_.clear();
+    pending_drop_.reset();
+    lost_button_since_.reset();
+    stop_preview();
+    try {
+        overlay_->hide();
+    } catch (const std::exception& e) {
+        report(e.what());
+    }
+    report(text);
+}
+
+void DesktopGestures::report(const std::string& text) {
+    if (!seen_errors_.insert(text).second || !callbacks_.on_error) return;
+    try {
+        callbacks_.on_error(text);
+    } catch (...) {
+    }
+}
+
+void DesktopGestures::stop_preview() {
+    preview_until_ = 0;
+    preview_monitor_.reset();
+}
+
+bool DesktopGestures::escape_is_activation() const {
+    return std::find(activation_.begin(), activation_.end(), VK_ESCAPE_KEY) != activation_.end();
+}
+
+// --- records ---
+
+void DesktopGestures::record(const InputRecord& r) {
+    std::visit(
+        [&](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, InputError>) {
+                report(value.text);
+            } else if constexpr (std::is_same_v<T, KeyChange>) {
+                key_record(value);
+            } else if constexpr (std::is_same_v<T, PressRecord>) {
+                press_record();
+            } else if constexpr (std::is_same_v<T, ReleaseRecord>) {
+                release(value, r.stamp);
+            } else if constexpr (std::is_same_v<T, MoveStartRecord>) {
+                start_record(value);
+            } else if constexpr (std::is_same_v<T, MoveEndRecord>) {
+                end_record(value, r.stamp);
+            } else if constexpr (std::is_same_v<T, WindowGone>) {
+                end(value.hwnd, true);
+            } else if constexpr (std::is_same_v<T, PresetChoice>) {
+                preset_record(value, r.stamp);
+            }
+        },
+        r.value);
+}
+
+void DesktopGestures::key_record(const KeyChange& change) {
+    const bool escape_cancels = !escape_is_activation();
+    state_.key(change.key, change.down, escape_cancels);
+    if (change.key == VK_ESCAPE_KEY && change.down && escape_cancels) {
+        pending_drop_.reset();
+        stop_preview();
+        overlay_->hide();
+    }
+}
+
+void DesktopGestures::press_record() {
+    // A drag that was released but whose end never came ends before the new press counts.
+    if (state_.tracking() && state_.release_point) end(state_.hwnd, false);
+    state_.primary_down = true;
+}
+
+void DesktopGestures::start_record(const MoveStartRecord& start) {
+    DesktopPort& desktop = *ports_.desktop;
+    if (!desktop.eligible(start.hwnd, false)) return;
+    if (state_.tracking() && state_.hwnd == start.hwnd && state_.native_stamp &&
+        stamp_before(start.stamp, *state_.native_stamp))
+        return;  // a late start of an earlier loop
+    if (state_.tracking()) {
+        try {
+            end(state_.hwnd, true);
+        } catch (const std::exception& e) {
+            report(e.what());
+        }
+        if (state_.tracking()) return;
+    }
+    const Rect outer = desktop.rect(start.hwnd, false);
+    const std::optional<PressRecord> press = start.primary ? start.down : std::nullopt;
+    const std::optional<bool> resizing = start.primary ? classify(start.hwnd, press, outer) : std::nullopt;
+    state_.begin(start.hwnd, resizing, outer, start.primary);
+    state_.native_stamp = start.stamp;
+    lost_button_since_.reset();
+    if (press && press->hwnd == start.hwnd && press->visible) {
+        state_.original_visible = press->visible;
+        state_.original_zoomed = press->zoomed;
+        state_.original_minimized = press->minimized;
+    }
+    state_.keys = start.keys;
+    if (suspended_) state_.cancelled = true;
+    stop_preview();
+    announce();
+}
+
+void DesktopGestures::end_record(const MoveEndRecord& end_event, double stamp) {
+    if (!state_.tracking() || end_event.hwnd != state_.hwnd) return;
+    if (state_.native_stamp && stamp_before(end_event.stamp, *state_.native_stamp)) return;
+    if (!state_.release_point && end_event.up) release(*end_event.up, stamp);
+    end(end_event.hwnd, false);
+}
+
+void DesktopGestures::preset_record(const PresetChoice& choice, double stamp) {
+    if (suspended_) return;
+    if (choice.slot < 0 || static_cast<std::size_t>(choice.slot) >= slot_count(callbacks_.get_config())) return;
+    if (!callbacks_.on_preset(choice.slot)) return;
+    geometry_cache_.reset();
+    preview_started_ = stamp;
+    preview_until_ = stamp + PREVIEW_LENGTH;
+    preview_monitor_ = monitor_at(input_->pointer(), callbacks_.get_monitors());
+}
+
+void DesktopGestures::release(const ReleaseRecord& up, double stamp) {
+    if (state_.native_stamp && stamp_before(up.time, *state_.native_stamp)) return;  // an earlier action's
+    state_.release(up.point, up.keys, activation_);
+    state_.released_at = stamp;
+    pending_drop_.reset();
+    if (state_.release_armed && !suspended_) {
+        if (auto geo = geometry(up.point, std::nullopt)) {
+            if (auto index = target_at(up.point, geo->rectangles))
+                pending_drop_ = PendingDrop{state_.hwnd, static_cast<int>(*index), geo->monitor, *geo->layout, stamp};
+        }
+    }
+    overlay_->hide();
+}
+
+void DesktopGestures::end(WindowHandle hwnd, bool cancel) {
+    if (!state_.tracking() || hwnd != state_.hwnd) return;
+    std::optional<PendingDrop> drop;
+    if (!cancel && !state_.cancelled && !suspended_) drop = std::move(pending_drop_);
+    const bool announced = state_.announced;
+    const bool resizing = state_.resizing.value_or(false);
+    state_.clear();
+    pending_drop_.reset();
+    lost_button_since_.reset();
+    overlay_->hide();
+    if (announced && callbacks_.on_move_end) callbacks_.on_move_end(hwnd, resizing);
+    if (drop) callbacks_.on_drop(drop->hwnd, drop->index, drop->monitor, drop->layout);
+}
+
+void DesktopGestures::announce() {
+    if (state_.announced || !state_.resizing) return;
+    state_.announced = true;
+    if (callbacks_.on_move_start) callbacks_.on_move_start(state_.hwnd, *state_.resizing);
+}
+
+std::optional<bool> DesktopGestures::classify(WindowHandle hwnd, const std::optional<PressRecord>& press,
+                                              const Rect& now_outer) {
+    if (!press || press->hwnd != hwnd || !press->rect) return std::nullopt;
+    if (press->zoomed) return false;  // dragging a maximised window moves it
+    const int t = edge_tolerance(ports_.desktop->dpi_for_window(hwnd));
+    const Rect& old = *press->rect;
+    const double px = press->point.x, py = press->point.y;
+    // A window sized from its right or bottom edge has moved that edge, not its origin.
+    const double from_right = old.right() - px, from_bottom = old.bottom() - py;
+    const int x = (from_right >= 0 && from_right <= t) ? rounded(now_outer.right() - from_right)
+                                                       : rounded(now_outer.x + (px - old.x));
+    const int y = (from_bottom >= 0 && from_bottom <= t) ? rounded(now_outer.bottom() - from_bottom)
+                                                         : rounded(now_outer.y + (py - old.y));
+    const int hit = ports_.hit_test ? ports_.hit_test->hit_test(hwnd, x, y) : 0;
+    if (sizing_hit(hit)) return true;
+    if (hit == HIT_CAPTION) return false;
+    const double inset = std::min({px - old.x, from_right, py - old.y, from_bottom});
+    if (inset > t) return false;
+    return std::nullopt;
+}
+
+// --- frames ---
+
+std::optional<DesktopGestures::Geometry> DesktopGestures::geometry(DesktopPoint point,
+                                                                   const std::optional<DisplayRecord>& monitor) {
+    auto selected = selected_layout(callbacks_.get_config());
+    if (!selected) return std::nullopt;
+    const std::string& name = selected->first;
+    const Json& layout = *selected->second;
+    std::optional<DisplayRecord> display = monitor ? monitor : monitor_at(point, callbacks_.get_monitors());
+    if (!display) return std::nullopt;
+    GeometryKey key{name, layout, display->id, display->work, display->screen, display->scale};
+    if (!geometry_cache_ || geometry_cache_->first != key) {
+        std::vector<Rect> rectangles = targets(display->work, layout, false, display->scale);
+        geometry_cache_.emplace(std::move(key), std::move(rectangles));
+    }
+    return Geometry{*display, &layout, geometry_cache_->second};
+}
+
+void DesktopGestures::draw(double now) {
+    if (suspended_) {
+        overlay_->hide();
+        return;
+    }
+    if (state_.tracking()) {
+        DesktopPort& desktop = *ports_.desktop;
+        const WindowHandle hwnd = state_.hwnd;
+        if (!desktop.is_window(hwnd)) {
+            end(hwnd, true);
+            return;
+        }
+        if (state_.released_at && now - *state_.released_at > DROP_WAIT) {
+            end(hwnd, false);  // the end of the move loop never came
+            return;
+        }
+        KeySet live;
+        for (int key : activation_)
+            if (input_->key_down(key)) live.insert(key);
+        state_.keys = std::move(live);
+        if (state_.primary_down && !input_->primary_button_down()) {
+            if (!lost_button_since_) lost_button_since_ = now;
+            if (now - *lost_button_since_ > LOST_BUTTON_GRACE) {
+                end(hwnd, true);  // the release record was lost
+                return;
+            }
+        } else {
+            lost_button_since_.reset();
+        }
+        if (!state_.resizing && state_.initial) {
+            const Rect outer = desktop.rect(hwnd, false);
+            if (outer != *state_.initial) {
+                state_.resizing = std::abs(outer.w - state_.initial->w) > 1 || std::abs(outer.h - state_.initial->h) > 1;
+                announce();
+            }
+        }
+    }
+    if (state_.active(activation_)) {
+        const DesktopPoint pointer = input_->pointer();
+        if (auto geo = geometry(pointer, std::nullopt)) {
+            overlay_->show(geo->monitor, geo->rectangles, style_, target_at(pointer, geo->rectangles), 255);
+            return;
+        }
+    }
+    if (preview_running(now) && preview_monitor_) {
+        const double elapsed = now - preview_started_;
+        double opacity = 255;
+        if (elapsed < PREVIEW_FADE_IN)
+            opacity = round_half_even(255 * elapsed / PREVIEW_FADE_IN);
+        else if (elapsed > PREVIEW_HOLD_UNTIL)
+            opacity = round_half_even(255 * (preview_until_ - now) / PREVIEW_FADE_OUT);
+        opacity = std::clamp(opacity, 0.0, 255.0);
+        if (auto geo = geometry(input_->pointer(), preview_monitor_)) {
+            overlay_->show(geo->monitor, geo->rectangles, style_, std::nullopt, opacity);
+            return;
+        }
+    }
+    if (preview_until_ != 0 && !preview_running(now)) stop_preview();
+    overlay_->hide();
+}
+
+// --- wiring to the shell ---
+
+GestureCallbacks shell_gesture_callbacks(Shell& shell) {
+    GestureCallbacks c;
+    c.get_config = [&shell]() -> const Json& { return shell.config; };
+    c.get_monitors = [&shell] { return shell.displays; };
+    c.on_drop = [&shell](WindowHandle hwnd, int index, const DisplayRecord& monitor, const Json& layout) {
+        return shell.drop_window(hwnd, index, monitor, layout);
+    };
+    c.on_preset = [&shell](int slot) { return shell.select_preset(slot); };
+    c.on_move_start = [&shell](WindowHandle hwnd, bool resizing) { shell.move_start(hwnd, resizing); };
+    c.on_move_end = [&shell](WindowHandle hwnd, bool resizing) { shell.move_end(hwnd, resizing); };
+    c.on_error = [&shell](const std::string& text) { shell.notice(text); };
+    return c;
+}
+
+}  // namespace tessiva

@@ -1,0 +1,81 @@
+#include "shell/gestures/zone_overlay.h"
+
+namespace tessiva {
+
+namespace {
+
+double display_scale(const DisplayRecord& monitor) { return monitor.scale > 0 ? monitor.scale : 1; }
+
+}  // namespace
+
+ZoneOverlay::ZoneOverlay(const OverlaySurfaceFactory& make_surface)
+    : surface_(make_surface(ZONES_SURFACE_TITLE)), hover_surface_(make_surface(TARGET_SURFACE_TITLE)) {}
+
+ZoneOverlay::~ZoneOverlay() {
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void ZoneOverlay::show(const DisplayRecord& monitor, const std::vector<Rect>& rectangles, const OverlayStyle& style,
+                       std::optional<std::size_t> hovered, double opacity) {
+    if (closed_) return;
+    const double scale = display_scale(monitor);
+    const OverlayMetrics metrics = overlay_metrics(style, scale);
+
+    ensure_base_image(monitor, rectangles, style, metrics, scale);
+    surface_->show(monitor.screen.x, monitor.screen.y, opacity);
+
+    if (hovered && *hovered < rectangles.size()) {
+        const Rect& r = rectangles[*hovered];
+        HoverSignature hover{r.w, r.h, style.fill, style.border, metrics.outline_width, metrics.radius};
+        if (hover_signature_ != hover) {
+            hover_signature_.reset();
+            hover_surface_->set_image(overlay_hover_image(r, style, scale));
+            hover_signature_ = hover;
+        }
+        hover_surface_->show(r.x, r.y, opacity);
+    } else {
+        hover_surface_->hide();
+    }
+    visible_ = true;
+}
+
+bool ZoneOverlay::prepare(const DisplayRecord& monitor, const std::vector<Rect>& rectangles,
+                          const OverlayStyle& style) {
+    if (closed_) return false;
+    const double scale = display_scale(monitor);
+    return ensure_base_image(monitor, rectangles, style, overlay_metrics(style, scale), scale);
+}
+
+bool ZoneOverlay::ensure_base_image(const DisplayRecord& monitor, const std::vector<Rect>& rectangles,
+                                    const OverlayStyle& style, const OverlayMetrics& metrics, double scale) {
+    if (signature_ && signature_->screen == monitor.screen && signature_->zones == rectangles &&
+        signature_->style == style && signature_->outline_width == metrics.outline_width &&
+        signature_->radius == metrics.radius)
+        return false;  // compared in place: an idle check copies nothing
+    // A failed set_image leaves the surface without pixels, so the old
+    // signature must not survive it.
+    signature_.reset();
+    surface_->set_image(overlay_base_image(monitor, rectangles, style, scale));
+    signature_ = BaseSignature{monitor.screen, rectangles, style, metrics.outline_width, metrics.radius};
+    return true;
+}
+
+void ZoneOverlay::hide() {
+    if (closed_) return;
+    surface_->hide();
+    hover_surface_->hide();
+    visible_ = false;
+}
+
+void ZoneOverlay::close() {
+    if (closed_) return;
+    closed_ = true;
+    visible_ = false;
+    surface_->close();
+    hover_surface_->close();
+}
+
+}  // namespace tessiva

@@ -1,0 +1,85 @@
+// Expanding and restoring the spacing of all placed windows, all or nothing.
+#include <vector>
+
+#include "core/common/errors.h"
+#include "shell/management/shell.h"
+
+namespace tessiva {
+
+namespace {
+
+struct ExpandMove {
+    WindowHandle hwnd;
+    Rect target;
+    SavedWindowState saved;
+};
+
+}  // namespace
+
+void Shell::expand() {
+    if (!native) {
+        notice("Preview mode: window control is available on Windows.");
+        return;
+    }
+    if (paused) {
+        notice("Resume before expanding placed windows.");
+        return;
+    }
+    DesktopPort& d = *services.desktop;
+    const bool new_state = !expanded;
+
+    std::vector<ExpandMove> batch;
+    for (WindowHandle hwnd : placements.keys()) {
+        if (!live(hwnd)) {
+            forget_window(hwnd);
+            continue;
+        }
+        const PlacementRecord& record = placements.at(hwnd);
+        // A too-small target (the geometry's own refusal) ends expand; the caller reports it.
+        const std::vector<Rect> zone_targets =
+            targets(record.monitor.work, record.layout, new_state, record.monitor.scale);
+        if (record.zone < 0 || static_cast<std::size_t>(record.zone) >= zone_targets.size())
+            throw ValidationError("That zone is no longer available.");
+        const Rect target = zone_targets[record.zone];
+        const MinimumSize minimum = d.minimum(hwnd);
+        if (target.w < minimum.first || target.h < minimum.second) {
+            notice("A window cannot fit this spacing. Adjust its preset and place it again.");
+            return;
+        }
+        batch.push_back({hwnd, target, {}});
+    }
+    if (batch.empty()) {
+        notice("Drop a window into a zone first.");
+        return;
+    }
+    for (auto& move : batch) move.saved = window_snapshot(move.hwnd);
+
+    std::vector<Rect> results;
+    auto undo = [&](const char* text) {
+        for (const auto& move : batch) put_back(move.hwnd, move.saved);
+        notice(text);
+    };
+    try {
+        for (const auto& move : batch) {
+            Rect actual = d.place(move.hwnd, move.target, true);
+            if (!rect_matches(actual, move.target))
+                throw ValidationError("A window would not accept the spacing. Original spacing has been kept.");
+            results.push_back(actual);
+        }
+    } catch (const ValidationError& e) {
+        undo(e.what());
+        return;
+    } catch (const OsError& e) {
+        undo(e.what());
+        return;
+    }
+
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        managed.set(batch[i].hwnd, results[i]);
+        placements.at(batch[i].hwnd).expanded = new_state;
+    }
+    expanded = new_state;
+    update_window_ui();
+}
+
+}  // namespace tessiva

@@ -1,0 +1,132 @@
+// Pause and suspension, the editor hand-off, the highlight decision and the
+// choice of window that `show` brings forward.
+#include <cmath>
+#include <stdexcept>
+
+#include "core/common/errors.h"
+#include "core/settings/settings_document.h"
+#include "shell/management/shell.h"
+
+namespace tessiva {
+
+void Shell::pause() {
+    paused = !paused;
+    dragging.reset();
+    if (services.highlight) services.highlight->hide();
+    if (!paused && native) {
+        // Windows the user moved while paused are no longer where we put them.
+        for (WindowHandle hwnd : managed.keys()) {
+            bool keep = live(hwnd);
+            if (keep) {
+                try {
+                    keep = rect_matches(visible_rect(hwnd), managed.at(hwnd));
+                } catch (const OsError&) {
+                    keep = false;
+                }
+            }
+            if (!keep) forget_window(hwnd);
+        }
+    }
+    suspend_gestures();
+    update_window_ui();
+    notice(paused ? "Management paused." : "Management resumed.");
+}
+
+void Shell::suspend_gestures() {
+    const bool suspended = paused || editor_open() || editor_pending || key_capture_open();
+    if (management_suspended && !suspended && services.assignments) services.assignments->scan(true, true);
+    management_suspended = suspended;
+    if (services.gestures) services.gestures->set_suspended(suspended);
+}
+
+void Shell::configure_gestures() {
+    if (services.gestures) services.gestures->configure();
+}
+
+void Shell::cancel_transient_views() {
+    if (editor_job && services.timers) services.timers->cancel(*editor_job);
+    editor_job.reset();
+    editor_pending = false;
+    if (editor_open()) services.transient->close_editor();
+    if (key_capture_open()) services.transient->close_key_capture();
+    suspend_gestures();
+}
+
+void Shell::edit() {
+    if (editor_open() || editor_pending) return;
+    if (!native) {
+        notice("The desktop editor runs on Windows.");
+        return;
+    }
+    editor_pending = true;
+    if (services.views) services.views->withdraw_main();
+    if (services.highlight) services.highlight->hide();
+    suspend_gestures();
+    auto open = [this] {
+        editor_job.reset();
+        try {
+            if (!services.transient) throw std::logic_error("No zone editor is available.");
+            services.transient->open_editor();
+        } catch (const std::exception& e) {
+            editor_pending = false;
+            if (services.views) services.views->present(ShownWindow::main);
+            suspend_gestures();
+            error(e.what());
+        }
+        editor_pending = false;
+    };
+    if (services.timers)
+        editor_job = services.timers->schedule(EDITOR_DELAY_MS, open);
+    else
+        open();
+}
+
+void Shell::editor_closed() {
+    suspend_gestures();
+    configure_gestures();
+}
+
+void Shell::update_highlight() {
+    HighlightPort* highlight = services.highlight;
+    if (!highlight || !native) return;
+    DesktopPort& d = *services.desktop;
+    const Json& style = config.contains("highlight") ? config.at("highlight") : Json::object();
+    const WindowHandle foreground = d.foreground_window();
+    if (!truthy(style.value("enabled", Json(false))) || !d.eligible(foreground, true) || d.is_iconic(foreground) ||
+        d.is_zoomed(foreground)) {
+        highlight->hide();
+        return;
+    }
+    const Rect bounds = d.rect(foreground, true);
+    for (const auto& display : displays) {
+        const Rect& s = display.screen;
+        if (std::abs(bounds.x - s.x) <= 1 && std::abs(bounds.y - s.y) <= 1 && bounds.w >= s.w - 1 &&
+            bounds.h >= s.h - 1) {
+            highlight->hide();
+            return;
+        }
+    }
+    unsigned dpi = d.dpi_for_window(foreground);
+    if (dpi == 0) dpi = 96;
+    highlight->show(bounds, style, dpi / 96.0);
+}
+
+void Shell::hide() {
+    if (!services.views) return;
+    if (services.tray)
+        services.views->withdraw_main();
+    else
+        services.views->minimize_main();
+}
+
+void Shell::show() {
+    if (editor_pending || !services.views) return;
+    if (editor_open())
+        services.views->present(ShownWindow::editor);
+    else if (key_capture_open())
+        services.views->present(ShownWindow::key_capture);
+    else
+        services.views->present(ShownWindow::main);
+}
+
+}  // namespace tessiva

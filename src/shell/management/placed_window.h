@@ -1,0 +1,41 @@
+#pragma once
+// What the shell keeps of a window it placed, and a window's saved state.
+
+#include <cstdint>
+#include <string>
+
+#include "core/common/desktop_types.h"
+#include "core/common/json.h"
+#include "core/layout/geometry.h"
+
+namespace tessiva {
+
+struct PlacementRecord {
+    int zone = 0;
+    Json layout;            // independent copy of the layout record it was placed with
+    DisplayRecord monitor;  // copy of the display record it was placed on
+    std::string group;      // placement_group(layout, monitor)
+    bool expanded = false;
+};
+
+// A window's visible rectangle with its maximised and minimised flags and owner.
+struct SavedWindowState {
+    Rect rect;
+    bool maximized = false;
+    bool minimized = false;
+    std::uint32_t pid = 0;
+
+    friend bool operator==(const SavedWindowState&, const SavedWindowState&) = default;
+};
+
+// True when x, y, w and h each differ by at most 2 pixels.
+bool rect_matches(const Rect& actual, const Rect& desired);
+
+// Compact canonical text of {"layout": layout, "monitor": display}: keys
+// sorted, numbers written as reals, so two groups are equal exactly when the
+// records are equal field by field.
+std::string placement_group(const Json& layout, const DisplayRecord& display);
+
+Json display_to_json(const DisplayRecord& display);
+
+}  // namespace tessiva

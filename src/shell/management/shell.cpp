@@ -1,0 +1,93 @@
+#include "shell/management/shell.h"
+
+#include "core/common/errors.h"
+
+namespace tessiva {
+
+Shell::Shell(bool native_mode, Json document, DisplayList display_list, ShellServices wired)
+    : services(wired),
+      native(native_mode && wired.desktop != nullptr),
+      config(std::move(document)),
+      displays(std::move(display_list)),
+      debounce_(wired.timers, [this] { save(); }) {}
+
+const Json& Shell::layout() const {
+    return config.at("layouts").at(config.at("selected").get<std::string>());
+}
+
+DisplayRecord Shell::monitor() const {
+    std::string wanted;
+    const Json& current = layout();
+    if (auto it = current.find("monitor"); it != current.end() && it->is_string()) wanted = it->get<std::string>();
+    for (const auto& display : displays)
+        if (display.id == wanted) return display;
+    return displays.empty() ? DisplayRecord{} : displays.front();
+}
+
+Rect Shell::visible_rect(WindowHandle hwnd) { return services.desktop->rect(hwnd, true); }
+
+bool Shell::live(WindowHandle hwnd) {
+    if (!native) return false;
+    auto owner = owner_pids.find(hwnd);
+    if (owner == owner_pids.end()) return false;
+    return services.desktop->is_window(hwnd) && services.desktop->pid(hwnd) == owner->second;
+}
+
+SavedWindowState Shell::window_snapshot(WindowHandle hwnd) {
+    DesktopPort& d = *services.desktop;
+    return SavedWindowState{d.rect(hwnd, true), d.is_zoomed(hwnd), d.is_iconic(hwnd), d.pid(hwnd)};
+}
+
+void Shell::recompute_expanded() {
+    expanded = false;
+    for (const auto& [hwnd, record] : placements)
+        if (record.expanded) {
+            expanded = true;
+            return;
+        }
+}
+
+// Back to a saved state, maximised or minimised again as it was; refusals on
+// the way back are ignored, the window simply stays where Windows left it.
+// A minimised window's rectangle is the off-screen icon position: moving the
+// window there would leave it off-screen and tiny once the user restores it,
+// so it is only minimised again.
+void Shell::put_back(WindowHandle hwnd, const SavedWindowState& state) {
+    DesktopPort& d = *services.desktop;
+    if (!state.minimized) {
+        try {
+            d.place(hwnd, state.rect, true);
+        } catch (const OsError&) {
+        }
+    }
+    if (state.maximized) d.show_window(hwnd, ShowCommand::maximize);
+    if (state.minimized) d.show_window(hwnd, ShowCommand::minimize);
+}
+
+bool Shell::editor_open() { return services.transient && services.transient->editor_open(); }
+bool Shell::key_capture_open() { return services.transient && services.transient->key_capture_open(); }
+
+void Shell::save() {
+    debounce_.cancel();
+    if (services.store) services.store->write(config);
+}
+
+void Shell::save_later() { debounce_.later(); }
+
+void Shell::notice(const std::string& text) {
+    if (services.views) services.views->notice(text);
+}
+void Shell::error(const std::string& text) {
+    if (services.views) services.views->error(text);
+}
+void Shell::update_window_ui() {
+    if (services.views) services.views->update_window_ui();
+}
+void Shell::update_preset_ui() {
+    if (services.views) services.views->update_preset_ui();
+}
+void Shell::render() {
+    if (services.views) services.views->render();
+}
+
+}  // namespace tessiva

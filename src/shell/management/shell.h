@@ -1,0 +1,163 @@
+#pragma once
+// The management core of the application object: the settings document, the
+// displays, the placed-window maps and the operations on them (placing,
+// following the user's moves, expanding, gap protection, presets, pause and
+// suspension, the tick). App owns one Shell and wires its services in.
+//
+// Operations are grouped by file: zone_placement.cpp (drop, moves, forget,
+// restore), expand_spacing.cpp, gap_protection.cpp,
+// presets.cpp, pause_and_suspension.cpp (pause, suspension, editor
+// hand-off, highlight, window visibility), tick.cpp (tick, display
+// change, quit) and shell.cpp (state helpers, save).
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "core/common/desktop_types.h"
+#include "core/common/json.h"
+#include "core/layout/geometry.h"
+#include "shell/management/action_queue.h"
+#include "shell/settings/debounced_save.h"
+#include "shell/ports/desktop_port.h"
+#include "shell/management/ordered_map.h"
+#include "shell/management/placed_window.h"
+#include "shell/ports/service_ports.h"
+
+namespace tessiva {
+
+// Non-owning pointers to the services; any of them may be absent (preview
+// mode, or a service that failed to start). App fills them in as it creates
+// the services.
+struct ShellServices {
+    DesktopPort* desktop = nullptr;
+    ClockPort* clock = nullptr;
+    TimerPort* timers = nullptr;
+    ViewsPort* views = nullptr;
+    TransientViewsPort* transient = nullptr;
+    PresetDialogsPort* dialogs = nullptr;
+    DocumentStorePort* store = nullptr;
+    PlacementControllerPort* assignments = nullptr;
+    GestureDriverPort* gestures = nullptr;
+    HighlightPort* highlight = nullptr;
+    EventsPort* events = nullptr;
+    InstancePort* instance = nullptr;
+    TrayPort* tray = nullptr;
+};
+
+class Shell {
+public:
+    static constexpr int TICK_MS = 30;
+    static constexpr double MONITOR_CHECK_SECONDS = 2.0;
+    static constexpr int EDITOR_DELAY_MS = 150;
+
+    // native: running on Windows outside preview mode; the desktop port must
+    // then be present. displays: the display list at start-up.
+    Shell(bool native, Json config, DisplayList displays, ShellServices services);
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    ShellServices services;
+
+    // --- state ---
+    bool native;
+    Json config;
+    DisplayList displays;
+
+    OrderedMap<WindowHandle, PlacementRecord> placements;
+    OrderedMap<WindowHandle, Rect> managed;
+    std::unordered_map<WindowHandle, std::uint32_t> owner_pids;
+    OrderedMap<WindowHandle, SavedWindowState> originals;
+    std::unordered_map<WindowHandle, MinimumSize> minimums;
+    std::unordered_map<WindowHandle, SavedWindowState> move_origins;
+    std::unordered_map<WindowHandle, int> resize_failures;
+    bool expanded = false;
+    std::optional<WindowHandle> dragging;
+
+    bool paused = false;
+    bool management_suspended = false;
+    bool editor_pending = false;
+    std::optional<TimerId> editor_job;
+
+    ActionQueue queue;
+    bool running = true;
+    double monitor_checked = 0;
+    std::set<std::string> error_seen;
+
+    // --- derived values ---
+    const Json& layout() const;      // the selected preset's layout record
+    DisplayRecord monitor() const;   // that preset's display, else the primary
+
+    // --- placed windows ---
+    bool live(WindowHandle hwnd);
+    static bool rect_matches(const Rect& actual, const Rect& desired) { return tessiva::rect_matches(actual, desired); }
+    static std::string placement_group(const Json& layout, const DisplayRecord& display) {
+        return tessiva::placement_group(layout, display);
+    }
+    SavedWindowState window_snapshot(WindowHandle hwnd);
+    bool drop_window(WindowHandle hwnd, int index, const DisplayRecord& display, const Json& layout);
+    void move_start(WindowHandle hwnd, bool resizing);
+    void move_end(WindowHandle hwnd, bool resizing);
+    void expand();
+    void forget_window(WindowHandle hwnd, bool destroyed = false);
+    void restore();
+    bool is_placed(WindowHandle hwnd) const { return managed.contains(hwnd) && placements.contains(hwnd); }
+
+    // --- gap protection ---
+    void enforce(WindowHandle hwnd);
+
+    // --- presets (slot positions 0-8) ---
+    void choose_slot(int slot);
+    bool select_preset(int slot);
+    std::optional<std::string> preset_name(const std::string& title, const std::string& initial = "");
+    void create_preset(std::optional<int> slot = std::nullopt, bool duplicate = false);
+    void duplicate_preset();
+    void rename_preset();
+    void delete_layout();
+    void restore_saved_preset();
+
+    // --- pause, suspension, editor, highlight, visibility ---
+    void pause();
+    void suspend_gestures();
+    void configure_gestures();
+    void cancel_transient_views();
+    void edit();
+    void editor_closed();
+    void update_highlight();
+    void hide();
+    void show();
+    bool editor_open();
+    bool key_capture_open();
+
+    // --- main loop ---
+    void start();  // schedules the first tick
+    void tick();
+    void save();
+    void save_later();
+    bool save_pending() const { return debounce_.pending(); }
+    void quit();
+    void notice(const std::string& text);
+    void error(const std::string& text);
+    void update_window_ui();
+    void update_preset_ui();
+    void render();
+
+private:
+    void recompute_expanded();
+    void put_back(WindowHandle hwnd, const SavedWindowState& state);
+    void run_action(const std::string& action);
+    void run_events();
+    void check_displays();
+    void handle_display_change(DisplayList fresh);
+    void schedule_tick();
+    bool editing();
+    bool finish_tick_early();
+    Rect visible_rect(WindowHandle hwnd);
+
+    DebouncedSave debounce_;
+    std::optional<TimerId> tick_job_;
+};
+
+}  // namespace tessiva

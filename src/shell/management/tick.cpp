@@ -1,0 +1,148 @@
+// The 30 ms duty cycle, the display re-check and the orderly shut-down.
+#include <system_error>
+
+#include "core/common/errors.h"
+#include "shell/management/shell.h"
+
+namespace tessiva {
+
+namespace {
+
+const char* const DISPLAYS_CHANGED_RELEASE = "Displays changed. Review the layout, then Reapply.";
+constexpr int SHORTCUT_EXPAND = 1;
+constexpr int SHORTCUT_EDIT = 2;
+constexpr int SHORTCUT_PAUSE = 3;
+
+}  // namespace
+
+void Shell::start() { schedule_tick(); }
+
+void Shell::schedule_tick() {
+    if (!services.timers) return;
+    tick_job_ = services.timers->schedule(TICK_MS, [this] {
+        tick_job_.reset();
+        tick();
+    });
+}
+
+bool Shell::editing() { return editor_open() || editor_pending || key_capture_open(); }
+
+void Shell::run_action(const std::string& action) {
+    if (action == "show")
+        show();
+    else if (action == "expand")
+        expand();
+    else if (action == "pause")
+        pause();
+    else if (action == "quit")
+        quit();
+}
+
+void Shell::run_events() {
+    if (services.events) {
+        const DrainedEvents drained = services.events->drain();
+        for (int shortcut : drained.shortcuts) {
+            if (editing()) continue;  // dropped, not deferred
+            if (shortcut == SHORTCUT_EXPAND)
+                expand();
+            else if (shortcut == SHORTCUT_EDIT)
+                edit();
+            else if (shortcut == SHORTCUT_PAUSE)
+                pause();
+        }
+        for (const auto& [event, hwnd] : drained.events)
+            if (event == EVENT_OBJECT_DESTROY_ID) forget_window(hwnd, true);
+    }
+    if (!editing() && !paused) {
+        if (dragging) enforce(*dragging);
+        update_highlight();
+    } else if (services.highlight) {
+        services.highlight->hide();
+    }
+    if (services.assignments) services.assignments->scan(false, false);
+}
+
+void Shell::check_displays() {
+    const double now = services.clock ? services.clock->now() : 0;
+    if (now - monitor_checked <= MONITOR_CHECK_SECONDS) return;
+    monitor_checked = now;
+    DisplayList fresh = services.desktop->monitors();
+    if (!fresh.empty() && fresh != displays) handle_display_change(std::move(fresh));
+}
+
+void Shell::handle_display_change(DisplayList fresh) {
+    const bool was_editing = editing();
+    if (services.assignments) services.assignments->release_all(DISPLAYS_CHANGED_RELEASE);
+    displays = std::move(fresh);
+    paused = true;
+    dragging.reset();
+    managed.clear();
+    placements.clear();
+    expanded = false;
+    cancel_transient_views();
+    show();
+    render();
+    notice(std::string("Displays changed. ") + (was_editing ? "Open editing was cancelled. " : "") +
+           "Review the display and preset, then resume.");
+}
+
+void Shell::tick() {
+    if (!running) return;
+    // Whatever escapes, the cycle goes on while the program runs.
+    struct Reschedule {
+        Shell& shell;
+        ~Reschedule() {
+            if (shell.running) shell.schedule_tick();
+        }
+    } reschedule{*this};
+
+    std::optional<std::string> failure;
+    try {
+        while (auto action = queue.pop()) run_action(*action);
+        if (services.instance) {
+            const InstanceSignal signal = services.instance->poll();
+            if (signal == InstanceSignal::quit) {
+                quit();
+                return;
+            }
+            if (signal == InstanceSignal::activate) show();
+        }
+        if (!running) return;
+        if (native) {
+            run_events();
+            check_displays();
+        }
+    } catch (const ValidationError& e) {
+        failure = e.what();
+    } catch (const OsError& e) {
+        failure = e.what();
+    } catch (const std::system_error& e) {
+        failure = e.what();
+    }
+    if (failure && error_seen.insert(*failure).second) notice(*failure);
+}
+
+void Shell::quit() {
+    if (!running) return;
+    if (debounce_.pending()) {
+        try {
+            save();
+        } catch (const std::exception& e) {
+            if (!dynamic_cast<const OsError*>(&e) && !dynamic_cast<const std::system_error*>(&e) &&
+                !dynamic_cast<const ConversionError*>(&e))
+                throw;
+            error(std::string("Preferences could not be saved. Your previous settings remain on disk.\n\n") + e.what());
+        }
+    }
+    running = false;
+    if (tick_job_ && services.timers) services.timers->cancel(*tick_job_);
+    tick_job_.reset();
+    if (services.gestures) services.gestures->close();
+    if (services.events) services.events->close();
+    if (services.highlight) services.highlight->close();
+    if (services.tray) services.tray->stop();
+    if (editor_open()) services.transient->close_editor();
+    if (services.views) services.views->end_main_loop();
+}
+
+}  // namespace tessiva

@@ -1,0 +1,155 @@
+// Placing windows into zones and following the user's moves.
+#include "core/common/errors.h"
+#include "shell/management/shell.h"
+
+namespace tessiva {
+
+namespace {
+
+const char* const ZONE_GONE = "That zone is no longer available.";
+const char* const TOO_SMALL = "This app needs a larger window. Enlarge that zone or reduce its margins and gap.";
+const char* const REFUSED =
+    "This app would not accept the zone size. Try a larger zone; fixed-size or elevated windows may refuse control.";
+const char* const RELEASED_WHILE_PAUSED = "Released while paused. Reapply to keep this window again.";
+const char* const ORIGINALS_RESTORED = "Original positions restored. Reapply to keep this window again.";
+
+bool fits(const Rect& target, const MinimumSize& minimum) { return target.w >= minimum.first && target.h >= minimum.second; }
+
+}  // namespace
+
+bool Shell::drop_window(WindowHandle hwnd, int index, const DisplayRecord& display_in, const Json& layout_in) {
+    if (!native || paused || editor_open()) return false;
+    DesktopPort& d = *services.desktop;
+    if (!d.eligible(hwnd, false)) return false;
+
+    const Json layout_copy = layout_in;
+    const DisplayRecord display = display_in;
+    const SavedWindowState before = window_snapshot(hwnd);
+
+    bool touched = false;
+    Rect actual;
+    MinimumSize minimum;
+    try {
+        const Json& zones = layout_copy.at("zones");
+        if (index < 0 || static_cast<std::size_t>(index) >= zones.size()) throw ValidationError(ZONE_GONE);
+        const Rect desired = targets(display.work, layout_copy, false, display.scale).at(index);
+        minimum = d.minimum(hwnd);
+        if (!fits(desired, minimum)) throw ValidationError(TOO_SMALL);
+        touched = true;
+        actual = d.place(hwnd, desired, true);
+        if (!rect_matches(actual, desired)) throw ValidationError(REFUSED);
+    } catch (const ValidationError& e) {
+        if (touched) put_back(hwnd, before);
+        notice(e.what());
+        return false;
+    } catch (const OsError& e) {
+        if (touched) put_back(hwnd, before);
+        notice(e.what());
+        return false;
+    }
+
+    if (const SavedWindowState* original = originals.find(hwnd); original && original->pid != before.pid)
+        originals.erase(hwnd);
+    if (!originals.contains(hwnd)) {
+        auto origin = move_origins.find(hwnd);
+        originals.set(hwnd, origin != move_origins.end() ? origin->second : before);
+    }
+    owner_pids[hwnd] = d.pid(hwnd);
+    minimums[hwnd] = minimum;
+    managed.set(hwnd, actual);
+    placements.set(hwnd, PlacementRecord{index, layout_copy, display, placement_group(layout_copy, display), false});
+    move_origins.erase(hwnd);
+    recompute_expanded();
+    update_window_ui();
+    return true;
+}
+
+void Shell::move_start(WindowHandle hwnd, bool resizing) {
+    if (!native) return;
+    DesktopPort& d = *services.desktop;
+    if (services.assignments) services.assignments->release(hwnd, std::nullopt);
+    if (!resizing) {
+        if (d.eligible(hwnd, false)) {
+            std::optional<MoveOrigin> origin;
+            if (services.gestures) origin = services.gestures->move_origin(hwnd);
+            move_origins[hwnd] = origin ? SavedWindowState{origin->rect, origin->maximized, origin->minimized, d.pid(hwnd)}
+                                        : window_snapshot(hwnd);
+        }
+        managed.erase(hwnd);
+        placements.erase(hwnd);
+        minimums.erase(hwnd);
+        recompute_expanded();
+        dragging.reset();
+        update_window_ui();
+        return;
+    }
+    if (!paused && !editor_open()) dragging = hwnd;
+}
+
+void Shell::move_end(WindowHandle hwnd, bool resizing) {
+    if (services.assignments) services.assignments->end_manual(hwnd);
+    // Other windows' origins are stale once this gesture ends, whatever enforce does.
+    struct KeepOnlyOrigin {
+        Shell& shell;
+        WindowHandle hwnd;
+        ~KeepOnlyOrigin() { std::erase_if(shell.move_origins, [&](const auto& e) { return e.first != hwnd; }); }
+    } keep_only{*this, hwnd};
+    if (resizing && dragging == hwnd) {
+        struct ClearDragging {
+            Shell& shell;
+            ~ClearDragging() { shell.dragging.reset(); }
+        } clear{*this};
+        enforce(hwnd);
+    }
+}
+
+void Shell::forget_window(WindowHandle hwnd, bool destroyed) {
+    bool gone = destroyed;
+    if (!gone) {
+        auto owner = owner_pids.find(hwnd);
+        DesktopPort* d = services.desktop;
+        gone = !d || !d->is_window(hwnd) || owner == owner_pids.end() || d->pid(hwnd) != owner->second;
+    }
+    if (gone) originals.erase(hwnd);
+    if (services.assignments) {
+        if (gone)
+            services.assignments->forget(hwnd);
+        else
+            services.assignments->release(hwnd, RELEASED_WHILE_PAUSED);
+    }
+    resize_failures.erase(hwnd);
+    placements.erase(hwnd);
+    managed.erase(hwnd);
+    owner_pids.erase(hwnd);
+    minimums.erase(hwnd);
+    move_origins.erase(hwnd);
+    recompute_expanded();
+}
+
+void Shell::restore() {
+    if (services.assignments) services.assignments->release_all(ORIGINALS_RESTORED);
+    OrderedMap<WindowHandle, SavedWindowState> failed;
+    for (const auto& [hwnd, saved] : originals) {
+        if (!native) continue;
+        DesktopPort& d = *services.desktop;
+        if (!d.is_window(hwnd) || d.pid(hwnd) != saved.pid) continue;  // gone: dropped silently
+        try {
+            if (!saved.minimized) d.place(hwnd, saved.rect, true);  // see put_back
+        } catch (const OsError&) {
+            failed.set(hwnd, saved);
+            continue;
+        }
+        if (saved.maximized) d.show_window(hwnd, ShowCommand::maximize);
+        if (saved.minimized) d.show_window(hwnd, ShowCommand::minimize);
+    }
+    managed.clear();
+    placements.clear();
+    minimums.clear();
+    move_origins.clear();
+    originals = std::move(failed);
+    expanded = false;
+    update_window_ui();
+    notice(originals.empty() ? "Original positions restored." : "Some windows could not be restored; you can try again.");
+}
+
+}  // namespace tessiva

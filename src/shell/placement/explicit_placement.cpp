@@ -1,0 +1,112 @@
+// What the Windows & rules view asks for: placing a window once, remembering
+// its program (optionally with Keep), and reapplying a rule.
+#include "core/common/errors.h"
+#include "shell/placement/placement_controller.h"
+
+namespace tessiva {
+
+namespace {
+
+const char* const WINDOW_GONE = "That window is no longer available. Refresh the list.";
+const char* const NO_IDENTITY = "Windows did not provide this program\u2019s identity. You can still place it once.";
+const char* const PLACED_ONCE = "Placed by you; saved opening rules remain unchanged.";
+const char* const ENABLE_FIRST = "Enable this rule before reapplying it.";
+const char* const NO_WINDOW_OPEN = "This program has no ordinary window open. The rule applies when it opens.";
+
+// The centre of a zone of the preset, in the preset's normalised space.
+Json zone_centre(const Json& layout, std::size_t index) {
+    auto zones = layout.find("zones");
+    if (zones == layout.end() || !zones->is_array() || index >= zones->size())
+        throw ValidationError("That zone is no longer available.");
+    const Rect zone = _rect((*zones)[index]);
+    return Json::array({zone.x + zone.w / 2, zone.y + zone.h / 2});
+}
+
+}  // namespace
+
+Json& PlacementController::rules_for_writing() {
+    Json& list = app.config["program_rules"];
+    if (list.is_null()) list = Json::array();
+    if (!list.is_array()) throw ValidationError("Program rules must be a priority list.");
+    return list;
+}
+
+bool PlacementController::assign(WindowHandle hwnd, std::size_t index, bool remember, bool keep) {
+    scan(true);
+    WindowSnapshot* window = find_snapshot(hwnd);
+    if (!window) {
+        app.notice(WINDOW_GONE);
+        return false;
+    }
+
+    std::string key;
+    if (remember) {
+        key = program_key(std::string_view(window->program_path));
+        if (key.empty()) {
+            app.notice(NO_IDENTITY);
+            return false;
+        }
+        Json target = zone_centre(app.layout(), index);
+        Json& list = rules_for_writing();
+        Json* rule = nullptr;
+        for (Json& candidate : list) {
+            if (!candidate.is_object()) continue;
+            auto program = candidate.find("program");
+            if (program != candidate.end() && program_key(*program) == key) {
+                rule = &candidate;
+                break;
+            }
+        }
+        if (!rule) {
+            list.push_back(Json{{"program", key}, {"name", window->program_name}});
+            rule = &list.back();
+        }
+        (*rule)["target"] = std::move(target);
+        (*rule)["enabled"] = true;
+        (*rule)["keep"] = keep;
+        app.save();
+    }
+
+    pending.erase(hwnd);
+    manual.erase(hwnd);
+
+    if (remember && keep) {
+        sticky.set(hwnd, KeepState{key});
+        reconcile();
+        const KeepState* state = sticky.find(hwnd);
+        return state && state->status == KeepStatus::kept;
+    }
+    release(hwnd, PLACED_ONCE);
+    manual.erase(hwnd);
+    return _place(*window, index);
+}
+
+void PlacementController::reapply(std::string_view program) {
+    scan(true);
+    const std::string key = program_key(program);
+    const Json* rule = matching_rule(program);
+    if (!rule) {
+        app.notice(ENABLE_FIRST);
+        return;
+    }
+    const bool keep = is_keep_rule(rule);
+
+    std::vector<WindowHandle> matched;
+    for (const WindowSnapshot& w : snapshots)
+        if (program_key(std::string_view(w.program_path)) == key) matched.push_back(w.hwnd);
+
+    for (WindowHandle hwnd : matched) {
+        manual.erase(hwnd);
+        pending.erase(hwnd);
+        if (keep) {
+            sticky.set(hwnd, KeepState{key});
+        } else {
+            if (sticky.erase(hwnd)) needs_reconcile = true;
+            if (WindowSnapshot* window = find_snapshot(hwnd)) place_new(*window);
+        }
+    }
+    reconcile();
+    if (matched.empty()) app.notice(NO_WINDOW_OPEN);
+}
+
+}  // namespace tessiva

@@ -1,0 +1,159 @@
+#pragma once
+// The services the shell talks to besides the desktop. Each is an interface
+// so that the real program plugs in its Win32 and GUI objects and the tests
+// plug in recording fakes. Every call happens on the UI thread.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/common/desktop_types.h"
+#include "core/common/json.h"
+#include "core/layout/geometry.h"
+
+namespace tessiva {
+
+// Monotonic time in seconds.
+class ClockPort {
+public:
+    virtual ~ClockPort() = default;
+    virtual double now() = 0;
+};
+
+// One-shot timers on the UI thread.
+using TimerId = std::uint64_t;
+class TimerPort {
+public:
+    virtual ~TimerPort() = default;
+    virtual TimerId schedule(int milliseconds, std::function<void()> call) = 0;
+    // Cancelling a timer that already ran or was cancelled does nothing.
+    virtual void cancel(TimerId id) = 0;
+};
+
+// The placement controller's operations that the shell calls.
+class PlacementControllerPort {
+public:
+    virtual ~PlacementControllerPort() = default;
+    virtual void scan(bool force, bool suspended) = 0;
+    virtual void forget(WindowHandle hwnd) = 0;
+    // reason absent: the controller's own default reason.
+    virtual void release(WindowHandle hwnd, const std::optional<std::string>& reason) = 0;
+    virtual void release_all(const std::string& reason) = 0;
+    virtual void end_manual(WindowHandle hwnd) = 0;
+    virtual void preset_changed() = 0;
+};
+
+// A window's state just before the drag that is under way.
+struct MoveOrigin {
+    Rect rect;
+    bool maximized = false;
+    bool minimized = false;
+};
+
+class GestureDriverPort {
+public:
+    virtual ~GestureDriverPort() = default;
+    virtual void set_suspended(bool suspended) = 0;
+    virtual void configure() = 0;
+    // Absent when hwnd is not the window being dragged.
+    virtual std::optional<MoveOrigin> move_origin(WindowHandle hwnd) = 0;
+    virtual void close() = 0;
+};
+
+// The active-window highlight.
+class HighlightPort {
+public:
+    virtual ~HighlightPort() = default;
+    // style: the settings document's "highlight" object.
+    virtual void show(const Rect& bounds, const Json& style, double scale) = 0;
+    virtual void hide() = 0;
+    virtual void close() = 0;
+};
+
+// Window events and action shortcuts, as drained once per tick.
+struct DrainedEvents {
+    std::vector<int> shortcuts;                                // 1 expand, 2 edit, 3 pause
+    std::vector<std::pair<std::uint32_t, WindowHandle>> events;  // (event id, window)
+};
+constexpr std::uint32_t EVENT_OBJECT_DESTROY_ID = 32769;
+
+class EventsPort {
+public:
+    virtual ~EventsPort() = default;
+    virtual DrainedEvents drain() = 0;
+    virtual void close() = 0;
+};
+
+// The single-instance channel; the quit signal wins over activation.
+enum class InstanceSignal { none, quit, activate };
+class InstancePort {
+public:
+    virtual ~InstancePort() = default;
+    virtual InstanceSignal poll() = 0;
+};
+
+class TrayPort {
+public:
+    virtual ~TrayPort() = default;
+    virtual void stop() = 0;
+};
+
+// Which top-level window `show` brings forward.
+enum class ShownWindow { main, editor, key_capture };
+
+// Notices, error boxes, view refreshes and main-window visibility.
+class ViewsPort {
+public:
+    virtual ~ViewsPort() = default;
+    virtual void notice(const std::string& text) = 0;        // 4.5 s label
+    virtual void error(const std::string& text) = 0;         // modal box titled "Tessiva"
+    virtual void update_window_ui() = 0;                     // home view's status
+    virtual void update_preset_ui() = 0;                     // home view's preset title, slots, preview
+    virtual void render() = 0;                               // redraw the current view
+    virtual void withdraw_main() = 0;                        // hidden, no taskbar button
+    virtual void minimize_main() = 0;
+    // Restores from hidden or minimised and raises; for a window other than
+    // the main window also forces the keyboard focus to it.
+    virtual void present(ShownWindow which) = 0;
+    virtual void end_main_loop() = 0;                        // ends the loop, destroys the main window
+};
+
+// The zone editor and the key-capture dialog, the two views that suspend management.
+class TransientViewsPort {
+public:
+    virtual ~TransientViewsPort() = default;
+    virtual bool editor_open() = 0;
+    // Creates the zone editor; throws when it cannot.
+    virtual void open_editor() = 0;
+    virtual void close_editor() = 0;
+    virtual bool key_capture_open() = 0;
+    // Releases its input grab (ignoring toolkit errors) and destroys it.
+    virtual void close_key_capture() = 0;
+};
+
+// The dialogs of the preset operations; the GUI fills these in.
+class PresetDialogsPort {
+public:
+    virtual ~PresetDialogsPort() = default;
+    // Modal text input; absent when cancelled.
+    virtual std::optional<std::string> ask_text(const std::string& title, const std::string& prompt,
+                                                const std::string& initial) = 0;
+    virtual bool ask_yes_no(const std::string& title, const std::string& question) = 0;
+    // The modal "Restore saved preset" dialog over names (first one chosen).
+    // restore(name) runs on "Restore preset"; the dialog closes when it returns true.
+    virtual void choose_archived(const std::vector<std::string>& names,
+                                 const std::function<bool(const std::string&)>& restore) = 0;
+};
+
+// Where `save` writes the document. Throws OsError (or a std::system_error)
+// on a file system failure.
+class DocumentStorePort {
+public:
+    virtual ~DocumentStorePort() = default;
+    virtual void write(const Json& document) = 0;
+};
+
+}  // namespace tessiva

@@ -1,0 +1,47 @@
+#pragma once
+// Text drawn with GDI in the interface font: lines justified left, the text
+// block anchored at the left or the centre of the label.
+
+#include <optional>
+#include <string>
+
+#include "ui/controls/widget.h"
+
+namespace tessiva {
+
+enum class Anchor { left, center, right };
+
+struct LabelStyle {
+    std::string foreground;
+    std::string background;
+    FontSpec font;
+    int wrap = 0;  // wrap length in device pixels; 0 wraps at the available width
+    Anchor anchor = Anchor::left;
+    int pad_x = 0;
+    int pad_y = 0;
+    std::optional<std::string> border;  // one-pixel outline colour
+};
+
+class Label : public Widget {
+public:
+    Label(UiContext& ui, HWND parent, const std::string& text, LabelStyle style);
+
+    std::string text() const;
+    void set_text(const std::string& text);
+    const LabelStyle& style() const { return style_; }
+
+    NaturalSize natural(int available_width) override;
+
+protected:
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    // The text block for a given wrap width (without padding).
+    SIZE measure(int wrap_width) const;
+    int wrap_width(int outer_width) const;
+
+    LabelStyle style_;
+    std::wstring text_;  // what the window shows, kept to measure without a round trip
+};
+
+}  // namespace tessiva

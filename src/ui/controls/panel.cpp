@@ -1,0 +1,27 @@
+#include "ui/controls/panel.h"
+
+#include "ui/controls/buffered_paint.h"
+
+namespace tessiva {
+
+Panel::Panel(UiContext& ui, HWND parent, std::string background, bool visible)
+    : Widget(ui), background_(std::move(background)) {
+    create_panel(parent, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0),
+                 WS_EX_CONTROLPARENT);
+}
+
+LRESULT Panel::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            BufferedPaint paint(hwnd());
+            fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);
+            return 0;
+        }
+        default:
+            return call_default(message, wparam, lparam);
+    }
+}
+
+}  // namespace tessiva

@@ -1,0 +1,29 @@
+#include "ui/controls/picture_widget.h"
+
+#include "ui/controls/buffered_paint.h"
+
+namespace tessiva {
+
+PictureWidget::PictureWidget(UiContext& ui, HWND parent, const Image& image, std::string background)
+    : Widget(ui), picture_(image), background_(std::move(background)) {
+    create_panel(parent, WS_CHILD | WS_VISIBLE);
+}
+
+LRESULT PictureWidget::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            BufferedPaint paint(hwnd());
+            fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);
+            picture_.draw(paint.dc(), (paint.width() - picture_.width()) / 2, (paint.height() - picture_.height()) / 2);
+            return 0;
+        }
+        case WM_NCHITTEST:
+            return HTTRANSPARENT;
+        default:
+            return call_default(message, wparam, lparam);
+    }
+}
+
+}  // namespace tessiva

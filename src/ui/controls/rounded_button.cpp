@@ -1,0 +1,142 @@
+#include "ui/controls/rounded_button.h"
+
+#include <algorithm>
+
+#include "ui/controls/buffered_paint.h"
+#include "imaging/raster/color.h"
+#include "imaging/pictures/rounded_surface.h"
+#include "win/common/text_conversion.h"
+#include "win/common/win_handles.h"
+
+namespace tessiva {
+
+RoundedButton::RoundedButton(UiContext& ui, HWND parent, const std::string& text, std::function<void()> command,
+                             ButtonStyle style)
+    : OwnerDrawnButton(ui), style_(std::move(style)), command_(std::move(command)), text_(widen(text)) {
+    create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, text_);
+    SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font(style_.font)), FALSE);
+    place(0, 0, natural_width(), style_.height);
+}
+
+std::string RoundedButton::text() const { return narrow(text_); }
+
+void RoundedButton::set_text(const std::string& text) {
+    std::wstring wide = widen(text);
+    if (wide == text_) return;
+    text_ = std::move(wide);
+    SetWindowTextW(hwnd(), text_.c_str());
+    last_size_.reset();
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+bool RoundedButton::enabled() const { return IsWindowEnabled(hwnd()) != FALSE; }
+
+void RoundedButton::set_enabled(bool enabled) {
+    if (enabled == this->enabled()) return;
+    EnableWindow(hwnd(), enabled ? TRUE : FALSE);
+    last_size_.reset();
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void RoundedButton::invoke() {
+    if (!enabled() || !command_) return;
+    // The action may rebuild the page that holds this button; keep a copy.
+    auto command = command_;
+    ui_.guarded(command);
+}
+
+int RoundedButton::natural_width() const {
+    SIZE s = ui_.measure(style_.font, text_);
+    return std::max(style_.minimum_width, static_cast<int>(s.cx) + style_.horizontal_padding);
+}
+
+NaturalSize RoundedButton::natural(int) { return {natural_width(), style_.height}; }
+
+const PictureBitmap& RoundedButton::picture_for(const Signature& signature) {
+    auto [w, h, focused, hovered, enabled] = signature;
+    if (painted_geometry_ != std::pair{w, h}) {
+        pictures_.clear();
+        painted_geometry_ = {w, h};
+    }
+    auto it = pictures_.find(signature);
+    if (it != pictures_.end()) return it->second;
+    const std::string& fill = hovered && enabled ? style_.hover : style_.surface;
+    const std::string& outline = focused && enabled ? style_.foreground : style_.edge;
+    auto image = rounded_surface(ui_.surfaces(), w, h, style_.radius, parse_hex_color(fill),
+                                 parse_hex_color(style_.backdrop), parse_hex_color(outline), focused && enabled);
+    return pictures_.emplace(signature, PictureBitmap(*image)).first->second;
+}
+
+void RoundedButton::draw(const DRAWITEMSTRUCT& item) {
+    int w = std::max(2, static_cast<int>(item.rcItem.right - item.rcItem.left));
+    int h = std::max(2, static_cast<int>(item.rcItem.bottom - item.rcItem.top));
+    bool is_enabled = (item.itemState & ODS_DISABLED) == 0;
+    Signature signature{w, h, focused_, hovered_, is_enabled};
+    if (last_size_ != signature) {
+        last_size_ = signature;
+        ++paints_;
+    }
+    // Draw into a back buffer so the text never flickers over the surface.
+    UniqueMemoryDc buffer(CreateCompatibleDC(item.hDC));
+    UniqueGdiObject bitmap(CreateCompatibleBitmap(item.hDC, w, h));
+    if (!buffer || !bitmap) return;
+    SelectedObject selected(buffer.get(), bitmap.get());
+    fill_rect(buffer.get(), RECT{0, 0, w, h}, style_.backdrop);
+    picture_for(signature).draw(buffer.get(), 0, 0);
+    SetBkMode(buffer.get(), TRANSPARENT);
+    SetTextColor(buffer.get(), colorref(is_enabled ? style_.foreground : style_.disabled_foreground));
+    SelectedObject font(buffer.get(), ui_.font(style_.font));
+    RECT rc{0, 0, w, h};
+    DrawTextW(buffer.get(), text_.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, buffer.get(), 0, 0, SRCCOPY);
+}
+
+void RoundedButton::set_state(std::optional<bool> focused, std::optional<bool> hovered) {
+    bool f = focused.value_or(focused_);
+    bool h = hovered.value_or(hovered_);
+    if (f == focused_ && h == hovered_) return;
+    focused_ = f;
+    hovered_ = h;
+    last_size_.reset();
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+LRESULT RoundedButton::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_SETFOCUS:
+            set_state(true, std::nullopt);
+            break;
+        case WM_KILLFOCUS:
+            set_state(false, std::nullopt);
+            break;
+        case WM_MOUSEMOVE:
+            if (!tracking_) {
+                TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd(), 0};
+                tracking_ = TrackMouseEvent(&track) != FALSE;
+            }
+            set_state(std::nullopt, true);
+            break;
+        case WM_MOUSELEAVE:
+            tracking_ = false;
+            set_state(std::nullopt, false);
+            break;
+        case WM_SETCURSOR:
+            SetCursor(LoadCursorW(nullptr, enabled() ? IDC_HAND : IDC_ARROW));
+            return TRUE;
+        case WM_KEYDOWN:
+            if (wparam == VK_RETURN) {
+                invoke();
+                return 0;
+            }
+            break;
+        case WM_GETDLGCODE:
+            return call_default(message, wparam, lparam) | DLGC_WANTALLKEYS;
+        case WM_ERASEBKGND:
+            return 1;
+        default:
+            break;
+    }
+    return call_default(message, wparam, lparam);
+}
+
+}  // namespace tessiva

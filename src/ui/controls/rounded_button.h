@@ -1,0 +1,73 @@
+#pragma once
+// A real push button (keyboard focus, Space and Return, BN_CLICKED) whose
+// surface is a rounded picture with the text drawn over it in GDI.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "ui/controls/picture_bitmap.h"
+#include "ui/controls/owner_drawn_button.h"
+
+namespace tessiva {
+
+struct ButtonStyle {
+    std::string surface;
+    std::string backdrop;
+    std::string edge;
+    std::string foreground;
+    std::string hover;
+    std::string disabled_foreground;  // text of a disabled button
+    double radius = 0;
+    int height = 36;
+    int horizontal_padding = 24;
+    int minimum_width = 40;
+    FontSpec font;
+};
+
+class RoundedButton : public OwnerDrawnButton {
+public:
+    RoundedButton(UiContext& ui, HWND parent, const std::string& text, std::function<void()> command,
+                  ButtonStyle style);
+
+    std::string text() const;
+    // Setting the text it already shows neither repaints nor resizes.
+    void set_text(const std::string& text);
+    bool enabled() const;
+    void set_enabled(bool enabled);
+    // Runs the action as a click would.
+    void invoke();
+
+    bool focused() const { return focused_; }
+    bool hovered() const { return hovered_; }
+    // How many times a new surface picture was put on screen.
+    int paints() const { return paints_; }
+    int natural_width() const;
+
+    NaturalSize natural(int available_width) override;
+
+protected:
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    using Signature = std::tuple<int, int, bool, bool, bool>;  // w, h, focused, hovered, enabled
+    const PictureBitmap& picture_for(const Signature& signature);
+    void draw(const DRAWITEMSTRUCT& item) override;
+    void clicked() override { invoke(); }
+    void set_state(std::optional<bool> focused, std::optional<bool> hovered);
+
+    ButtonStyle style_;
+    std::function<void()> command_;
+    bool focused_ = false;
+    bool hovered_ = false;
+    bool tracking_ = false;
+    std::optional<Signature> last_size_;
+    std::pair<int, int> painted_geometry_{-1, -1};
+    std::map<Signature, PictureBitmap> pictures_;
+    int paints_ = 0;
+    std::wstring text_;
+};
+
+}  // namespace tessiva

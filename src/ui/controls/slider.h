@@ -1,0 +1,57 @@
+#pragma once
+// A horizontal slider: the track picture stretched across (its three-pixel
+// ends kept), the thumb picture at the position. Takes keyboard focus; the
+// arrow keys move it by one, Home and End to its ends; the pointer drags it.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/controls/picture_bitmap.h"
+#include "ui/controls/widget.h"
+
+namespace tessiva {
+
+// The registered look of sliders on one background: the three pictures.
+struct SliderLook {
+    std::string name;  // "Family" + its number + ".Horizontal.TScale"
+    PictureBitmap thumb;
+    PictureBitmap thumb_focused;
+    PictureBitmap track;
+};
+
+class Slider : public Widget {
+public:
+    // moved runs with the new position on every move made by the user.
+    Slider(UiContext& ui, HWND parent, double value, double low, double high, std::string background,
+           std::shared_ptr<const SliderLook> look, std::function<void(double)> moved);
+
+    double value() const { return value_; }
+    // From code: no action.
+    void set_value(double value);
+    double low() const { return low_; }
+    double high() const { return high_; }
+    bool focused() const { return focused_; }
+    const SliderLook& look() const { return *look_; }
+
+    NaturalSize natural(int available_width) override;
+
+protected:
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    void move_to(double value);
+    double value_at(int x) const;
+    int thumb_left() const;
+
+    double value_, low_, high_;
+    std::string background_;
+    std::shared_ptr<const SliderLook> look_;
+    std::function<void(double)> moved_;
+    bool focused_ = false;
+    bool hovered_ = false;
+    bool dragging_ = false;
+    bool tracking_ = false;
+};
+
+}  // namespace tessiva

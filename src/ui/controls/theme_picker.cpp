@@ -1,0 +1,125 @@
+#include "ui/controls/theme_picker.h"
+
+#include "core/common/errors.h"
+#include "imaging/raster/color.h"
+#include "imaging/pictures/control_pictures.h"
+#include "imaging/raster/raster_ops.h"
+#include "ui/controls/buffered_paint.h"
+#include "win/common/text_conversion.h"
+#include "win/common/win_handles.h"
+
+namespace tessiva {
+
+namespace {
+
+std::string theme_label(const Json& interface, const std::string& theme) {
+    const Json& themes = interface.at("themes");
+    if (!themes.contains(theme)) throw ConversionError("The interface file lacks the theme \"" + theme + "\".");
+    const Json& t = themes[theme];
+    return t.contains("label") && t["label"].is_string() ? t["label"].get<std::string>() : theme;
+}
+
+}  // namespace
+
+ThemePicker::ThemePicker(UiContext& ui, HWND parent, const std::vector<std::string>& themes,
+                         const std::string& current, const std::string& background,
+                         std::function<void(const std::string&)> choose)
+    : Widget(ui) {
+    int n = static_cast<int>(themes.size());
+    width_ = ui.px(28 * n + 10);
+    height_ = ui.px(36);
+    create_panel(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+    place(0, 0, width_, height_);
+    ControlColors colors = ui.control_colors();
+    Image pill = theme_pill(n, ui.ui_scale, parse_hex_color(background), colors);
+    pill_ = PictureBitmap(pill);
+    for (int i = 0; i < n; ++i) {
+        PixelBox slot = theme_picker_slot(i, ui.ui_scale);
+        Image backdrop = crop(pill, slot);
+        Image glyph = _theme_image(themes[i], themes[i] == current, &backdrop, colors, ui.ui_scale);
+        std::string theme = themes[i];
+        auto button = std::make_unique<ThemeButton>(ui, hwnd(), theme, theme_label(ui.interface(), theme), glyph,
+                                                    [choose, theme] { choose(theme); });
+        button->place(slot.left, slot.top, slot.width(), slot.height());
+        buttons_.push_back(std::move(button));
+    }
+}
+
+ThemePicker::~ThemePicker() = default;
+
+LRESULT ThemePicker::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            BufferedPaint paint(hwnd());
+            pill_.draw(paint.dc(), 0, 0);
+            return 0;
+        }
+        default:
+            return call_default(message, wparam, lparam);
+    }
+}
+
+ThemeButton::ThemeButton(UiContext& ui, HWND parent, const std::string& theme, const std::string& label,
+                         const Image& glyph, std::function<void()> command)
+    : OwnerDrawnButton(ui), theme_(theme), label_(label), ring_(ui.palette.FG), glyph_(glyph), command_(std::move(command)) {
+    create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, widen(label));
+}
+
+std::string ThemeButton::text() const { return label_; }
+
+void ThemeButton::invoke() {
+    auto command = command_;
+    ui_.guarded(command);
+}
+
+void ThemeButton::draw(const DRAWITEMSTRUCT& item) {
+    glyph_.draw(item.hDC, 0, 0);
+    if (focused_) {
+        UniqueGdiObject brush(CreateSolidBrush(colorref(ring_)));
+        FrameRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(brush.get()));
+    }
+}
+
+LRESULT ThemeButton::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_SETFOCUS:
+            focused_ = true;
+            InvalidateRect(hwnd(), nullptr, FALSE);
+            ui_.show_tooltip(hwnd(), label_);
+            break;
+        case WM_KILLFOCUS:
+            focused_ = false;
+            InvalidateRect(hwnd(), nullptr, FALSE);
+            ui_.hide_tooltip();
+            break;
+        case WM_MOUSEMOVE:
+            if (!tracking_) {
+                TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd(), 0};
+                tracking_ = TrackMouseEvent(&track) != FALSE;
+                ui_.show_tooltip(hwnd(), label_);
+            }
+            break;
+        case WM_MOUSELEAVE:
+            tracking_ = false;
+            ui_.hide_tooltip();
+            break;
+        case WM_SETCURSOR:
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        case WM_KEYDOWN:
+            if (wparam == VK_RETURN) {
+                invoke();
+                return 0;
+            }
+            break;
+        case WM_ERASEBKGND:
+            return 1;
+        default:
+            break;
+    }
+    return call_default(message, wparam, lparam);
+}
+
+}  // namespace tessiva

@@ -1,0 +1,60 @@
+#pragma once
+// The pill-shaped row of theme buttons. Each button is a real push button
+// showing only its glyph, with the theme's label as its text and tooltip.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imaging/raster/raster.h"
+#include "ui/controls/picture_bitmap.h"
+#include "ui/controls/owner_drawn_button.h"
+
+namespace tessiva {
+
+class ThemeButton;
+
+class ThemePicker : public Widget {
+public:
+    ThemePicker(UiContext& ui, HWND parent, const std::vector<std::string>& themes, const std::string& current,
+                const std::string& background, std::function<void(const std::string&)> choose);
+    ~ThemePicker() override;
+
+    const std::vector<std::unique_ptr<ThemeButton>>& buttons() const { return buttons_; }
+    NaturalSize natural(int available_width) override { return {width_, height_}; }
+
+protected:
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    int width_, height_;
+    PictureBitmap pill_;
+    std::vector<std::unique_ptr<ThemeButton>> buttons_;
+};
+
+class ThemeButton : public OwnerDrawnButton {
+public:
+    ThemeButton(UiContext& ui, HWND parent, const std::string& theme, const std::string& label, const Image& glyph,
+                std::function<void()> command);
+
+    const std::string& theme() const { return theme_; }
+    std::string text() const;
+    void invoke();
+
+protected:
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    void draw(const DRAWITEMSTRUCT& item) override;
+    void clicked() override { invoke(); }
+
+    std::string theme_, label_;
+    std::string ring_;
+    PictureBitmap glyph_;
+    std::function<void()> command_;
+    bool focused_ = false;
+    bool tracking_ = false;
+};
+
+}  // namespace tessiva

@@ -1,0 +1,111 @@
+#pragma once
+// What every control shares: the palette, the scale, the font cache and the
+// host's error and focus hooks. One per main window; controls keep a
+// reference to it for their whole life.
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "core/common/json.h"
+#include "imaging/pictures/control_pictures.h"
+#include "imaging/pictures/rounded_surface.h"
+#include "ui/controls/palette.h"
+#include "ui/controls/buffered_paint.h"
+
+namespace tessiva {
+
+class Tooltip;
+struct CheckBitmaps;
+struct SliderLook;
+
+// Implemented by the application object.
+class UiHost {
+public:
+    virtual ~UiHost() = default;
+    // The callback error hook: an error escaped an interface action.
+    virtual void report_error(const std::exception& error) noexcept = 0;
+    // A control took the keyboard focus (for focus reveal).
+    virtual void control_focused(HWND control) noexcept = 0;
+};
+
+class UiContext {
+public:
+    UiContext(HINSTANCE instance, const Json& interface, UiHost& host);
+    ~UiContext();
+
+    HINSTANCE instance() const { return instance_; }
+    const Json& interface() const { return interface_; }
+    UiHost& host() const { return host_; }
+
+    Palette palette;
+    double ui_scale = 1;
+
+    int px(double value) const { return scaled_px(value, ui_scale); }
+
+    // The type role's font at the current scale. Cached for the whole run.
+    FontSpec font_spec(const std::string& role = "body", bool bold = false, bool underline = false) const;
+    HFONT font(const FontSpec& spec);
+    HFONT font(const std::string& role = "body", bool bold = false, bool underline = false) {
+        return font(font_spec(role, bold, underline));
+    }
+
+    // The extent of text in a font: one line when wrap is 0, else wrapped
+    // at wrap pixels (left-justified, word breaks). Remembered, because the
+    // layout asks for the same sizes many times and a device context round
+    // trip is dear under some systems.
+    SIZE measure(const FontSpec& spec, const std::wstring& text, int wrap = 0);
+
+    // The surface pictures shared by every widget.
+    SurfaceCache& surfaces() { return surfaces_; }
+    // The palette as the picture functions take it.
+    ControlColors control_colors() const;
+
+    // The check box pictures for checks on this background, in the current
+    // palette and scale; made once per key.
+    std::shared_ptr<const CheckBitmaps> check_bitmaps(const std::string& background);
+    // The slider look registered for (background, BORDER, FG, size); the
+    // first request for a key registers it under the next "Family" number.
+    std::shared_ptr<const SliderLook> slider_look(const std::string& background);
+    std::size_t slider_looks() const { return slider_looks_.size(); }
+
+    // The one tooltip, owned by the main window.
+    void set_tooltip_owner(HWND owner) { tooltip_owner_ = owner; }
+    void show_tooltip(HWND control, const std::string& text);
+    void hide_tooltip();
+    const Tooltip* tooltip() const { return tooltip_.get(); }
+
+    // Runs an action, handing any error to the host instead of letting it
+    // reach Windows.
+    void guarded(const std::function<void()>& action) const noexcept;
+
+private:
+    HINSTANCE instance_;
+    const Json& interface_;
+    UiHost& host_;
+    std::map<FontSpec, FontHandle> fonts_;
+    struct MeasureKey {
+        FontSpec font;
+        std::wstring text;
+        int wrap;
+        friend auto operator<=>(const MeasureKey&, const MeasureKey&) = default;
+    };
+    std::map<MeasureKey, SIZE> measured_;
+    HDC measure_dc_ = nullptr;
+    std::map<std::tuple<std::string, std::string, std::string, int>, std::shared_ptr<const CheckBitmaps>> checks_;
+    std::map<std::tuple<std::string, std::string, std::string, int>, std::shared_ptr<const SliderLook>>
+        slider_looks_;
+    SurfaceCache surfaces_;
+    HWND tooltip_owner_ = nullptr;
+    std::unique_ptr<Tooltip> tooltip_;
+};
+
+// Pixel size of a type role in the interface file (design pixels).
+double type_size(const Json& interface, const std::string& role);
+
+}  // namespace tessiva

@@ -1,0 +1,187 @@
+#include "ui/controls/widget.h"
+
+#include <commctrl.h>
+
+#include "core/common/errors.h"
+#include "imaging/raster/color.h"
+#include "win/common/win_handles.h"
+
+namespace tessiva {
+
+namespace {
+
+constexpr const wchar_t* kWidgetProperty = L"TessivaWidget";
+constexpr UINT_PTR kSubclassId = 0x7E55;
+
+void register_panel_class(HINSTANCE instance, WNDPROC proc) {
+    WNDCLASSEXW existing{sizeof(WNDCLASSEXW)};
+    if (GetClassInfoExW(instance, kPanelClass, &existing)) return;
+    WNDCLASSEXW wc{sizeof(WNDCLASSEXW)};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kPanelClass;
+    RegisterClassExW(&wc);
+}
+
+}  // namespace
+
+COLORREF colorref(const std::string& hex) {
+    Rgb c = parse_hex_color(hex);
+    return RGB(c.r, c.g, c.b);
+}
+
+void fill_rect(HDC dc, const RECT& rect, const std::string& hex) {
+    UniqueGdiObject brush(CreateSolidBrush(colorref(hex)));
+    FillRect(dc, &rect, static_cast<HBRUSH>(brush.get()));
+}
+
+SIZE text_extent(HFONT font, const std::wstring& text) {
+    WindowDc dc(nullptr);
+    SelectedObject selected(dc.get(), font);
+    SIZE size{0, 0};
+    RECT rc{0, 0, 0, 0};
+    DrawTextW(dc.get(), text.empty() ? L" " : text.c_str(), -1, &rc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    size.cx = text.empty() ? 0 : rc.right - rc.left;
+    size.cy = rc.bottom - rc.top;
+    return size;
+}
+
+Widget::~Widget() {
+    if (hwnd_) {
+        HWND h = hwnd_;
+        detach();
+        DestroyWindow(h);
+    }
+}
+
+Widget* Widget::from(HWND hwnd) {
+    return hwnd ? static_cast<Widget*>(GetPropW(hwnd, kWidgetProperty)) : nullptr;
+}
+
+NaturalSize Widget::natural(int available_width) { return {width(), height()}; }
+
+void Widget::place(int x, int y, int w, int h) {
+    if (!hwnd_) return;
+    SetWindowPos(hwnd_, nullptr, x, y, w < 0 ? 0 : w, h < 0 ? 0 : h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Widget::width() const {
+    RECT rc{};
+    if (hwnd_) GetWindowRect(hwnd_, &rc);
+    return rc.right - rc.left;
+}
+
+int Widget::height() const {
+    RECT rc{};
+    if (hwnd_) GetWindowRect(hwnd_, &rc);
+    return rc.bottom - rc.top;
+}
+
+void Widget::create_panel(HWND parent, DWORD style, DWORD ex_style, const wchar_t* title) {
+    register_panel_class(ui_.instance(), &Widget::panel_proc);
+    HWND h = CreateWindowExW(ex_style, kPanelClass, title, style, 0, 0, 0, 0, parent, nullptr, ui_.instance(), this);
+    if (!h) throw OsError(GetLastError(), "A window could not be created.");
+}
+
+void Widget::create_system(const wchar_t* class_name, HWND parent, DWORD style, DWORD ex_style,
+                           const std::wstring& text) {
+    HWND h = CreateWindowExW(ex_style, class_name, text.c_str(), style, 0, 0, 0, 0, parent, nullptr, ui_.instance(),
+                             nullptr);
+    if (!h) throw OsError(GetLastError(), "A control could not be created.");
+    hwnd_ = h;
+    SetPropW(h, kWidgetProperty, this);
+    SetWindowSubclass(h, &Widget::subclass_proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    subclassed_ = true;
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font("label")), FALSE);
+}
+
+void Widget::detach() {
+    if (!hwnd_) return;
+    if (subclassed_) RemoveWindowSubclass(hwnd_, &Widget::subclass_proc, kSubclassId);
+    RemovePropW(hwnd_, kWidgetProperty);
+    if (!subclassed_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    hwnd_ = nullptr;
+}
+
+LRESULT Widget::call_default(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (subclassed_) return DefSubclassProc(hwnd_, message, wparam, lparam);
+    return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+LRESULT Widget::handle(UINT message, WPARAM wparam, LPARAM lparam) { return call_default(message, wparam, lparam); }
+
+bool Widget::reflect_to_child(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+    HWND child = nullptr;
+    switch (message) {
+        case WM_COMMAND:
+            child = reinterpret_cast<HWND>(lparam);
+            break;
+        case WM_DRAWITEM:
+            child = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)->hwndItem;
+            break;
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+            child = reinterpret_cast<HWND>(lparam);
+            break;
+        default:
+            return false;
+    }
+    Widget* w = from(child);
+    return w && w->reflected(message, wparam, lparam, result);
+}
+
+LRESULT Widget::dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+    LRESULT reflected_result = 0;
+    if (reflect_to_child(message, wparam, lparam, reflected_result)) return reflected_result;
+    if (message == WM_SETFOCUS) ui_.host().control_focused(hwnd_);
+    return handle(message, wparam, lparam);
+}
+
+LRESULT CALLBACK Widget::panel_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    Widget* self = reinterpret_cast<Widget*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lparam);
+        self = static_cast<Widget*>(cs->lpCreateParams);
+        if (self) {
+            self->hwnd_ = hwnd;
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+            SetPropW(hwnd, kWidgetProperty, self);
+        }
+    }
+    if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+    if (message == WM_NCDESTROY) {
+        self->detach();
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+    try {
+        return self->dispatch(message, wparam, lparam);
+    } catch (const std::exception& e) {
+        self->ui_.host().report_error(e);
+    } catch (...) {
+        self->ui_.host().report_error(std::runtime_error("Unexpected error."));
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+LRESULT CALLBACK Widget::subclass_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                       DWORD_PTR data) {
+    auto* self = reinterpret_cast<Widget*>(data);
+    if (message == WM_NCDESTROY) {
+        self->detach();
+        return DefSubclassProc(hwnd, message, wparam, lparam);
+    }
+    try {
+        return self->dispatch(message, wparam, lparam);
+    } catch (const std::exception& e) {
+        self->ui_.host().report_error(e);
+    } catch (...) {
+        self->ui_.host().report_error(std::runtime_error("Unexpected error."));
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+}  // namespace tessiva

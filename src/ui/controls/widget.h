@@ -1,0 +1,81 @@
+#pragma once
+// The base of every control: owns one window, routes its messages to the
+// object and keeps errors from escaping into Windows.
+//
+// Two kinds of window back a widget: the program's own class ("a panel",
+// for containers, labels, cards and canvases) and subclassed system
+// controls (BUTTON, EDIT, COMBOBOX), which keep their native keyboard
+// behaviour. Notifications that a system control sends to its parent are
+// reflected back to the control's own object.
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/controls/ui_context.h"
+
+namespace tessiva {
+
+struct NaturalSize {
+    int width = 0;
+    int height = 0;
+};
+
+class Widget {
+public:
+    explicit Widget(UiContext& ui) : ui_(ui) {}
+    Widget(const Widget&) = delete;
+    Widget& operator=(const Widget&) = delete;
+    virtual ~Widget();
+
+    HWND hwnd() const { return hwnd_; }
+    UiContext& ui() const { return ui_; }
+
+    // The size the widget wants when given at most available_width pixels.
+    virtual NaturalSize natural(int available_width);
+    // Moves and sizes the window (client coordinates of its parent).
+    void place(int x, int y, int width, int height);
+    int width() const;
+    int height() const;
+
+    // The widget behind a window made by this layer, or null.
+    static Widget* from(HWND hwnd);
+
+protected:
+    // A window of the program's panel class.
+    void create_panel(HWND parent, DWORD style, DWORD ex_style = 0, const wchar_t* title = L"");
+    // A system control, subclassed.
+    void create_system(const wchar_t* class_name, HWND parent, DWORD style, DWORD ex_style, const std::wstring& text);
+
+    // Messages of the window. Return call_default(...) for what is not handled.
+    virtual LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT call_default(UINT message, WPARAM wparam, LPARAM lparam);
+    // A notification this system control sent to its parent; true when handled.
+    virtual bool reflected(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) { return false; }
+
+    UiContext& ui_;
+
+private:
+    static LRESULT CALLBACK panel_proc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK subclass_proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+    static bool reflect_to_child(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+    void detach();
+
+    HWND hwnd_ = nullptr;
+    bool subclassed_ = false;
+};
+
+// The class name of the panel windows.
+inline constexpr const wchar_t* kPanelClass = L"TessivaPanel";
+
+// Colours as GDI takes them.
+COLORREF colorref(const std::string& hex);
+
+// Fills a rectangle with a colour.
+void fill_rect(HDC dc, const RECT& rect, const std::string& hex);
+
+// Text extent of one line in a font.
+SIZE text_extent(HFONT font, const std::wstring& text);
+
+}  // namespace tessiva

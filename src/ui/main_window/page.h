@@ -1,0 +1,61 @@
+#pragma once
+// One page of the main window: an outer surface filling the content host, a
+// scrolling canvas with the themed scrollbar at its right, and the body
+// inside the canvas that a view fills. A page is built hidden, out of sight,
+// and shown whole when complete.
+
+#include <optional>
+#include <string>
+
+#include "ui/controls/container.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/scroll_bar.h"
+
+namespace tessiva {
+
+class Page {
+public:
+    // padding: the body's inner spacing on every side.
+    Page(UiContext& ui, HWND host, std::string view, int padding);
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+    ~Page();
+
+    const std::string& view() const { return view_; }
+    Container body();
+    HWND surface_hwnd() const { return surface_.hwnd(); }
+    HWND canvas_hwnd() const { return canvas_.hwnd(); }
+    HWND body_hwnd() const { return body_.hwnd(); }
+    const WidgetStore& widgets() const { return store_; }
+
+    // Fits the page to the host and lays out the body again.
+    void layout();
+    // Scroll position as the fraction of the body above the visible area.
+    double fraction() const;
+    void scroll_to_fraction(double fraction);
+    int offset() const { return offset_; }
+    void scroll_to(int offset);
+    void wheel(int delta);
+    // Keeps a control inside the body 8 pixels within view.
+    void reveal(HWND control);
+    int body_height() const { return body_height_; }
+    int visible_height() const;
+
+    void show();
+    void hide();
+
+private:
+    UiContext& ui_;
+    std::string view_;
+    int padding_;
+    WidgetStore store_;
+    Panel& surface_;
+    Panel& canvas_;
+    Panel& body_;
+    ScrollBar& scrollbar_;
+    Column column_;
+    int offset_ = 0;
+    int body_height_ = 1;
+};
+
+}  // namespace tessiva

@@ -1,0 +1,57 @@
+#pragma once
+// A click-through, non-activating, always-on-top window showing one image
+// with per-pixel alpha. UI thread only.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "win/common/win_handles.h"
+
+namespace tessiva {
+
+// UpdateLayeredWindow's signature; tests wrap the real call to count pushes.
+using LayeredPush =
+    std::function<BOOL(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD)>;
+
+class LayeredSurface {
+public:
+    // Creates the hidden window; throws OsError when that fails.
+    explicit LayeredSurface(const std::string& title = "Tessiva zones", LayeredPush push = {});
+    ~LayeredSurface();
+    LayeredSurface(const LayeredSurface&) = delete;
+    LayeredSurface& operator=(const LayeredSurface&) = delete;
+
+    // pixels: width x height premultiplied BGRA, top row first, 4 x width
+    // bytes per row. Throws OsError when the bitmap cannot be made; the
+    // surface then has no pixels.
+    void set_image(const std::uint8_t* pixels, int width, int height);
+    // Pushes only when position or opacity changed; raises the window once
+    // when it was hidden. Does nothing without an image.
+    void show(double x, double y, double opacity = 255);
+    void hide();
+    void release_bitmap();
+    void close();
+
+    HWND hwnd() const { return hwnd_.get(); }
+    bool visible() const { return visible_; }
+    bool has_image() const { return bool(dc_); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    LayeredPush push_;
+    UniqueWindow hwnd_;
+    UniqueMemoryDc dc_;
+    UniqueGdiObject bitmap_;
+    HGDIOBJ previous_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool visible_ = false;
+    std::optional<std::tuple<int, int, int>> last_;
+};
+
+}  // namespace tessiva

@@ -1,0 +1,133 @@
+#include "win/desktop/window_events.h"
+
+#include <algorithm>
+
+#include "win/common/win_error.h"
+
+namespace tessiva {
+namespace {
+
+constexpr UINT shortcut_modifiers = MOD_CONTROL | MOD_ALT | MOD_NOREPEAT;
+
+struct Shortcut {
+    int id;
+    UINT key;
+    const char* name;
+};
+constexpr Shortcut action_shortcuts[] = {{1, VK_SPACE, "Space"}, {2, 'E', "E"}, {3, 'P', "P"}};
+
+constexpr std::pair<DWORD, DWORD> hooked_ranges[] = {
+    {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND},
+    {EVENT_SYSTEM_MOVESIZESTART, EVENT_SYSTEM_MOVESIZEEND},
+    {EVENT_OBJECT_CREATE, EVENT_OBJECT_SHOW},
+    {EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE},
+};
+
+// WinEvent callbacks carry no context, so the receivers of this thread are
+// found through their hook handles.
+struct HookOwner {
+    HWINEVENTHOOK hook;
+    Events* owner;
+};
+thread_local std::vector<HookOwner> hook_owners;
+
+void forget_owner(Events* owner) {
+    std::erase_if(hook_owners, [owner](const HookOwner& h) { return h.owner == owner; });
+}
+
+}  // namespace
+
+Events::Events() {
+    receiver_.reset(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"Tessiva messages", 0, 0, 0, 0, 0, nullptr, nullptr,
+                                    nullptr, nullptr));
+    if (!receiver_) throw last_os_error();
+    SetWindowLongPtrW(receiver_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    previous_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(receiver_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Events::receiver_proc)));
+    for (const auto& [low, high] : hooked_ranges) {
+        HWINEVENTHOOK hook = SetWinEventHook(low, high, nullptr, &Events::on_win_event, 0, 0,
+                                             WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+        if (!hook) {
+            OsError error = last_os_error();
+            close();
+            throw error;
+        }
+        hooks_.emplace_back(hook);
+        hook_owners.push_back(HookOwner{hook, this});
+    }
+}
+
+Events::~Events() { close(); }
+
+LRESULT CALLBACK Events::receiver_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<Events*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+    if (message == WM_HOTKEY) {
+        try {
+            self->hot_queue_.push_back(static_cast<int>(wparam));
+        } catch (...) {
+        }
+        return 0;
+    }
+    return CallWindowProcW(self->previous_, hwnd, message, wparam, lparam);
+}
+
+void CALLBACK Events::on_win_event(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
+                                   DWORD) {
+    // Only events about a window itself.
+    if (!hwnd || object != OBJID_WINDOW || child != CHILDID_SELF) return;
+    // The hook already skips this process on Windows; Wine ignores that flag.
+    DWORD owner = 0;
+    if (GetWindowThreadProcessId(hwnd, &owner) && owner == GetCurrentProcessId()) return;
+    for (const HookOwner& h : hook_owners) {
+        if (h.hook == hook) {
+            h.owner->push(WindowEvent{event, reinterpret_cast<WindowHandle>(hwnd)});
+            return;
+        }
+    }
+}
+
+void Events::push(WindowEvent e) noexcept {
+    try {
+        if (queue_.size() >= capacity) queue_.pop_front();
+        queue_.push_back(e);
+    } catch (...) {
+    }
+}
+
+void Events::unregister_shortcuts() {
+    for (int id : hotkeys_) UnregisterHotKey(receiver_.get(), id);
+    hotkeys_.clear();
+}
+
+std::vector<std::string> Events::shortcuts(bool enabled) {
+    std::vector<std::string> failed;
+    unregister_shortcuts();
+    if (!enabled || !receiver_) return failed;
+    for (const Shortcut& s : action_shortcuts) {
+        if (RegisterHotKey(receiver_.get(), s.id, shortcut_modifiers, s.key)) hotkeys_.push_back(s.id);
+        else failed.emplace_back(s.name);
+    }
+    return failed;
+}
+
+EventBatch Events::drain() {
+    EventBatch out;
+    out.hot_keys.swap(hot_queue_);
+    out.window_events.assign(queue_.begin(), queue_.end());
+    queue_.clear();
+    return out;
+}
+
+void Events::close() {
+    forget_owner(this);
+    hooks_.clear();
+    if (receiver_) {
+        unregister_shortcuts();
+        SetWindowLongPtrW(receiver_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+        SetWindowLongPtrW(receiver_.get(), GWLP_USERDATA, 0);
+        receiver_.reset();
+    }
+}
+
+}  // namespace tessiva

@@ -1,0 +1,218 @@
+// Window queries, the two window tests and the window lists.
+#include "win/desktop/windows_native.h"
+
+#include <dwmapi.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/placement/program_key.h"
+#include "win/common/win_error.h"
+#include "win/common/text_conversion.h"
+
+namespace tessiva {
+namespace {
+
+constexpr const wchar_t* shell_classes[] = {L"#32768",        L"#32770",
+                                            L"Progman",       L"WorkerW",
+                                            L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd",
+                                            L"tooltips_class32"};
+
+constexpr int title_capacity = 8192;  // at most 8191 characters and the terminator
+
+std::wstring class_of(HWND hwnd) {
+    wchar_t buffer[256] = {};
+    int n = GetClassNameW(hwnd, buffer, 256);
+    return std::wstring(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+bool shell_class(HWND hwnd) {
+    std::wstring cls = class_of(hwnd);
+    return std::any_of(std::begin(shell_classes), std::end(shell_classes),
+                       [&cls](const wchar_t* shell) { return cls == shell; });
+}
+
+// A buffer of the full capacity gives the same text as one sized by
+// GetWindowTextLengthW first, without that extra call (a server round trip
+// under Wine). A scan reuses one buffer for all its windows.
+std::string read_title(HWND hwnd, std::wstring& buffer) {
+    buffer.resize(title_capacity);
+    int n = GetWindowTextW(hwnd, buffer.data(), title_capacity);
+    return narrow(std::wstring_view(buffer.data(), n > 0 ? static_cast<size_t>(n) : 0));
+}
+
+// Whole display covered, with one pixel of slack on every side.
+bool covers_a_display(const Rect& b, const DisplayList& displays) {
+    return std::any_of(displays.begin(), displays.end(), [&b](const DisplayRecord& d) {
+        const Rect& s = d.screen;
+        return b.x <= s.x + 1 && b.y <= s.y + 1 && b.right() >= s.right() - 1 && b.bottom() >= s.bottom() - 1;
+    });
+}
+
+}  // namespace
+
+WindowsNative::WindowsNative(NativeCalls calls) : calls_(std::move(calls)), own_pid_(GetCurrentProcessId()) {}
+
+WindowsNative::~WindowsNative() { close_dpi_probes(); }
+
+Rect WindowsNative::from_native(const RECT& r) {
+    return Rect{double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)};
+}
+
+std::uint32_t WindowsNative::pid(HWND hwnd) const {
+    DWORD process_id = 0;
+    if (!hwnd || !GetWindowThreadProcessId(hwnd, &process_id)) return 0;
+    return process_id;
+}
+
+std::string WindowsNative::title(HWND hwnd) const {
+    std::wstring buffer;
+    return read_title(hwnd, buffer);
+}
+
+std::string WindowsNative::class_name(HWND hwnd) const { return narrow(class_of(hwnd)); }
+
+Rect WindowsNative::rect(HWND hwnd, bool visible) const {
+    RECT r{};
+    if (visible && calls_.dwm_attribute &&
+        calls_.dwm_attribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof(r)) == S_OK)
+        return from_native(r);
+    if (!GetWindowRect(hwnd, &r)) throw last_os_error();
+    return from_native(r);
+}
+
+bool WindowsNative::cloaked(HWND hwnd) const {
+    DWORD value = 0;
+    if (!calls_.dwm_attribute) return false;
+    return calls_.dwm_attribute(hwnd, DWMWA_CLOAKED, &value, sizeof(value)) == S_OK && value != 0;
+}
+
+bool WindowsNative::eligible(HWND hwnd, bool include_own) const {
+    if (!hwnd || !IsWindow(hwnd) || !IsWindowVisible(hwnd)) return false;
+    if (!include_own && pid(hwnd) == own_pid_) return false;
+    if (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return false;
+    if (cloaked(hwnd)) return false;
+    std::wstring text;
+    return !read_title(hwnd, text).empty();
+}
+
+bool WindowsNative::fullscreen(HWND hwnd, const std::optional<DisplayList>& monitor_list,
+                               const std::optional<Rect>& bounds) {
+    if (IsZoomed(hwnd)) return false;
+    Rect b = bounds ? *bounds : rect(hwnd);
+    if (monitor_list) return covers_a_display(b, *monitor_list);
+    return covers_a_display(b, monitors());
+}
+
+std::optional<WindowsNative::Examined> WindowsNative::examine(HWND hwnd, std::optional<std::uint32_t> exclude_pid,
+                                                            const DisplayList& displays, std::wstring& text) const {
+    // For a top-level window WS_VISIBLE is all that IsWindowVisible tests,
+    // and IsIconic and IsZoomed are the WS_MINIMIZE and WS_MAXIMIZE bits, so
+    // the style is read once for all four. A closed window reads as style 0.
+    LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    if (!(style & WS_VISIBLE) || (style & (WS_CHILD | WS_MINIMIZE))) return std::nullopt;
+    if (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) return std::nullopt;
+    Examined seen;
+    seen.pid = pid(hwnd);
+    if (seen.pid == exclude_pid.value_or(own_pid_)) return std::nullopt;
+    if (GetWindow(hwnd, GW_OWNER) || cloaked(hwnd) || shell_class(hwnd)) return std::nullopt;
+    seen.title = read_title(hwnd, text);
+    if (seen.title.empty()) return std::nullopt;
+    seen.bounds = rect(hwnd);
+    if (seen.bounds.w <= 1 || seen.bounds.h <= 1) return std::nullopt;
+    if (!(style & WS_MAXIMIZE) && covers_a_display(seen.bounds, displays)) return std::nullopt;
+    return seen;
+}
+
+bool WindowsNative::ordinary_window(HWND hwnd, std::optional<std::uint32_t> exclude_pid,
+                                    const std::optional<DisplayList>& monitor_list) {
+    // Any handle may be asked about here, not only a top-level one, so the
+    // parents' visibility counts as well.
+    if (!hwnd || !IsWindowVisible(hwnd)) return false;
+    std::wstring text;
+    if (monitor_list) return examine(hwnd, exclude_pid, *monitor_list, text).has_value();
+    return examine(hwnd, exclude_pid, monitors(), text).has_value();
+}
+
+void WindowsNative::scan(std::optional<std::uint32_t> exclude_pid, const std::optional<DisplayList>& monitor_list,
+                         const std::function<void(HWND, Examined&)>& keep) {
+    DisplayList read_now;
+    if (!monitor_list) read_now = monitors();
+    const DisplayList& displays = monitor_list ? *monitor_list : read_now;
+    std::wstring text;
+    for (HWND hwnd : calls_.enum_windows()) {
+        try {
+            if (auto seen = examine(hwnd, exclude_pid, displays, text)) keep(hwnd, *seen);
+        } catch (const OsError&) {
+            // The window went away while it was being read.
+        }
+    }
+}
+
+std::vector<HWND> WindowsNative::eligible_windows(std::optional<std::uint32_t> exclude_pid,
+                                                  const std::optional<DisplayList>& monitor_list) {
+    std::vector<HWND> kept;
+    scan(exclude_pid, monitor_list, [&kept](HWND hwnd, Examined&) { kept.push_back(hwnd); });
+    return kept;
+}
+
+std::vector<WindowSnapshot> WindowsNative::window_snapshots(std::optional<std::uint32_t> exclude_pid,
+                                                            const std::optional<DisplayList>& monitor_list) {
+    std::vector<WindowSnapshot> list;
+    std::unordered_map<std::uint32_t, std::string> keys;  // one image-name query per process
+    scan(exclude_pid, monitor_list, [&](HWND hwnd, Examined& seen) {
+        auto found = keys.find(seen.pid);
+        if (found == keys.end()) {
+            found = keys.emplace(seen.pid, program_key_of(seen.pid)).first;
+            // The query is the one slow step between reading a window and
+            // listing it: a window that closed meanwhile is left out.
+            if (!IsWindow(hwnd)) return;
+        }
+        WindowSnapshot s;
+        s.hwnd = reinterpret_cast<WindowHandle>(hwnd);
+        s.pid = seen.pid;
+        s.title = std::move(seen.title);
+        s.program_path = found->second;
+        s.program_name = program_name(s.program_path);
+        s.rect = seen.bounds;
+        list.push_back(std::move(s));
+    });
+    return list;
+}
+
+WindowIdentities WindowsNative::window_identities(std::optional<std::uint32_t> exclude_pid) const {
+    WindowIdentities map;
+    std::uint32_t excluded = exclude_pid.value_or(own_pid_);
+    for (HWND hwnd : calls_.enum_windows()) {
+        std::uint32_t owner = pid(hwnd);
+        if (owner != 0 && owner != excluded) map[reinterpret_cast<WindowHandle>(hwnd)] = owner;
+    }
+    return map;
+}
+
+std::string WindowsNative::program_key_of(std::uint32_t process_id) const {
+    if (process_id == 0 || !calls_.image_name) return {};
+    auto image = calls_.image_name(process_id);
+    if (!image) return {};
+    return program_key(std::string_view(narrow(*image)));
+}
+
+std::string WindowsNative::program_path(HWND hwnd) const { return program_key_of(pid(hwnd)); }
+
+std::string WindowsNative::program_name(std::string_view path) {
+    if (path.empty()) return "Unknown program";
+    size_t slash = path.find_last_of("\\/");
+    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    // Leading dots belong to the name (".profile" has no extension).
+    size_t first = last.find_first_not_of('.');
+    size_t dot = last.find_last_of('.');
+    if (first != std::string_view::npos && dot != std::string_view::npos && dot > first)
+        last = last.substr(0, dot);
+    return std::string(last);
+}
+
+unsigned WindowsNative::dpi_for_window(HWND hwnd) const {
+    return calls_.dpi_for_window ? calls_.dpi_for_window(hwnd) : 0;
+}
+
+}  // namespace tessiva

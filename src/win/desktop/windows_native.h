@@ -1,0 +1,111 @@
+#pragma once
+// The program's door to the Win32 desktop: DPI awareness, window queries and
+// tests, the window list, the displays and their DPI, minimum sizes and
+// placement by visible bounds. UI thread only (the DPI probes are windows of
+// the thread that made them).
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/desktop_types.h"
+#include "core/layout/geometry.h"
+#include "shell/ports/desktop_port.h"
+#include "win/common/win_handles.h"
+
+namespace tessiva {
+
+// The operating-system calls whose answers Wine cannot vary the way Windows
+// does (compositor bounds and cloaking, per-display DPI, several displays) or
+// whose number matters (image-name queries). system() binds the real ones;
+// tests replace single members to inject faults or to count calls.
+struct NativeCalls {
+    std::function<HRESULT(HWND, DWORD, void*, DWORD)> dwm_attribute;  // DwmGetWindowAttribute
+    std::function<UINT(HWND)> dpi_for_window;                       // empty: entry point missing
+    std::function<std::vector<MONITORINFOEXW>()> enum_monitors;     // EnumDisplayMonitors + GetMonitorInfoW
+    std::function<std::vector<HWND>()> enum_windows;                // EnumWindows, top first
+    std::function<std::optional<std::wstring>(DWORD pid)> image_name;  // QueryFullProcessImageNameW
+
+    static NativeCalls system();
+};
+
+class WindowsNative {
+public:
+    explicit WindowsNative(NativeCalls calls = NativeCalls::system());
+    ~WindowsNative();
+    WindowsNative(const WindowsNative&) = delete;
+    WindowsNative& operator=(const WindowsNative&) = delete;
+
+    // Per-monitor DPI awareness (v2) where the system offers it, else the
+    // older system-wide awareness; a refusal is ignored.
+    static void enable_dpi();
+    static Rect from_native(const RECT& r);
+
+    std::uint32_t pid(HWND hwnd) const;
+    std::string title(HWND hwnd) const;
+    std::string class_name(HWND hwnd) const;
+    // Visible bounds (outer rectangle when the compositor cannot say), or
+    // the outer rectangle. Throws OsError when neither can be read.
+    Rect rect(HWND hwnd, bool visible = true) const;
+    bool cloaked(HWND hwnd) const;
+
+    bool eligible(HWND hwnd, bool include_own = false) const;
+    bool fullscreen(HWND hwnd, const std::optional<DisplayList>& monitor_list = std::nullopt,
+                    const std::optional<Rect>& bounds = std::nullopt);
+    bool ordinary_window(HWND hwnd, std::optional<std::uint32_t> exclude_pid = std::nullopt,
+                         const std::optional<DisplayList>& monitor_list = std::nullopt);
+    std::vector<HWND> eligible_windows(std::optional<std::uint32_t> exclude_pid = std::nullopt,
+                                       const std::optional<DisplayList>& monitor_list = std::nullopt);
+    std::vector<WindowSnapshot> window_snapshots(std::optional<std::uint32_t> exclude_pid = std::nullopt,
+                                                 const std::optional<DisplayList>& monitor_list = std::nullopt);
+    WindowIdentities window_identities(std::optional<std::uint32_t> exclude_pid = std::nullopt) const;
+
+    std::string program_path(HWND hwnd) const;
+    static std::string program_name(std::string_view program_key_or_path);
+
+    DisplayList monitors();
+    void close_dpi_probes();
+    // The live probe kept for a display device, or null.
+    HWND dpi_probe(const std::string& device) const;
+
+    MinimumSize minimum(HWND hwnd) const;
+    Rect place(HWND hwnd, const Rect& target, bool restore = false);
+
+    // GetDpiForWindow; 0 when the entry point is missing or the call fails.
+    unsigned dpi_for_window(HWND hwnd) const;
+
+private:
+    // What a scan keeps of an ordinary window, read while it was tested.
+    struct Examined {
+        std::uint32_t pid = 0;
+        std::string title;
+        Rect bounds;
+    };
+
+    std::string program_key_of(std::uint32_t process_id) const;
+    // The ordinary-window test for a top-level window, reading each property
+    // once (every read is a server round trip under Wine); nullopt when the
+    // window is not ordinary. `text` is the title buffer, reused by a scan.
+    std::optional<Examined> examine(HWND hwnd, std::optional<std::uint32_t> exclude_pid,
+                                    const DisplayList& displays, std::wstring& text) const;
+    // Calls `keep` for each ordinary window, top of the z-order first.
+    void scan(std::optional<std::uint32_t> exclude_pid, const std::optional<DisplayList>& monitor_list,
+              const std::function<void(HWND, Examined&)>& keep);
+
+    struct Probe {
+        UniqueWindow window;
+        POINT position{};
+    };
+
+    NativeCalls calls_;
+    std::uint32_t own_pid_;
+    std::map<std::string, Probe> probes_;
+};
+
+}  // namespace tessiva

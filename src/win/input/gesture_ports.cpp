@@ -1,0 +1,109 @@
+#include "win/input/gesture_ports.h"
+
+#include <algorithm>
+
+#include "imaging/raster/layered_bgra.h"
+#include "win/common/win_error.h"
+
+namespace tessiva {
+
+LayeredOverlaySurface::LayeredOverlaySurface(const std::string& title, LayeredPush push)
+    : surface_(title, std::move(push)) {}
+
+void LayeredOverlaySurface::set_image(const Image& image) {
+    const std::vector<std::uint8_t> pixels = premultiplied_bgra(image);
+    surface_.set_image(pixels.data(), image.width(), image.height());
+}
+
+OverlaySurfaceFactory layered_overlay_surfaces(LayeredPush push) {
+    return [push](const std::string& title) -> std::unique_ptr<OverlaySurfacePort> {
+        return std::make_unique<LayeredOverlaySurface>(title, push);
+    };
+}
+
+LPARAM point_lparam(int x, int y) {
+    const auto low = static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(x)));
+    const auto high = static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(y)));
+    return static_cast<LPARAM>(static_cast<std::int32_t>(low | (high << 16)));
+}
+
+int WindowHitTest::hit_test(WindowHandle hwnd, int x, int y) {
+    DWORD_PTR result = 0;
+    const LRESULT ok = SendMessageTimeoutW(reinterpret_cast<HWND>(hwnd), WM_NCHITTEST, 0, point_lparam(x, y),
+                                           SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT, TIMEOUT_MS, &result);
+    if (!ok) return 0;
+    // The answer is a signed LRESULT (HTERROR is -2).
+    return static_cast<int>(static_cast<LRESULT>(result));
+}
+
+bool NativeGestureInput::key_down(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
+
+bool NativeGestureInput::primary_button_down() {
+    const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    return (GetAsyncKeyState(button) & 0x8000) != 0;
+}
+
+GestureInputFactory native_gesture_input() {
+    return [](const InputConfig& config) -> std::unique_ptr<GestureInputPort> {
+        return std::make_unique<NativeGestureInput>(config);
+    };
+}
+
+WindowTimers::WindowTimers(std::function<void(const std::exception&)> on_error) : on_error_(std::move(on_error)) {
+    window_.reset(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                  nullptr));
+    if (!window_) throw last_os_error();
+    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    previous_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowTimers::procedure)));
+    if (!previous_) throw last_os_error();
+}
+
+WindowTimers::~WindowTimers() {
+    for (const auto& entry : calls_) KillTimer(window_.get(), static_cast<UINT_PTR>(entry.first));
+    calls_.clear();
+    if (window_ && previous_) SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+}
+
+TimerId WindowTimers::schedule(int milliseconds, std::function<void()> call) {
+    const TimerId id = ++last_;
+    const UINT delay = static_cast<UINT>(std::max<int>(USER_TIMER_MINIMUM, milliseconds));
+    if (!SetTimer(window_.get(), static_cast<UINT_PTR>(id), delay, nullptr))
+        throw last_os_error();
+    calls_[id] = std::move(call);
+    return id;
+}
+
+void WindowTimers::cancel(TimerId id) {
+    if (calls_.erase(id)) KillTimer(window_.get(), static_cast<UINT_PTR>(id));
+}
+
+void WindowTimers::fire(TimerId id) noexcept {
+    auto found = calls_.find(id);
+    KillTimer(window_.get(), static_cast<UINT_PTR>(id));  // one-shot
+    if (found == calls_.end()) return;
+    std::function<void()> call = std::move(found->second);
+    calls_.erase(found);
+    try {
+        call();
+    } catch (const std::exception& e) {
+        if (on_error_) try {
+                on_error_(e);
+            } catch (...) {
+            }
+    } catch (...) {
+    }
+}
+
+LRESULT CALLBACK WindowTimers::procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<WindowTimers*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+    if (message == WM_TIMER) {
+        self->fire(static_cast<TimerId>(wparam));
+        return 0;
+    }
+    return CallWindowProcW(self->previous_, hwnd, message, wparam, lparam);
+}
+
+}  // namespace tessiva

@@ -1,0 +1,93 @@
+#pragma once
+// The gesture driver's ports on Win32: layered surfaces for the overlay, the
+// hit-test message, the native input thread with the live key state, and a
+// one-shot timer service on the UI thread for the pump.
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "shell/gestures/gesture_driver.h"
+#include "shell/gestures/zone_overlay.h"
+#include "win/input/native_input.h"
+#include "win/common/win_handles.h"
+#include "win/desktop/layered_surface.h"
+
+namespace tessiva {
+
+class LayeredOverlaySurface final : public OverlaySurfacePort {
+public:
+    explicit LayeredOverlaySurface(const std::string& title, LayeredPush push = {});
+    void set_image(const Image& image) override;
+    void show(double x, double y, double opacity) override { surface_.show(x, y, opacity); }
+    void hide() override { surface_.hide(); }
+    void close() override { surface_.close(); }
+    LayeredSurface& surface() { return surface_; }
+
+private:
+    LayeredSurface surface_;
+};
+
+// push: replaces UpdateLayeredWindow (tests count the calls).
+OverlaySurfaceFactory layered_overlay_surfaces(LayeredPush push = {});
+
+// WM_NCHITTEST with abort-if-hung and a 25 ms time-out, so a hung program
+// delays the UI thread by at most that.
+class WindowHitTest final : public HitTestPort {
+public:
+    static constexpr UINT TIMEOUT_MS = 25;
+    int hit_test(WindowHandle hwnd, int x, int y) override;
+};
+
+// The lParam of a mouse message: x and y as 16-bit two's-complement values.
+LPARAM point_lparam(int x, int y);
+
+class NativeGestureInput final : public GestureInputPort {
+public:
+    explicit NativeGestureInput(const InputConfig& config) : input_(config.activation, config.preset_modifier) {}
+    void configure(const InputConfig& config) override {
+        input_.configure(config.activation, config.preset_modifier, config.enabled);
+    }
+    std::vector<InputRecord> drain() override { return input_.drain(); }
+    DesktopPoint pointer() override { return input_.pointer(); }
+    bool key_down(int key) override;
+    bool primary_button_down() override;
+    void close() override { input_.close(); }
+    NativeInput& input() { return input_; }
+
+private:
+    NativeInput input_;
+};
+
+GestureInputFactory native_gesture_input();
+
+// One-shot timers delivered as WM_TIMER to a message-only window of the
+// thread that made it; they run while that thread pumps messages.
+class WindowTimers final : public TimerPort {
+public:
+    // on_error: what to do with an exception a timer's call lets through
+    // (it must not reach Windows); by default it is dropped.
+    explicit WindowTimers(std::function<void(const std::exception&)> on_error = {});
+    ~WindowTimers() override;
+    WindowTimers(const WindowTimers&) = delete;
+    WindowTimers& operator=(const WindowTimers&) = delete;
+
+    TimerId schedule(int milliseconds, std::function<void()> call) override;
+    void cancel(TimerId id) override;
+    std::size_t pending() const { return calls_.size(); }
+
+private:
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    void fire(TimerId id) noexcept;
+
+    std::function<void(const std::exception&)> on_error_;
+    UniqueWindow window_;
+    WNDPROC previous_ = nullptr;
+    std::map<TimerId, std::function<void()>> calls_;
+    TimerId last_ = 0;
+};
+
+}  // namespace tessiva

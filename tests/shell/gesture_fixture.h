@@ -1,0 +1,284 @@
+#pragma once
+// Fakes for the gesture driver and the zone overlay: surfaces that count
+// images and pixel pushes (pushing, like a layered window, only when the
+// image, position or opacity changed), an input source fed by the test, a
+// hit test with a scripted answer, and a rig wiring them with a simulated
+// desktop and a fake clock into a DesktopGestures.
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/common/errors.h"
+#include "core/settings/settings_document.h"
+#include "shell/gestures/gesture_driver.h"
+#include "shell/gestures/zone_overlay.h"
+#include "shell/fake_services.h"
+#include "shell/sim_desktop.h"
+
+namespace tessiva::test {
+
+struct SurfaceLog {
+    int images = 0;  // set_image calls
+    int pushes = 0;  // pixel pushes to the screen
+    bool visible = false;
+    bool closed = false;
+    int width = 0, height = 0;
+    int x = 0, y = 0, opacity = 0;
+    Image image;  // the last image set
+    bool fail_next_image = false;
+    bool fail_images = false;  // every set_image fails until cleared
+    int failed_images = 0;
+    bool keep_image = true;
+};
+
+class CountingSurface final : public OverlaySurfacePort {
+public:
+    explicit CountingSurface(SurfaceLog& log) : log_(log) {}
+    void set_image(const Image& image) override {
+        if (log_.fail_next_image || log_.fail_images) {
+            log_.fail_next_image = false;
+            ++log_.failed_images;
+            has_image_ = false;
+            throw OsError(8, "Not enough memory resources are available to process this command.");
+        }
+        ++log_.images;
+        if (log_.keep_image) log_.image = image;
+        log_.width = image.width();
+        log_.height = image.height();
+        has_image_ = true;
+        last_.reset();
+    }
+    void show(double x, double y, double opacity) override {
+        if (!has_image_) return;
+        auto wanted = std::make_tuple(static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y)),
+                                      static_cast<int>(std::clamp(std::nearbyint(opacity), 0.0, 255.0)));
+        if (last_ != wanted) {
+            ++log_.pushes;
+            std::tie(log_.x, log_.y, log_.opacity) = wanted;
+            last_ = wanted;
+        }
+        log_.visible = true;
+    }
+    void hide() override { log_.visible = false; }
+    void close() override {
+        log_.closed = true;
+        log_.visible = false;
+    }
+
+private:
+    SurfaceLog& log_;
+    bool has_image_ = false;
+    std::optional<std::tuple<int, int, int>> last_;
+};
+
+// Surfaces by title, each logging into its own record.
+struct SurfaceBank {
+    std::map<std::string, SurfaceLog> logs;
+    std::vector<std::string> created;
+    std::optional<std::string> fail_title;  // creating this one fails
+    bool keep_images = true;
+    OverlaySurfaceFactory factory() {
+        return [this](const std::string& title) -> std::unique_ptr<OverlaySurfacePort> {
+            if (fail_title == title) throw OsError(1400, "Invalid window handle.");
+            created.push_back(title);
+            logs[title] = {};
+            logs[title].keep_image = keep_images;
+            return std::make_unique<CountingSurface>(logs[title]);
+        };
+    }
+    SurfaceLog& base() { return logs.at(ZONES_SURFACE_TITLE); }
+    SurfaceLog& hover() { return logs.at(TARGET_SURFACE_TITLE); }
+    int images() { return base().images + hover().images; }
+    int pushes() { return base().pushes + hover().pushes; }
+};
+
+struct InputLog {
+    std::vector<InputRecord> queue;
+    std::vector<InputConfig> configs;
+    std::optional<InputConfig> started_with;
+    DesktopPoint pointer;
+    std::set<int> keys_down;  // live keyboard
+    bool button_down = false;
+    bool closed = false;
+    bool fail_start = false;
+    int drains = 0;  // one per pump
+};
+
+class FakeInput final : public GestureInputPort {
+public:
+    explicit FakeInput(InputLog& log) : log_(log) {}
+    void configure(const InputConfig& config) override { log_.configs.push_back(config); }
+    std::vector<InputRecord> drain() override {
+        ++log_.drains;
+        return std::exchange(log_.queue, {});
+    }
+    DesktopPoint pointer() override { return log_.pointer; }
+    bool key_down(int key) override { return log_.keys_down.count(key) != 0; }
+    bool primary_button_down() override { return log_.button_down; }
+    void close() override { log_.closed = true; }
+
+private:
+    InputLog& log_;
+};
+
+class FakeHitTest final : public HitTestPort {
+public:
+    int hit_test(WindowHandle hwnd, int x, int y) override {
+        calls.push_back({hwnd, x, y});
+        return answer;
+    }
+    struct Call {
+        WindowHandle hwnd;
+        int x, y;
+    };
+    int answer = HIT_CAPTION;
+    std::vector<Call> calls;
+};
+
+inline Json layout_with(Json zones) {
+    Json layout = defaults()["layouts"]["My workspace"];
+    layout["zones"] = std::move(zones);
+    return layout;
+}
+inline Json zone(double x, double y, double w, double h) { return Json{{"x", x}, {"y", y}, {"w", w}, {"h", h}}; }
+
+// A driver over fakes. The clock starts well away from zero; record stamps
+// are the fake clock's seconds, WinEvent and hook times its milliseconds.
+struct GestureRig {
+    explicit GestureRig(DisplayList list = {primary_display()}) : displays(std::move(list)) {
+        config = defaults();
+        desktop.displays = displays;
+        callbacks.get_config = [this]() -> const Json& { return config; };
+        callbacks.get_monitors = [this] { return displays; };
+        callbacks.on_drop = [this](WindowHandle hwnd, int index, const DisplayRecord& monitor, const Json& layout) {
+            log.push_back("drop " + std::to_string(index) + " on " + monitor.id);
+            dropped_layouts.push_back(layout);
+            if (drop_throws) throw ValidationError(*drop_throws);
+            return true;
+        };
+        callbacks.on_preset = [this](int slot) {
+            log.push_back("preset " + std::to_string(slot));
+            return accept_presets;
+        };
+        callbacks.on_move_start = [this](WindowHandle hwnd, bool resizing) {
+            log.push_back(std::string("start ") + (resizing ? "resize" : "move"));
+            origin_at_start = driver->move_origin(hwnd);
+        };
+        callbacks.on_move_end = [this](WindowHandle hwnd, bool resizing) {
+            log.push_back(std::string("end ") + (resizing ? "resize" : "move"));
+        };
+        callbacks.on_error = [this](const std::string& text) { errors.push_back(text); };
+    }
+
+    // Construction is separate so tests can change the fakes first.
+    DesktopGestures& start() {
+        GesturePorts ports;
+        ports.desktop = &desktop;
+        ports.clock = &time;
+        ports.timers = &time;
+        ports.hit_test = &hits;
+        ports.surfaces = surfaces.factory();
+        ports.input = [this](const InputConfig& c) -> std::unique_ptr<GestureInputPort> {
+            if (input.fail_start) throw OsError(1460, "Windows input monitoring did not start.");
+            input.started_with = c;
+            return std::make_unique<FakeInput>(input);
+        };
+        driver = std::make_unique<DesktopGestures>(std::move(ports), callbacks);
+        return *driver;
+    }
+
+    double now() { return time.now(); }
+    std::uint32_t ticks() { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(time.now_ms)); }
+
+    void queue(InputValue value) { input.queue.push_back({std::move(value), now()}); }
+    void key(int k, bool down) {
+        if (down)
+            input.keys_down.insert(k);
+        else
+            input.keys_down.erase(k);
+        queue(KeyChange{k, down});
+    }
+    // Left Shift as the hook and GetAsyncKeyState see it.
+    void shift(bool down) {
+        if (down)
+            input.keys_down.insert({VK_SHIFT_KEY, 160});
+        else
+            input.keys_down.erase(VK_SHIFT_KEY), input.keys_down.erase(160);
+        queue(KeyChange{160, down});
+    }
+    WindowHandle window(Rect visible = {300, 200, 640, 480}) {
+        SimWindow w;
+        w.visible = visible;
+        return desktop.add(w);
+    }
+    Rect outer(WindowHandle hwnd) { return desktop.rect(hwnd, false); }
+    // A press at point on hwnd, with the window's current rectangles.
+    PressRecord press(WindowHandle hwnd, DesktopPoint point) {
+        PressRecord p;
+        p.point = point;
+        p.hwnd = hwnd;
+        p.rect = outer(hwnd);
+        p.visible = desktop.rect(hwnd, true);
+        p.zoomed = desktop.window(hwnd).maximized;
+        p.time = ticks();
+        return p;
+    }
+    // The user presses on the window and Windows starts its move loop.
+    void grab(WindowHandle hwnd, DesktopPoint point, KeySet keys = {}) {
+        PressRecord p = press(hwnd, point);
+        input.pointer = point;
+        input.button_down = true;
+        queue(p);
+        queue(MoveStartRecord{hwnd, p, true, std::move(keys), ticks()});
+    }
+    // The user moves the window by (dx, dy) and the pointer with it.
+    void drag_to(WindowHandle hwnd, DesktopPoint point) {
+        Rect v = desktop.rect(hwnd, true);
+        v.x += point.x - input.pointer.x;
+        v.y += point.y - input.pointer.y;
+        desktop.user_set(hwnd, v);
+        input.pointer = point;
+    }
+    ReleaseRecord let_go(DesktopPoint point) {
+        input.button_down = false;
+        input.pointer = point;
+        ReleaseRecord up{point, input.keys_down, ticks()};
+        queue(up);
+        return up;
+    }
+    void finish(WindowHandle hwnd, std::optional<ReleaseRecord> up = std::nullopt) {
+        queue(MoveEndRecord{hwnd, std::move(up), ticks()});
+    }
+    // Advances the fake clock, running every pump that falls due.
+    void run(double milliseconds) { time.advance(milliseconds); }
+
+    std::vector<Rect> zones(const DisplayRecord& d = primary_display()) {
+        return targets(d.work, config["layouts"][config["selected"].get<std::string>()], false, d.scale);
+    }
+    static DesktopPoint centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+    DisplayList displays;
+    Json config;
+    SimDesktop desktop;
+    FakeTime time;
+    FakeHitTest hits;
+    SurfaceBank surfaces;
+    InputLog input;
+    GestureCallbacks callbacks;
+    std::unique_ptr<DesktopGestures> driver;
+
+    std::vector<std::string> log;
+    std::vector<std::string> errors;
+    std::vector<Json> dropped_layouts;
+    std::optional<MoveOrigin> origin_at_start;
+    std::optional<std::string> drop_throws;
+    bool accept_presets = true;
+};
+
+}  // namespace tessiva::test

@@ -1,0 +1,170 @@
+// Layered surfaces (push counting through a wrapper around the real
+// UpdateLayeredWindow) and the screen capture that reads them back.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/common/errors.h"
+#include "win/helper_process.h"
+#include "win/desktop/screen_capture.h"
+#include "win/desktop/layered_surface.h"
+
+namespace tessiva {
+namespace {
+
+struct Pushes {
+    std::vector<std::tuple<int, int, int>> calls;  // x, y, constant alpha
+    bool fail = false;
+    LayeredPush wrapper() {
+        return [this](HWND w, HDC dst, POINT* at, SIZE* size, HDC src, POINT* from, COLORREF key, BLENDFUNCTION* blend,
+                      DWORD flags) -> BOOL {
+            calls.emplace_back(at->x, at->y, blend->SourceConstantAlpha);
+            if (fail) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+            }
+            return UpdateLayeredWindow(w, dst, at, size, src, from, key, blend, flags);
+        };
+    }
+};
+
+std::vector<std::uint8_t> solid(int w, int h, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a) {
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {b, g, r, a});
+    return px;
+}
+
+TEST(LayeredSurface, WindowIsHiddenClickThroughToolWindow) {
+    LayeredSurface surface("Tessiva target");
+    HWND hwnd = surface.hwnd();
+    wchar_t title[64] = {};
+    GetWindowTextW(hwnd, title, 64);
+    EXPECT_STREQ(title, L"Tessiva target");
+    LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    EXPECT_EQ(ex & 0x080800A0, 0x080800A0);
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+}
+
+TEST(LayeredSurface, ShowWithoutImageDoesNothing) {
+    Pushes pushes;
+    LayeredSurface surface("Tessiva zones", pushes.wrapper());
+    surface.show(10, 10);
+    EXPECT_TRUE(pushes.calls.empty());
+    EXPECT_FALSE(IsWindowVisible(surface.hwnd()));
+    EXPECT_FALSE(surface.visible());
+}
+
+TEST(LayeredSurface, PushesOnlyWhenPositionOrOpacityChange) {
+    Pushes pushes;
+    LayeredSurface surface("Tessiva zones", pushes.wrapper());
+    auto px = solid(8, 6, 0, 0, 255, 255);
+    surface.set_image(px.data(), 8, 6);
+    surface.show(100, 120, 200);
+    surface.show(100, 120, 200);
+    EXPECT_EQ(pushes.calls.size(), 1u);
+    EXPECT_TRUE(IsWindowVisible(surface.hwnd()));
+    surface.hide();
+    EXPECT_FALSE(IsWindowVisible(surface.hwnd()));
+    surface.show(100, 120, 200);  // same values: shown again, nothing pushed
+    EXPECT_EQ(pushes.calls.size(), 1u);
+    EXPECT_TRUE(IsWindowVisible(surface.hwnd()));
+    surface.show(101, 120, 200);
+    surface.show(101, 120, 100);
+    EXPECT_EQ(pushes.calls.size(), 3u);
+    // A new image is pushed even at the same place and opacity.
+    surface.set_image(px.data(), 8, 6);
+    surface.show(101, 120, 100);
+    EXPECT_EQ(pushes.calls.size(), 4u);
+    RECT r{};
+    GetWindowRect(surface.hwnd(), &r);
+    EXPECT_EQ(r.left, 101);
+    EXPECT_EQ(r.top, 120);
+    EXPECT_EQ(r.right - r.left, 8);
+    EXPECT_EQ(r.bottom - r.top, 6);
+}
+
+TEST(LayeredSurface, OpacityAndPositionAreRoundedHalfEvenAndClamped) {
+    Pushes pushes;
+    LayeredSurface surface("Tessiva zones", pushes.wrapper());
+    auto px = solid(2, 2, 1, 2, 3, 255);
+    surface.set_image(px.data(), 2, 2);
+    const std::pair<double, int> cases[] = {{300, 255}, {-5, 0}, {127.5, 128}, {128.5, 128}, {64.4, 64}};
+    for (const auto& [opacity, pushed] : cases) {
+        surface.show(0, 0, 1);  // a different value first, so the next one pushes
+        surface.show(10.5, 11.5, opacity);
+        EXPECT_EQ(pushes.calls.back(), std::make_tuple(10, 12, pushed)) << opacity;
+    }
+}
+
+TEST(LayeredSurface, FailedPushRaisesAndTheNextShowTriesAgain) {
+    Pushes pushes;
+    LayeredSurface surface("Tessiva zones", pushes.wrapper());
+    auto px = solid(2, 2, 1, 2, 3, 255);
+    surface.set_image(px.data(), 2, 2);
+    pushes.fail = true;
+    try {
+        surface.show(5, 5);
+        FAIL() << "no error";
+    } catch (const OsError& e) {
+        EXPECT_EQ(e.code(), static_cast<std::uint32_t>(ERROR_INVALID_PARAMETER));
+    }
+    EXPECT_FALSE(IsWindowVisible(surface.hwnd()));
+    pushes.fail = false;
+    surface.show(5, 5);
+    EXPECT_EQ(pushes.calls.size(), 2u);
+    EXPECT_TRUE(IsWindowVisible(surface.hwnd()));
+}
+
+TEST(LayeredSurface, ReleaseWithoutPixelsAndCloseTwiceAreHarmless) {
+    Pushes pushes;
+    LayeredSurface surface("Tessiva zones", pushes.wrapper());
+    surface.release_bitmap();
+    EXPECT_FALSE(surface.has_image());
+    auto px = solid(3, 3, 0, 0, 0, 0);
+    surface.set_image(px.data(), 3, 3);
+    surface.release_bitmap();
+    EXPECT_FALSE(surface.has_image());
+    surface.show(1, 1);
+    EXPECT_TRUE(pushes.calls.empty());
+    HWND hwnd = surface.hwnd();
+    surface.close();
+    EXPECT_FALSE(IsWindow(hwnd));
+    surface.close();
+    EXPECT_EQ(surface.hwnd(), nullptr);
+}
+
+TEST(ScreenCapture, ReadsBackAnOpaqueSurface) {
+    LayeredSurface surface("Tessiva zones");
+    // Premultiplied BGRA of an opaque orange (r 255, g 128, b 0).
+    auto px = solid(40, 30, 0, 128, 255, 255);
+    surface.set_image(px.data(), 40, 30);
+    surface.show(600, 400);
+    test::pump_for(std::chrono::milliseconds(300));
+    ScreenPicture picture = capture_screen(Rect{610.7, 410.2, 20.9, 10.5});
+    // Edges truncated: x 610..631, y 410..420.
+    ASSERT_EQ(picture.width, 21);
+    ASSERT_EQ(picture.height, 10);
+    ASSERT_EQ(picture.rgb.size(), 21u * 10u * 3u);
+    EXPECT_EQ(picture.rgb[0], 255);
+    EXPECT_EQ(picture.rgb[1], 128);
+    EXPECT_EQ(picture.rgb[2], 0);
+    size_t last = picture.rgb.size() - 3;
+    EXPECT_EQ(picture.rgb[last], 255);
+    EXPECT_EQ(picture.rgb[last + 1], 128);
+    EXPECT_EQ(picture.rgb[last + 2], 0);
+    Image image = to_image(picture);
+    ASSERT_EQ(image.width(), 21);
+    ASSERT_EQ(image.height(), 10);
+    EXPECT_EQ(image.at(0, 0), Rgba(255, 128, 0, 255));
+    EXPECT_EQ(image.at(20, 9), Rgba(255, 128, 0, 255));
+    surface.hide();
+}
+
+TEST(ScreenCapture, EmptyAreaGivesEmptyPicture) {
+    ScreenPicture picture = capture_screen(Rect{10, 10, 0.5, 20});
+    EXPECT_EQ(picture.width, 0);
+    EXPECT_TRUE(picture.rgb.empty());
+}
+
+}  // namespace
+}  // namespace tessiva
