@@ -116,7 +116,15 @@ TEST_F(WindowKinds, FullScreenNeedsTheWholeDisplayAndNoMaximisedState) {
 
 TEST_F(WindowKinds, WindowListHoldsOnlyOrdinaryWindowsInZOrder) {
     WindowsNative native;
-    auto handles = native.eligible_windows();
+    // The helper's windows may still be settling into their final z-order;
+    // compare against EnumWindows only while the order stands still.
+    std::vector<HWND> handles;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        auto before = test::windows_of(helper->pid());
+        handles = native.eligible_windows();
+        if (test::windows_of(helper->pid()) == before) break;
+        Sleep(20);
+    }
     std::vector<std::wstring> titles;
     for (HWND hwnd : handles) {
         DWORD owner = 0;
