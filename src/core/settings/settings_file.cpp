@@ -9,7 +9,43 @@ namespace tessiva {
 void atomic_json(const std::filesystem::path& path, const Json& document) {
     // Producing the text first means a refused document never touches the disk.
     const std::string text = to_json_text(document);
+    remove_stale_temporaries(path);
     replace_file_atomically(path, text);
+}
+
+bool is_temporary_name(std::string_view name, std::string_view target_name) {
+    constexpr std::string_view suffix = ".tmp";
+    constexpr std::size_t random_length = 8;
+    if (name.size() != target_name.size() + 1 + random_length + suffix.size()) return false;
+    if (name.substr(0, target_name.size()) != target_name || name[target_name.size()] != '.') return false;
+    if (name.substr(name.size() - suffix.size()) != suffix) return false;
+    for (char c : name.substr(target_name.size() + 1, random_length))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+int remove_stale_temporaries(const std::filesystem::path& path,
+                             std::filesystem::file_time_type::duration minimum_age) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target = fs::absolute(path, error);
+    if (error) return 0;
+    const std::string target_name = target.filename().string();
+    fs::directory_iterator entries(target.parent_path(), error);
+    if (error) return 0;
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    for (auto it = entries; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) break;
+        const fs::directory_entry& entry = *it;
+        std::error_code entry_error;
+        if (!entry.is_regular_file(entry_error) || entry_error) continue;
+        if (!is_temporary_name(entry.path().filename().string(), target_name)) continue;
+        const auto written = entry.last_write_time(entry_error);
+        if (entry_error || now - written < minimum_age) continue;
+        if (fs::remove(entry.path(), entry_error) && !entry_error) ++removed;
+    }
+    return removed;
 }
 
 std::string random_name_part() {

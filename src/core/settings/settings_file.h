@@ -3,6 +3,7 @@
 // beside the target, is forced to disk and then replaces the target in one
 // step, so a crash or a failure never leaves a half-written settings file.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,19 @@ namespace tessiva {
 // ConversionError for a document that has no JSON text (a non-finite number);
 // in both cases the old file is untouched and no temporary file remains.
 void atomic_json(const std::filesystem::path& path, const Json& document);
+
+// Removes what earlier saves of `path` left behind when the program was
+// killed mid-write: files named "<name>.<8 letters or digits>.tmp" beside it,
+// and nothing else. A file younger than `minimum_age` may belong to a save
+// that is still running in another instance and stays; so does one the
+// system refuses to delete (on Windows, a file another process holds open).
+// Failures are ignored: the clean-up never stops a save. Returns how many
+// files were removed.
+int remove_stale_temporaries(const std::filesystem::path& path,
+                             std::filesystem::file_time_type::duration minimum_age = std::chrono::minutes(1));
+
+// True when `name` is a temporary file name of a save of `target_name`.
+bool is_temporary_name(std::string_view name, std::string_view target_name);
 
 // Operating-system seam, one implementation per build.
 
