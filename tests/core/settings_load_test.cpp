@@ -157,3 +157,49 @@ TEST(DefaultConfigPath, ReadsTheEnvironment) {
 
 }  // namespace
 }  // namespace tessiva
+
+namespace tessiva {
+namespace {
+
+TEST(SettingsJsonErrors, SayWhatIsWrongWithLineAndColumn) {
+    struct Case {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"", "The settings file is not valid JSON: it is empty."},
+        {" \n\t", "The settings file is not valid JSON: it is empty."},
+        {"{\n  \"schema\": 3,\n  \"gap\": 0.", "The settings file is not valid JSON: it ends early at line 3, column 12."},
+        {"{\"schema\": 3,\n", "The settings file is not valid JSON: it ends early at line 2, column 1."},
+        {"{\"schema\": 3}\n x", "The settings file is not valid JSON: something unexpected stands at line 2, column 2."},
+        {"not json", "The settings file is not valid JSON: something unexpected stands at line 1, column 2."},
+        // Columns count characters, not bytes.
+        {"{\"name\": \"\xC3\xA9\xC3\xA9\" x}", "The settings file is not valid JSON: something unexpected stands at line 1, column 15."},
+    };
+    for (const auto& c : cases) {
+        try {
+            parse_settings_text(c.text);
+            ADD_FAILURE() << "parsed: " << c.text;
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message) << c.text;
+        }
+    }
+}
+
+TEST(SettingsJsonErrors, ATruncatedFileKeepsItsBytes) {
+    testing_support::TestFolder folder;
+    const auto path = folder.path() / "settings.json";
+    std::string text = to_json_text(defaults());
+    text.resize(text.size() / 2);
+    testing_support::write_bytes(path, text);
+    try {
+        load_config(path);
+        ADD_FAILURE() << "a truncated file loaded";
+    } catch (const ConversionError& error) {
+        EXPECT_THAT(std::string(error.what()), ::testing::StartsWith("The settings file is not valid JSON: it ends early at line "));
+        EXPECT_EQ(std::string(error.what()).find("last read"), std::string::npos);
+    }
+    EXPECT_EQ(testing_support::read_bytes(path), text);
+}
+
+}  // namespace
+}  // namespace tessiva

@@ -2,6 +2,8 @@
 
 #include "core/settings/settings_document.h"
 
+#include <algorithm>
+
 #include "core/common/errors.h"
 #include "core/settings/settings_file.h"
 #include "core/layout/geometry.h"
@@ -49,6 +51,34 @@ std::string without_tag(const char* what) {
 }
 
 }  // namespace
+
+TextPosition text_position(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    TextPosition position;
+    for (std::size_t i = 0; i < offset; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++position.line;
+            position.column = 1;
+        } else if ((c & 0xC0) != 0x80) {  // a continuation byte is part of the character before it
+            ++position.column;
+        }
+    }
+    return position;
+}
+
+std::string json_error_sentence(std::string_view text, std::size_t byte) {
+    const std::string_view blank = " \t\r\n";
+    if (text.find_first_not_of(blank) == std::string_view::npos)
+        return "The settings file is not valid JSON: it is empty.";
+    // The parser counts bytes from 1 and reports the one it could not use;
+    // past the end means the text stopped before the document did.
+    const bool ended = byte > text.size();
+    const TextPosition at = text_position(text, ended ? text.size() : (byte == 0 ? 0 : byte - 1));
+    const std::string where = "line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ".";
+    if (ended) return "The settings file is not valid JSON: it ends early at " + where;
+    return "The settings file is not valid JSON: something unexpected stands at " + where;
+}
 
 Json defaults() {
     Json slots = Json::array({"My workspace"});
@@ -100,8 +130,10 @@ Json parse_settings_text(std::string_view text) {
     if (nesting_depth(text) > kMaxNesting) throw ConversionError("The settings file is nested too deeply.");
     try {
         return parse_ordered_json(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw ConversionError(json_error_sentence(text, error.byte));
     } catch (const nlohmann::json::exception& error) {
-        throw ConversionError("The settings file is not valid JSON: " + without_tag(error.what()));
+        throw ConversionError("The settings file is not valid JSON: " + without_tag(error.what()) + ".");
     }
 }
 

@@ -26,6 +26,17 @@ Json load_config(const std::filesystem::path& path);
 // and reports malformed JSON as a ConversionError.
 Json parse_settings_text(std::string_view text);
 
+// Line and column (both from 1, columns in characters) of a byte offset.
+struct TextPosition {
+    int line = 1;
+    int column = 1;
+};
+TextPosition text_position(std::string_view text, std::size_t offset);
+
+// The sentence for malformed settings text, given the parser's 1-based
+// position of the byte it could not use.
+std::string json_error_sentence(std::string_view text, std::size_t byte);
+
 // A new normalised document; `document` is not changed.
 Json normalize_config(const Json& document);
 
