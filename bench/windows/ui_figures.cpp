@@ -34,8 +34,8 @@ TEST(Figures, StartupRerenderAndHover) {
         pump();
         double paint = milliseconds_since(painted);
         auto hover = std::chrono::steady_clock::now();
-        SendMessageW(f.app->preset_buttons[3]->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-        UpdateWindow(f.app->preset_buttons[3]->hwnd());
+        SendMessageW(f.home()->preset_buttons()[3]->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        UpdateWindow(f.home()->preset_buttons()[3]->hwnd());
         double hovered = milliseconds_since(hover);
         std::printf("figures: start-up to home view %.1f ms, re-render %.1f ms (then painting and retiring the old "
                     "page %.1f ms), hover %.2f ms\n",

@@ -1,24 +1,27 @@
 #include "app/app.h"
 
-#include "app/app_shell_frame.h"
-
 #include <algorithm>
 
+#include "app/app_native_services.h"
+#include "app/error_reports.h"
+#include "app/main_window.h"
+#include "app/main_window_messages.h"
+#include "app/timer_service.h"
+#include "app/window_icons.h"
 #include "core/common/errors.h"
 #include "core/settings/settings_document.h"
-#include "imaging/pictures/app_icon.h"
+#include "shell/settings/settings_store.h"
 #include "ui/controls/buffered_paint.h"
-#include "ui/controls/preview_canvas.h"
+#include "ui/dialogs/preset_dialogs.h"
+#include "ui/main_window/frame.h"
+#include "ui/main_window/notice.h"
+#include "ui/views/rows.h"
 #include "win/common/text_conversion.h"
 #include "win/desktop/windows_native.h"
 
 namespace tessiva {
 
 namespace {
-
-constexpr const wchar_t* kMainClass = L"TessivaMain";
-constexpr UINT kRetireMessage = WM_APP + 1;
-constexpr int kNoticeMs = 4500;
 
 std::filesystem::path executable_folder() {
     std::wstring buffer(32768, L'\0');
@@ -27,92 +30,12 @@ std::filesystem::path executable_folder() {
     return std::filesystem::path(buffer).parent_path();
 }
 
-HICON icon_handle(int size) {
-    Image picture = icon(size);
-    BITMAPV5HEADER header{};
-    header.bV5Size = sizeof(header);
-    header.bV5Width = size;
-    header.bV5Height = -size;
-    header.bV5Planes = 1;
-    header.bV5BitCount = 32;
-    header.bV5Compression = BI_BITFIELDS;
-    header.bV5RedMask = 0x00FF0000;
-    header.bV5GreenMask = 0x0000FF00;
-    header.bV5BlueMask = 0x000000FF;
-    header.bV5AlphaMask = 0xFF000000;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (!colour) return nullptr;
-    auto* out = static_cast<std::uint8_t*>(bits);
-    for (const Rgba& p : picture.pixels()) {
-        out[0] = p.b;
-        out[1] = p.g;
-        out[2] = p.r;
-        out[3] = p.a;
-        out += 4;
-    }
-    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
-    ICONINFO info{TRUE, 0, 0, mask, colour};
-    HICON result = CreateIconIndirect(&info);
-    DeleteObject(colour);
-    DeleteObject(mask);
-    return result;
+int system_size(int metric, int fallback) {
+    int size = GetSystemMetrics(metric);
+    return size > 0 ? size : fallback;
 }
 
 }  // namespace
-
-// The main window: a top-level window whose messages go to the App.
-class AppWindow {
-public:
-    AppWindow(App& app, HINSTANCE instance) : app_(app) {
-        WNDCLASSEXW wc{sizeof(WNDCLASSEXW)};
-        if (!GetClassInfoExW(instance, kMainClass, &wc)) {
-            wc = WNDCLASSEXW{sizeof(WNDCLASSEXW)};
-            wc.lpfnWndProc = &AppWindow::proc;
-            wc.hInstance = instance;
-            wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            wc.lpszClassName = kMainClass;
-            RegisterClassExW(&wc);
-        }
-        hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainClass, L"Tessiva",
-                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 720, 810,
-                                nullptr, nullptr, instance, this);
-        if (!hwnd_) throw OsError(GetLastError(), "The main window could not be created.");
-    }
-    ~AppWindow() {
-        if (hwnd_) {
-            HWND h = hwnd_;
-            hwnd_ = nullptr;
-            SetWindowLongPtrW(h, GWLP_USERDATA, 0);
-            DestroyWindow(h);
-        }
-    }
-    HWND hwnd() const { return hwnd_; }
-
-private:
-    static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-        auto* self = reinterpret_cast<AppWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (message == WM_NCCREATE) {
-            self = static_cast<AppWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-            self->hwnd_ = hwnd;
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        }
-        if (!self || !self->hwnd_) return DefWindowProcW(hwnd, message, wparam, lparam);
-        try {
-            return self->app_.main_window_message(hwnd, message, wparam, lparam);
-        } catch (const std::exception& e) {
-            self->app_.report_error(e);
-        } catch (...) {
-            self->app_.report_error(std::runtime_error("Unexpected error."));
-        }
-        return DefWindowProcW(hwnd, message, wparam, lparam);
-    }
-
-    App& app_;
-    HWND hwnd_ = nullptr;
-};
 
 App::App(const std::optional<std::filesystem::path>& path, bool preview) : App(path, preview, Options{}) {}
 
@@ -122,8 +45,13 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
       native(!preview),
       options_(std::move(options)) {
     config_path = path ? *path : default_config_path();
-    window_ = std::make_unique<AppWindow>(*this, ui_.instance());
+    window_ = std::make_unique<MainWindow>(
+        ui_.instance(), [this](HWND h, UINT m, WPARAM w, LPARAM l) { return main_window_message(h, m, w, l); },
+        *this);
     ui_.set_tooltip_owner(window_->hwnd());
+    timers_ = std::make_unique<TimerService>(window_->hwnd(), ui_);
+    errors_ = std::make_unique<ErrorReports>(window_->hwnd(), kShowErrorsMessage,
+                                             [this](const std::string& text) { error(text); });
 
     Json document;
     try {
@@ -149,20 +77,26 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
     if (displays.empty()) displays = {preview_display()};
 
     store_ = std::make_unique<SettingsFileStore>(config_path);
+    rows_ = std::make_unique<Rows>(*this, *this);
+    dialogs_ = std::make_unique<PresetDialogs>(
+        *this, *rows_, window_->hwnd(),
+        [this](const std::string& title, const std::string& text, UINT flags) { return message_box(title, text, flags); });
     ShellServices services;
-    services.clock = this;
-    services.timers = this;
+    services.clock = timers_.get();
+    services.timers = timers_.get();
     services.views = this;
     services.transient = this;
-    services.dialogs = this;
+    services.dialogs = dialogs_.get();
     services.store = store_.get();
     if (native_services_) services.desktop = &native_services_->desktop();
     shell_ = std::make_unique<Shell>(native, std::move(document), std::move(displays), services);
     if (native_services_) {
-        HICON tray_icon = icon_handle(GetSystemMetrics(SM_CXSMICON) > 0 ? GetSystemMetrics(SM_CXSMICON) : 16);
-        if (tray_icon) icons_.push_back(tray_icon);
-        shortcut_errors = native_services_->attach(*shell_, tray_icon);
+        icons_.push_back(make_icon(system_size(SM_CXSMICON, 16)));
+        shortcut_errors = native_services_->attach(*shell_, icons_.back().get());
     }
+    context_.reset(new ViewContext{*this, *rows_, *shell_, *store_, *dialogs_, *timers_, *this});
+    notice_ = std::make_unique<Notice>(*this, *timers_);
+    current_ = &view_object(view_);
 
     apply_icon();
     size_main_window();
@@ -181,19 +115,22 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
 }
 
 App::~App() {
-    for (auto& [id, call] : timers_)
-        if (window_) KillTimer(window_->hwnd(), static_cast<UINT_PTR>(id));
-    timers_.clear();
+    if (current_) current_->leave();
+    current_ = nullptr;
+    views_.clear();
     ui_.hide_tooltip();
-    notice_store_.reset();
+    notice_.reset();
     page_.reset();
     frame_.reset();
     retired_pages_.clear();
     retired_frames_.clear();
     native_services_.reset();
     shell_.reset();
+    dialogs_.reset();
+    timers_.reset();
+    errors_.reset();
     window_.reset();
-    for (HICON icon : icons_) DestroyIcon(icon);
+    icons_.clear();
 }
 
 HWND App::root() const { return window_ ? window_->hwnd() : nullptr; }
@@ -205,13 +142,10 @@ int App::message_box(const std::string& title, const std::string& text, UINT fla
 }
 
 void App::apply_icon() {
-    int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
-    HICON big_icon = icon_handle(big > 0 ? big : 32);
-    HICON small_icon = icon_handle(small > 0 ? small : 16);
-    if (big_icon) icons_.push_back(big_icon);
-    if (small_icon) icons_.push_back(small_icon);
-    SendMessageW(root(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon));
-    SendMessageW(root(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
+    icons_.push_back(make_icon(system_size(SM_CXICON, 32)));
+    SendMessageW(root(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons_.back().get()));
+    icons_.push_back(make_icon(system_size(SM_CXSMICON, 16)));
+    SendMessageW(root(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons_.back().get()));
 }
 
 void App::size_main_window() {
@@ -272,7 +206,7 @@ bool App::pre_translate(MSG& message) {
             wchar_t cls[32] = {};
             GetClassNameW(message.hwnd, cls, 32);
             if (lstrcmpiW(cls, L"ComboBox") == 0 && SendMessageW(message.hwnd, CB_GETDROPPEDSTATE, 0, 0)) return false;
-            if (view != "home") ui_.guarded([this] { show_view("home"); });
+            if (view_ != "home") ui_.guarded([this] { show_view("home"); });
             return true;
         }
     }
@@ -316,46 +250,19 @@ void App::focus_next(bool backwards) {
     SetFocus(order[index]);
 }
 
-void App::notice(const std::string& text) {
-    clear_notice();
-    if (!root()) return;
-    notice_store_ = std::make_unique<WidgetStore>();
-    RECT rc{};
-    GetClientRect(root(), &rc);
-    int width = rc.right - rc.left;
-    LabelStyle style;
-    style.foreground = palette_values().FG;
-    style.background = palette_values().CARD;
-    style.font = _font("label");
-    style.wrap = std::max(250, width - 60);
-    style.pad_x = 16;
-    style.pad_y = 10;
-    style.border = palette_values().BORDER;
-    notice_ = &notice_store_->make<Label>(ui_, root(), text, style);
-    NaturalSize n = notice_->natural(style.wrap + 32);
-    int x = (width - n.width) / 2;
-    int y = rc.bottom - _px(66) - n.height;
-    SetWindowPos(notice_->hwnd(), HWND_TOP, x, y, n.width, n.height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    notice_job_ = schedule(kNoticeMs, [this] {
-        notice_job_.reset();
-        clear_notice();
-    });
-}
+void App::notice(const std::string& text) { notice_->show(root(), text); }
 
 void App::clear_notice() {
-    if (notice_job_) cancel(*notice_job_);
-    notice_job_.reset();
-    notice_ = nullptr;
-    notice_store_.reset();
+    if (notice_) notice_->clear();
 }
 
-const Label* App::notice_label() const { return notice_; }
+const Label* App::notice_label() const { return notice_ ? notice_->label() : nullptr; }
 
 void App::error(const std::string& text) { message_box("Tessiva", text, MB_OK | MB_ICONERROR); }
 
 void App::report_error(const std::exception& e) noexcept {
     try {
-        error(e.what());
+        if (errors_) errors_->report(e.what());
     } catch (...) {
     }
 }
@@ -368,19 +275,10 @@ void App::control_focused(HWND control) noexcept {
 }
 
 TimerId App::schedule(int milliseconds, std::function<void()> call) {
-    TimerId id = next_timer_++;
-    timers_[id] = std::move(call);
-    SetTimer(root(), static_cast<UINT_PTR>(id), static_cast<UINT>(std::max(1, milliseconds)), nullptr);
-    return id;
+    return timers_->schedule(milliseconds, std::move(call));
 }
-
-void App::cancel(TimerId id) {
-    if (timers_.erase(id) && root()) KillTimer(root(), static_cast<UINT_PTR>(id));
-}
-
-double App::now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-}
+void App::cancel(TimerId id) { timers_->cancel(id); }
+double App::now() { return timers_->now(); }
 
 void App::withdraw_main() { ShowWindow(root(), SW_HIDE); }
 void App::minimize_main() { ShowWindow(root(), SW_MINIMIZE); }
@@ -401,10 +299,6 @@ void App::end_main_loop() {
 
 void App::open_editor() { throw ValidationError("The desktop editor runs on Windows."); }
 
-bool App::ask_yes_no(const std::string& title, const std::string& question) {
-    return message_box(title, question, MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
 void App::destroy_retired() {
     retired_pages_.clear();
     retired_frames_.clear();
@@ -417,7 +311,7 @@ void App::on_dpi_changed(UINT dpi, const RECT& suggested) {
     Rect work = monitor().work;
     minimum_size_ = SIZE{std::min(_px(480), static_cast<int>(work.w) - 32),
                          std::min(_px(400), static_cast<int>(work.h) - 64)};
-    // Everything is made again at the new size: the shell, the page, the pictures.
+    // Everything is made again at the new size: the frame, the page, the pictures.
     if (frame_) retired_frames_.push_back(std::move(frame_));
     render();
 }
@@ -428,7 +322,7 @@ LRESULT App::main_window_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
             ui_.guarded([this] { hide(); });
             return 0;
         case WM_SIZE:
-            layout_shell();
+            layout_frame();
             return 0;
         case WM_GETMINMAXINFO: {
             auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
@@ -439,21 +333,17 @@ LRESULT App::main_window_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
             }
             return 0;
         }
-        case WM_TIMER: {
-            TimerId id = static_cast<TimerId>(wparam);
-            KillTimer(hwnd, wparam);
-            auto it = timers_.find(id);
-            if (it == timers_.end()) return 0;
-            auto call = std::move(it->second);
-            timers_.erase(it);
-            ui_.guarded(call);
+        case WM_TIMER:
+            timers_->fire(wparam);
             return 0;
-        }
         case WM_DPICHANGED:
             on_dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
             return 0;
         case kRetireMessage:
             destroy_retired();
+            return 0;
+        case kShowErrorsMessage:
+            errors_->show_pending();
             return 0;
         case WM_ERASEBKGND: {
             RECT rc{};

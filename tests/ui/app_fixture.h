@@ -6,11 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "ui/main_window/frame.h"
+#include "ui/views/home_view.h"
+#include "ui/views/rows.h"
 
 namespace tessiva::testing {
 
@@ -61,6 +65,7 @@ public:
         options.program_folder = program_folder();
         options.message_box = [this](HWND, const std::string& title, const std::string& text, UINT) {
             boxes.push_back({title, text});
+            if (on_box) on_box(boxes.back());
             return IDOK;
         };
         app = std::make_unique<App>(config, true, options);
@@ -74,9 +79,14 @@ public:
         std::filesystem::remove_all(dir, ec);
     }
 
+    // The home view while it is the current view, else null.
+    HomeView* home() const { return app->current_view<HomeView>(); }
+
     std::filesystem::path dir;
     std::filesystem::path config;
     std::vector<RecordedBox> boxes;
+    // Runs while a recorded box is "open".
+    std::function<void(const RecordedBox&)> on_box;
     std::unique_ptr<App> app;
 };
 

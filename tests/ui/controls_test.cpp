@@ -22,18 +22,31 @@ struct Built {
 
 // A view of the builders: a card with a field, a combo box, a check and a
 // slider, and a second slider on the page itself.
+// A view made of a function, as the test builds it.
+class BuiltView final : public View {
+public:
+    explicit BuiltView(std::function<void(Container&)> fill) : fill_(std::move(fill)) {}
+    void build(Container& body) override { fill_(body); }
+
+private:
+    std::function<void(Container&)> fill_;
+};
+
 void open_controls_view(AppFixture& f, Built& built) {
     App& app = *f.app;
-    app.register_view("settings", [&app, &built](Container& body) {
-        Container card = app.section(body, "Controls");
-        built.entry = &app.field(card, "Gap", "8", 6);
-        built.combo = &app._combobox(card, "b", {"a", "b", "c"}, 10,
-                                     [&built] { built.picked.push_back(built.combo->value()); });
-        card.column.add(*built.combo, Align::left, 4);
-        built.check = &app.check(card, "Remember for this program", false,
-                                 [&built](bool value) { built.toggles.push_back(value); });
-        built.slider = &app.slider(card, "Gap", 1.5, 0, 4, [&built](int v) { built.moves.push_back(v); }, " px");
-        built.page_slider = &app.slider(body, "Glow", 2, 0, 10, nullptr);
+    Rows& rows = app.rows();
+    app.register_view("settings", [&app, &rows, &built](ViewContext&) -> std::unique_ptr<View> {
+        return std::make_unique<BuiltView>([&app, &rows, &built](Container& body) {
+            Container card = rows.section(body, "Controls");
+            built.entry = &rows.field(card, "Gap", "8", 6);
+            built.combo = &app._combobox(card, "b", {"a", "b", "c"}, 10,
+                                         [&built] { built.picked.push_back(built.combo->value()); });
+            card.column.add(*built.combo, Align::left, 4);
+            built.check = &rows.check(card, "Remember for this program", false,
+                                      [&built](bool value) { built.toggles.push_back(value); });
+            built.slider = &rows.slider(card, "Gap", 1.5, 0, 4, [&built](int v) { built.moves.push_back(v); }, " px");
+            built.page_slider = &rows.slider(body, "Glow", 2, 0, 10, nullptr);
+        });
     });
     app.show_view("settings");
     pump(50);

@@ -65,7 +65,7 @@ TEST(NameDialog, EmptySlotCreatesAPresetFromTheTypedName) {
         PostMessageW(entry->entry(), WM_KEYDOWN, VK_RETURN, 0);
     };
     when_dialog_opens(*f.app, script);
-    f.app->preset_buttons[2]->invoke();
+    f.home()->preset_buttons()[2]->invoke();
     EXPECT_EQ(script.title, "Create preset");
     EXPECT_FALSE(script.owner_enabled);  // the dialog holds the input grab
     EXPECT_EQ(initial, "Preset 3");
@@ -74,8 +74,8 @@ TEST(NameDialog, EmptySlotCreatesAPresetFromTheTypedName) {
     Json saved = load_config(f.config);
     EXPECT_EQ(saved["slots"][2], "Focus");
     EXPECT_EQ(saved["selected"], "Focus");
-    EXPECT_EQ(f.app->preset_buttons[2]->text(), "[3]");
-    EXPECT_EQ(f.app->preset_title->text(), "3 \xC2\xB7 Focus");
+    EXPECT_EQ(f.home()->preset_buttons()[2]->text(), "[3]");
+    EXPECT_EQ(f.home()->preset_title()->text(), "3 \xC2\xB7 Focus");
 }
 
 TEST(NameDialog, EscapeCancelsAndChangesNothing) {
@@ -135,7 +135,7 @@ TEST(ArchiveDialog, RestoresTheChosenPresetIntoTheFirstEmptySlot) {
     EXPECT_FALSE(saved["archived_layouts"].contains("Old"));
     // The view was rendered again and the archive still holds "Work".
     EXPECT_NE(find_button(f.app->page()->widgets(), "Restore saved preset\xE2\x80\xA6"), nullptr);
-    EXPECT_EQ(f.app->preset_buttons[2]->text(), "[3]");
+    EXPECT_EQ(f.home()->preset_buttons()[2]->text(), "[3]");
 }
 
 TEST(ArchiveDialog, ANameInUseKeepsTheDialogOpenWithTheError) {

@@ -52,31 +52,31 @@ TEST(HomeView, SlotButtonsMarkTheSelectedSlot) {
                  R"({"schema": 3, "selected": "Work", "slots": ["My workspace", null, "Work", null, null, null, null, null, null],
                      "layouts": {"My workspace": {"zones": [{"x":0,"y":0,"w":1,"h":1}], "margins": {"left":0,"right":0,"top":0,"bottom":0}, "gap": 0},
                                  "Work": {"zones": [{"x":0,"y":0,"w":0.5,"h":1},{"x":0.5,"y":0,"w":0.5,"h":1}], "margins": {"left":0,"right":0,"top":0,"bottom":0}, "gap": 0}}})");
-    ASSERT_EQ(f.app->preset_buttons.size(), 9u);
-    EXPECT_EQ(f.app->preset_buttons[0]->text(), "1");
-    EXPECT_EQ(f.app->preset_buttons[2]->text(), "[3]");
-    EXPECT_EQ(f.app->preset_title->text(), "3 \xC2\xB7 Work");
+    ASSERT_EQ(f.home()->preset_buttons().size(), 9u);
+    EXPECT_EQ(f.home()->preset_buttons()[0]->text(), "1");
+    EXPECT_EQ(f.home()->preset_buttons()[2]->text(), "[3]");
+    EXPECT_EQ(f.home()->preset_title()->text(), "3 \xC2\xB7 Work");
     // Choosing slot 1 selects it and saves at once.
-    f.app->preset_buttons[0]->invoke();
-    EXPECT_EQ(f.app->preset_buttons[0]->text(), "[1]");
-    EXPECT_EQ(f.app->preset_buttons[2]->text(), "3");
+    f.home()->preset_buttons()[0]->invoke();
+    EXPECT_EQ(f.home()->preset_buttons()[0]->text(), "[1]");
+    EXPECT_EQ(f.home()->preset_buttons()[2]->text(), "3");
     EXPECT_EQ(f.app->config()["selected"], "My workspace");
 }
 
 TEST(HomeView, PreviewShowsTheFourDefaultZonesNumbered) {
     AppFixture f("home-preview");
     pump(150);
-    ASSERT_NE(f.app->preview, nullptr);
-    EXPECT_GE(f.app->preview->draws(), 1);
+    ASSERT_NE(f.home()->preview(), nullptr);
+    EXPECT_GE(f.home()->preview()->draws(), 1);
     std::vector<std::string> numbers;
-    for (const auto& l : f.app->preview->labels()) numbers.push_back(l.text);
+    for (const auto& l : f.home()->preview()->labels()) numbers.push_back(l.text);
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
 TEST(HomeView, PreviewModeAnswersExpandAndEdit) {
     AppFixture f("home-preview-answers");
     auto texts_before = page_texts(*f.app);
-    f.app->expand_button->invoke();
+    f.home()->expand_button()->invoke();
     ASSERT_NE(f.app->notice_label(), nullptr);
     EXPECT_EQ(f.app->notice_label()->text(), "Preview mode: window control is available on Windows.");
     for (const auto& w : f.app->page()->widgets().widgets())
@@ -87,11 +87,11 @@ TEST(HomeView, PreviewModeAnswersExpandAndEdit) {
 
 TEST(HomeView, HomeLinkOnlyAwayFromHome) {
     AppFixture f("home-link");
-    EXPECT_FALSE(IsWindowVisible(f.app->home_link()->hwnd()));
+    EXPECT_FALSE(IsWindowVisible(f.app->frame()->home->hwnd()));
     f.app->show_view("guide");
-    EXPECT_TRUE(IsWindowVisible(f.app->home_link()->hwnd()));
+    EXPECT_TRUE(IsWindowVisible(f.app->frame()->home->hwnd()));
     RECT link{}, main{};
-    GetWindowRect(f.app->home_link()->hwnd(), &link);
+    GetWindowRect(f.app->frame()->home->hwnd(), &link);
     GetWindowRect(f.app->root(), &main);
     RECT client{};
     GetClientRect(f.app->root(), &client);
@@ -100,10 +100,10 @@ TEST(HomeView, HomeLinkOnlyAwayFromHome) {
     int centre = (link.left + link.right) / 2 - origin.x;
     EXPECT_NEAR(centre, (client.right - client.left) / 2, 1);
     // Escape goes back home.
-    MSG esc{f.app->home_link()->hwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+    MSG esc{f.app->frame()->home->hwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
     EXPECT_TRUE(f.app->pre_translate(esc));
-    EXPECT_EQ(f.app->view, "home");
-    EXPECT_FALSE(IsWindowVisible(f.app->home_link()->hwnd()));
+    EXPECT_EQ(f.app->view(), "home");
+    EXPECT_FALSE(IsWindowVisible(f.app->frame()->home->hwnd()));
 }
 
 }  // namespace

@@ -62,17 +62,17 @@ TEST(Page, ShowViewWithTheCurrentViewDoesNothing) {
 
 TEST(Theme, PickerSwitchesRebuildsAndSaves) {
     AppFixture f("theme-switch");
-    EXPECT_EQ(f.app->shell_theme(), "light-gray");
-    ThemePicker* picker = f.app->header_picker();
+    EXPECT_EQ(f.app->frame()->theme, "light-gray");
+    ThemePicker* picker = f.app->frame()->picker;
     ASSERT_EQ(picker->buttons().size(), 4u);
     EXPECT_EQ(picker->buttons()[2]->text(), "Dark");
     picker->buttons()[2]->invoke();
     pump(50);
     EXPECT_EQ(f.app->theme, "gray");
-    EXPECT_EQ(f.app->shell_theme(), "gray");
+    EXPECT_EQ(f.app->frame()->theme, "gray");
     EXPECT_EQ(f.app->palette_values().BG, f.app->interface["themes"]["gray"]["page"]);
     EXPECT_EQ(load_config(f.config)["theme"], "gray");
-    EXPECT_EQ(f.app->preset_buttons.size(), 9u);
+    EXPECT_EQ(f.home()->preset_buttons().size(), 9u);
 }
 
 TEST(Keyboard, TabReachesEveryControlInReadingOrder) {
@@ -105,9 +105,9 @@ TEST(Keyboard, TabReachesEveryControlInReadingOrder) {
 TEST(Keyboard, ReturnActivatesAFocusedButton) {
     AppFixture f("return-key");
     SetForegroundWindow(f.app->root());
-    SetFocus(f.app->expand_button->hwnd());
-    EXPECT_TRUE(f.app->expand_button->focused());
-    SendMessageW(f.app->expand_button->hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+    SetFocus(f.home()->expand_button()->hwnd());
+    EXPECT_TRUE(f.home()->expand_button()->focused());
+    SendMessageW(f.home()->expand_button()->hwnd(), WM_KEYDOWN, VK_RETURN, 0);
     ASSERT_NE(f.app->notice_label(), nullptr);
     EXPECT_EQ(f.app->notice_label()->text(), "Preview mode: window control is available on Windows.");
 }
@@ -118,7 +118,7 @@ TEST(Hover, RedrawsOnlyTheHoveredButton) {
     std::vector<std::pair<RoundedButton*, int>> before;
     for (const auto& w : f.app->page()->widgets().widgets())
         if (auto* b = dynamic_cast<RoundedButton*>(w.get())) before.push_back({b, b->paints()});
-    RoundedButton* target = f.app->preset_buttons[3];  // on screen, so it paints
+    RoundedButton* target = f.home()->preset_buttons()[3];  // on screen, so it paints
     SendMessageW(target->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     pump(30);
     EXPECT_TRUE(target->hovered());

@@ -70,6 +70,10 @@ struct LibraryTraits {
     static HMODULE invalid() noexcept { return nullptr; }
     static void close(HMODULE h) noexcept { FreeLibrary(h); }
 };
+struct IconTraits {  // icons made at run time (CreateIconIndirect)
+    static HICON invalid() noexcept { return nullptr; }
+    static void close(HICON h) noexcept { DestroyIcon(h); }
+};
 
 using UniqueHandle = UniqueWin32<HANDLE, KernelHandleTraits>;
 using UniqueFile = UniqueWin32<HANDLE, FileHandleTraits>;
@@ -80,6 +84,7 @@ using UniqueWinEventHook = UniqueWin32<HWINEVENTHOOK, WinEventHookTraits>;
 using UniqueRegistryKey = UniqueWin32<HKEY, RegistryKeyTraits>;
 using UniqueMenu = UniqueWin32<HMENU, MenuTraits>;
 using UniqueLibrary = UniqueWin32<HMODULE, LibraryTraits>;
+using UniqueIcon = UniqueWin32<HICON, IconTraits>;
 
 // A device context obtained with GetDC, given back with ReleaseDC.
 class WindowDc {

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app.h"
+#include "app/startup.h"
+
+#include <windows.h>
 #include "win/common/text_conversion.h"
 
 namespace tessiva {

@@ -1,0 +1,31 @@
+#pragma once
+// The main window: a top-level window whose messages go to a handler. An
+// error escaping the handler goes to the UI host, never to Windows.
+
+#include <windows.h>
+
+#include <functional>
+
+#include "ui/controls/ui_context.h"
+
+namespace tessiva {
+
+class MainWindow {
+public:
+    using Handler = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
+    MainWindow(HINSTANCE instance, Handler handler, UiHost& host);
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    HWND hwnd() const { return hwnd_; }
+
+private:
+    static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+    Handler handler_;
+    UiHost& host_;
+    HWND hwnd_ = nullptr;
+};
+
+}  // namespace tessiva

@@ -1,0 +1,36 @@
+#pragma once
+// The short notice near the bottom of the main window: a bordered label over
+// the page that goes away by itself after 4.5 seconds.
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/ports/service_ports.h"
+#include "ui/controls/control_factory.h"
+
+namespace tessiva {
+
+class Notice {
+public:
+    Notice(FamilyControls& controls, TimerPort& timers) : controls_(controls), timers_(timers) {}
+    ~Notice() { clear(); }
+    Notice(const Notice&) = delete;
+    Notice& operator=(const Notice&) = delete;
+
+    // Replaces the notice shown in window, if any.
+    void show(HWND window, const std::string& text);
+    void clear();
+    const Label* label() const { return label_; }
+
+private:
+    FamilyControls& controls_;
+    TimerPort& timers_;
+    std::unique_ptr<WidgetStore> store_;
+    Label* label_ = nullptr;
+    std::optional<TimerId> job_;
+};
+
+}  // namespace tessiva

@@ -1,0 +1,42 @@
+#pragma once
+// What a view gets to work with: the controls and row builders, the
+// management core, the settings store, the dialogs, the timers and the main
+// window operations. Nothing else of the application object.
+
+#include <string>
+
+#include "shell/ports/service_ports.h"
+
+namespace tessiva {
+
+class FamilyControls;
+class Rows;
+class Shell;
+class SettingsFileStore;
+
+// The main window operations a view may call.
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+    // The name of the current view.
+    virtual const std::string& view() const = 0;
+    virtual void show_view(const std::string& name) = 0;
+    // Rebuilds the page of the current view.
+    virtual void render() = 0;
+    // Lays out the current page again after an in-place change.
+    virtual void relayout() = 0;
+    virtual void notice(const std::string& text) = 0;
+    virtual void error(const std::string& text) = 0;
+};
+
+struct ViewContext {
+    FamilyControls& controls;
+    Rows& rows;
+    Shell& shell;
+    SettingsFileStore& store;
+    PresetDialogsPort& dialogs;
+    TimerPort& timers;
+    ViewHost& host;
+};
+
+}  // namespace tessiva

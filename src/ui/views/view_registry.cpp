@@ -1,0 +1,39 @@
+#include "ui/views/view_registry.h"
+
+#include <type_traits>
+#include <utility>
+
+#include "ui/views/home_view.h"
+
+namespace tessiva {
+
+namespace {
+
+using ViewFactory = std::unique_ptr<View> (*)(ViewContext&);
+
+template <class V>
+std::unique_ptr<View> make(ViewContext& context) {
+    if constexpr (std::is_constructible_v<V, ViewContext&>)
+        return std::make_unique<V>(context);
+    else
+        return std::make_unique<V>();
+}
+
+const std::pair<const char*, ViewFactory> kViews[] = {
+    {"home", &make<HomeView>},
+    {"spacing", &make<EmptyView>},
+    {"settings", &make<EmptyView>},
+    {"windows", &make<EmptyView>},
+    {"guide", &make<EmptyView>},
+    {"licence", &make<EmptyView>},
+};
+
+}  // namespace
+
+std::unique_ptr<View> make_view(const std::string& name, ViewContext& context) {
+    for (const auto& [view_name, factory] : kViews)
+        if (name == view_name) return factory(context);
+    return std::make_unique<EmptyView>();
+}
+
+}  // namespace tessiva
