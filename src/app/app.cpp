@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/main_window_messages.h"
 #include "app/timer_service.h"
+#include "app/transient_views.h"
 #include "app/window_icons.h"
 #include "core/common/errors.h"
 #include "core/settings/settings_document.h"
@@ -85,7 +86,8 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
     services.clock = timers_.get();
     services.timers = timers_.get();
     services.views = this;
-    services.transient = this;
+    transient_ = std::make_unique<TransientViews>();
+    services.transient = transient_.get();
     services.dialogs = dialogs_.get();
     services.store = store_.get();
     if (native_services_) services.desktop = &native_services_->desktop();
@@ -96,7 +98,8 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
     }
     context_.reset(new ViewContext{*this, *rows_, *shell_, *store_, *dialogs_, *timers_, *this});
     notice_ = std::make_unique<Notice>(*this, *timers_);
-    current_ = &view_object(view_);
+    views_ = std::make_unique<ViewSet>(*context_);
+    views_->switch_to(view_);
 
     apply_icon();
     size_main_window();
@@ -115,9 +118,7 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
 }
 
 App::~App() {
-    if (current_) current_->leave();
-    current_ = nullptr;
-    views_.clear();
+    views_.reset();
     ui_.hide_tooltip();
     notice_.reset();
     page_.reset();
@@ -126,6 +127,7 @@ App::~App() {
     retired_frames_.clear();
     native_services_.reset();
     shell_.reset();
+    transient_.reset();
     dialogs_.reset();
     timers_.reset();
     errors_.reset();
@@ -250,7 +252,9 @@ void App::focus_next(bool backwards) {
     SetFocus(order[index]);
 }
 
-void App::notice(const std::string& text) { notice_->show(root(), text); }
+void App::notice(const std::string& text) {
+    if (notice_) notice_->show(root(), text);
+}
 
 void App::clear_notice() {
     if (notice_) notice_->clear();
@@ -277,8 +281,6 @@ void App::control_focused(HWND control) noexcept {
 TimerId App::schedule(int milliseconds, std::function<void()> call) {
     return timers_->schedule(milliseconds, std::move(call));
 }
-void App::cancel(TimerId id) { timers_->cancel(id); }
-double App::now() { return timers_->now(); }
 
 void App::withdraw_main() { ShowWindow(root(), SW_HIDE); }
 void App::minimize_main() { ShowWindow(root(), SW_MINIMIZE); }
@@ -296,8 +298,6 @@ void App::end_main_loop() {
     clear_notice();
     PostQuitMessage(0);
 }
-
-void App::open_editor() { throw ValidationError("The desktop editor runs on Windows."); }
 
 void App::destroy_retired() {
     retired_pages_.clear();

@@ -2,30 +2,17 @@
 // The application object, the composition root: it owns the main window,
 // the settings store, the management core (Shell), the native services, the
 // frame, the page and the views, and keeps the operations by their names.
-//
-//   try {
-//       tessiva::App app(config_path_or_nullopt, preview);
-//       app.attach_instance(&instance);        // or nothing in preview mode
-//       if (tray) app.hide();
-//       if (pin_help) app.schedule_pin_help();
-//       app.run();                             // the message loop
-//       if (app.running()) app.quit();
-//   } catch (const tessiva::StartupFailure& failure) {
-//       failure.report();                      // error box unless already shown
-//       return failure.exit_code;
-//   }
-// The constructor throws StartupFailure when the interface file is missing or
-// unreadable (no window exists yet) and when the settings cannot be loaded
-// (the box has been shown, the window is gone, the file is left untouched).
+// main: construct (StartupFailure ends start-up: report() it and exit with
+// its code), attach_instance, hide for --tray, schedule_pin_help, run, and
+// quit if still running. A StartupFailure for unreadable settings has shown
+// its box already; the window is gone and the file is left untouched.
 
 #include <windows.h>
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,8 +20,7 @@
 #include "shell/management/shell.h"
 #include "ui/controls/control_factory.h"
 #include "ui/main_window/page.h"
-#include "ui/views/view.h"
-#include "ui/views/view_context.h"
+#include "ui/views/view_set.h"
 #include "win/common/win_handles.h"
 
 namespace tessiva {
@@ -47,8 +33,9 @@ class NativeServices;
 class Notice;
 class PresetDialogs;
 class TimerService;
+class TransientViews;
 
-class App : public FamilyControls, public UiHost, public ViewsPort, public ViewHost, public TransientViewsPort {
+class App : public FamilyControls, public UiHost, public ViewsPort, public ViewHost {
 public:
     // Message boxes go through this, so that tests can answer them.
     using MessageBoxHook = std::function<int(HWND owner, const std::string& title, const std::string& text, UINT flags)>;
@@ -57,15 +44,12 @@ public:
         MessageBoxHook message_box;
         bool show_window = true;
     };
-    // Makes the view for a name in place of the registry's.
-    using ViewFactory = std::function<std::unique_ptr<View>(ViewContext&)>;
 
     App(const std::optional<std::filesystem::path>& config_path, bool preview);
     App(const std::optional<std::filesystem::path>& config_path, bool preview, Options options);
     ~App() override;
     App(const App&) = delete;
     App& operator=(const App&) = delete;
-
     const bool native;
     std::filesystem::path config_path;
     std::vector<std::string> shortcut_errors;
@@ -90,8 +74,6 @@ public:
     void show() { shell_->show(); }
     void schedule_pin_help();
     TimerId schedule(int milliseconds, std::function<void()> call);
-    void cancel(TimerId id);
-    double now();
 
     // --- notices and errors ---
     void notice(const std::string& text) override;
@@ -108,10 +90,10 @@ public:
     void update_window_ui() override;
     void update_preset_ui() override;
     void relayout() override;
-    void register_view(const std::string& name, ViewFactory factory);
-    View* current_view() const { return current_; }
-    template <class V>
-    V* current_view() const { return dynamic_cast<V*>(current_); }
+    // A view made for a name in place of the registry's.
+    void register_view(const std::string& name, ViewSet::Factory factory);
+    template <class V = View>
+    V* current_view() const { return views_ ? dynamic_cast<V*>(views_->current()) : nullptr; }
     Rows& rows() { return *rows_; }
     ModalDialog* active_dialog() const;
 
@@ -132,11 +114,6 @@ public:
     void minimize_main() override;
     void present(ShownWindow which) override;
     void end_main_loop() override;
-    bool editor_open() override { return false; }
-    void open_editor() override;
-    void close_editor() override {}
-    bool key_capture_open() override { return false; }
-    void close_key_capture() override {}
 
     // --- UiHost: errors that escape a callback are shown after it returns ---
     void report_error(const std::exception& error) noexcept override;
@@ -147,7 +124,6 @@ private:
     void centre_main_window();
     void apply_icon();
     void layout_frame(bool with_page = true);
-    View& view_object(const std::string& name);
     void on_dpi_changed(UINT dpi, const RECT& suggested);
     int message_box(const std::string& title, const std::string& text, UINT flags);
 
@@ -158,6 +134,7 @@ private:
     std::unique_ptr<SettingsFileStore> store_;
     std::unique_ptr<Rows> rows_;
     std::unique_ptr<PresetDialogs> dialogs_;
+    std::unique_ptr<TransientViews> transient_;
     std::unique_ptr<Shell> shell_;
     std::unique_ptr<NativeServices> native_services_;  // absent in preview mode; closed before the shell goes
     std::unique_ptr<ViewContext> context_;
@@ -167,9 +144,7 @@ private:
     std::string view_ = "home";
     std::string rendered_view_;
     bool rendering_ = false;
-    std::map<std::string, ViewFactory> factories_;
-    std::map<std::string, std::unique_ptr<View>> views_;
-    View* current_ = nullptr;
+    std::unique_ptr<ViewSet> views_;
     std::vector<std::unique_ptr<Page>> retired_pages_;
     std::vector<std::unique_ptr<Frame>> retired_frames_;
     SIZE minimum_size_{0, 0};

@@ -4,30 +4,14 @@
 
 #include "app/app.h"
 #include "app/main_window_messages.h"
+#include "app/transient_views.h"
 #include "ui/main_window/frame.h"
 #include "ui/views/home_view.h"
 #include "ui/dialogs/preset_dialogs.h"
-#include "ui/views/view_registry.h"
 
 namespace tessiva {
 
-void App::register_view(const std::string& name, ViewFactory factory) {
-    factories_[name] = std::move(factory);
-    auto it = views_.find(name);
-    if (it == views_.end()) return;
-    if (current_ == it->second.get()) current_ = nullptr;
-    views_.erase(it);
-    if (name == view_) current_ = &view_object(name);
-}
-
-View& App::view_object(const std::string& name) {
-    std::unique_ptr<View>& slot = views_[name];
-    if (!slot) {
-        auto it = factories_.find(name);
-        slot = it != factories_.end() ? it->second(*context_) : make_view(name, *context_);
-    }
-    return *slot;
-}
+void App::register_view(const std::string& name, ViewSet::Factory factory) { views_->replace(name, std::move(factory)); }
 
 void App::layout_frame(bool with_page) {
     if (!frame_) return;
@@ -43,9 +27,8 @@ void App::relayout() {
 
 void App::show_view(const std::string& name) {
     if (name == view_) return;
-    if (current_) current_->leave();
     view_ = name;
-    current_ = &view_object(name);
+    views_->switch_to(name);
     render();
 }
 
@@ -63,15 +46,15 @@ void App::draw_preview() {
 }
 
 void App::update_window_ui() {
-    if (current_) current_->update_window_ui();
+    if (View* shown = current_view()) shown->update_window_ui();
 }
 
 void App::update_preset_ui() {
-    if (current_) current_->update_preset_ui();
+    if (View* shown = current_view()) shown->update_preset_ui();
 }
 
 void App::render() {
-    if (editor_open() || key_capture_open() || rendering_ || !root() || !current_) return;
+    if (transient_->editor_open() || transient_->key_capture_open() || rendering_ || !root() || !current_view()) return;
     rendering_ = true;
     struct Clear {
         bool& flag;
@@ -93,7 +76,7 @@ void App::render() {
     std::swap(page_, old_page);  // the new page is current; the old one stays on screen
     try {
         Container body = page_->body();
-        current_->build(body);
+        current_view()->build(body);
         layout_frame(false);
         page_->layout();
         page_->scroll_to_fraction(fraction);
