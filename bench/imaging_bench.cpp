@@ -27,14 +27,17 @@ void BM_OverlayHover4K(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlayHover4K)->Unit(benchmark::kMillisecond);
 
-// Largest style the settings allow (thickness 20, spread 60, strength 100)
-// at scale 2 around a big window: thick 40, spread 120, pad 282, radius 16.
-void BM_HighlightTemplateLargest(benchmark::State& state) {
-    const int pad = 40 + 240 + 2, radius = 16, extent = pad + radius + 240 + 2;
+// The largest style the settings allow (thickness 20, spread 60, strength
+// 100, corner radius 32) around a big window at scale 1, 2 and 3: the stall
+// on the UI thread when the template must be rebuilt.
+void BM_HighlightTemplateMaximum(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int thick = 20 * scale, spread = 60 * scale, radius = 32 * scale;
+    const int pad = thick + 2 * spread + 2, extent = pad + radius + 2 * spread + 2;
     for (auto _ : state)
-        benchmark::DoNotOptimize(highlight_template(extent, pad, 40, 120, radius, Rgb{0, 120, 215}, 100));
+        benchmark::DoNotOptimize(highlight_template(extent, pad, thick, spread, radius, Rgb{0, 120, 215}, 100));
 }
-BENCHMARK(BM_HighlightTemplateLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighlightTemplateMaximum)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_HighlightTemplateDefault(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(highlight_template(13, 3, 1, 0, 8, Rgb{0, 120, 215}, 100));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "imaging/raster/blur.h"
@@ -98,6 +99,37 @@ TEST(BlurShortcuts, GlowIsBlurScaleAndMaximum) {
             EXPECT_EQ(glowing, expected) << "deviation " << deviation << " factor " << factor;
         }
     }
+}
+
+// Only a corner wanted, from a mask that holds just what it depends on:
+// bit for bit what the whole mask gives there, untouched elsewhere.
+TEST(BlurShortcuts, GlowOfACornerMatchesTheWholeMask) {
+    for (double deviation : {2.0, 5.0, 12.0, 30.0}) {
+        const Mask whole = ring_mask(180, 12, 2);
+        Mask expected = whole;
+        add_glow(expected, deviation, 0.65);
+        std::vector<int> wanted(70);
+        for (int y = 0; y < 70; ++y) wanted[y] = 20 + y;  // a ragged right edge
+        const int reach = blur_reach(deviation);
+        const int stored = std::min(180, 89 + reach);
+        Mask corner = crop(whole, PixelBox{0, 0, stored, std::min(180, 70 + reach)});
+        const Mask before = corner;
+        add_glow_corner(corner, 180, 180, wanted, deviation, 0.65);
+        for (int y = 0; y < corner.height(); ++y)
+            for (int x = 0; x < corner.width(); ++x) {
+                const bool is_wanted = y < 70 && x < wanted[y];
+                ASSERT_EQ(corner.at(x, y), is_wanted ? expected.at(x, y) : before.at(x, y))
+                    << "deviation " << deviation << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(BlurShortcuts, GlowOfACornerRefusesAMaskThatHoldsTooLittle) {
+    const int reach = blur_reach(12);
+    Mask corner(50 + reach - 1, 50 + reach, 0);
+    EXPECT_THROW(add_glow_corner(corner, 400, 400, std::vector<int>(50, 50), 12, 1), std::invalid_argument);
+    Mask enough(50 + reach, 50 + reach, 0);
+    EXPECT_NO_THROW(add_glow_corner(enough, 400, 400, std::vector<int>(50, 50), 12, 1));
 }
 
 // The exact halving of masks against the general filter, which RGBA images

@@ -11,6 +11,8 @@
 // blur tests check this on sharp-edged patterns). Deviations of 0 or less
 // return the mask unchanged.
 
+#include <vector>
+
 #include "imaging/raster/raster.h"
 
 namespace tessiva {
@@ -22,5 +24,19 @@ Mask gaussian_blur(const Mask& mask, double deviation);
 // as scale_values does). The same result as blurring, scaling and taking the
 // maximum one after another, without the intermediate masks.
 void add_glow(Mask& mask, double deviation, double factor);
+
+// How far blurring reaches: the blur of the first n pixels of a row or column
+// depends only on its first n + blur_reach(deviation) pixels.
+int blur_reach(double deviation);
+
+// add_glow for the top-left corner of a mask of full_width x full_height
+// pixels when only that corner is wanted. `mask` holds the top-left part of
+// the whole mask: at least min(full, wanted + blur_reach) rows and columns,
+// so that what lies beyond cannot change a wanted value. The first wanted[y]
+// pixels of each row y < wanted.size() become exactly what add_glow gives the
+// whole mask; every other pixel is left as it is. Throws
+// std::invalid_argument when the mask is too small for the wanted corner.
+void add_glow_corner(Mask& mask, int full_width, int full_height, const std::vector<int>& wanted, double deviation,
+                     double factor);
 
 }  // namespace tessiva
