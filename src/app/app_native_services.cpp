@@ -12,6 +12,9 @@ std::vector<std::string> NativeServices::attach(Shell& shell, HICON tray_icon) {
     shell.services.events = events_.get();
     failed_shortcuts = events_->shortcuts(truthy(shell.config.value("shortcuts", Json(true))));
 
+    highlight_ = std::make_unique<Highlight>();
+    shell.services.highlight = highlight_.get();
+
     // Errors that escape a pump step are the driver's to report; whatever
     // still gets through must not reach Windows.
     gesture_timers_ = std::make_unique<WindowTimers>();
@@ -48,6 +51,7 @@ NativeServices::~NativeServices() {
         shell_->services.tray = nullptr;
         shell_->services.assignments = nullptr;
         shell_->services.gestures = nullptr;
+        shell_->services.highlight = nullptr;
         shell_->services.events = nullptr;
     }
     tray_.reset();
@@ -55,6 +59,8 @@ NativeServices::~NativeServices() {
     if (gestures_) gestures_->close();
     gestures_.reset();
     gesture_timers_.reset();
+    if (highlight_) highlight_->close();
+    highlight_.reset();
     if (events_) events_->close();
     events_.reset();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The Windows services of the real program (absent in preview mode), created
 // in start-up order and closed in reverse: the desktop, window events and
-// action shortcuts, the gesture driver with its input thread, the placement
-// controller with its baseline of the windows already open, and the tray.
+// action shortcuts, the active-window highlight, the gesture driver with its
+// input thread, the placement controller with its baseline of the windows
+// already open, and the tray.
 
 #include <windows.h>
 
@@ -16,6 +17,7 @@
 #include "win/input/gesture_ports.h"
 #include "win/tray/tray_icon.h"
 #include "win/desktop/desktop_adapter.h"
+#include "win/desktop/highlight.h"
 #include "win/desktop/window_events.h"
 
 namespace tessiva {
@@ -66,10 +68,12 @@ public:
     PlacementController* assignments() { return controller_.get(); }
     DesktopGestures* gestures() { return gestures_.get(); }
     EventsService* events() { return events_.get(); }
+    Highlight* highlight() { return highlight_.get(); }
 
 private:
     WindowsDesktop desktop_;
     std::unique_ptr<EventsService> events_;
+    std::unique_ptr<Highlight> highlight_;
     InputRecordClock input_clock_;
     std::unique_ptr<WindowTimers> gesture_timers_;
     WindowHitTest hit_test_;

@@ -190,15 +190,44 @@ TEST(Highlight, ScalesWithTheWindowsDpi) {
     }
 }
 
+TEST(Highlight, PauseAndEditHideItAtOnce) {
+    for (const char* operation : {"pause", "edit"}) {
+        Harness h;
+        h.shell->config["highlight"]["enabled"] = true;
+        h.desktop.foreground = h.window();
+        h.shell->update_highlight();
+        ASSERT_TRUE(h.highlight.shown);
+        if (std::string(operation) == "pause")
+            h.shell->pause();
+        else
+            h.shell->edit();
+        EXPECT_FALSE(h.highlight.shown) << operation;
+    }
+}
+
 TEST(Highlight, HiddenWhileSuspended) {
-    Harness h;
-    h.shell->config["highlight"]["enabled"] = true;
-    h.desktop.foreground = h.window();
-    h.shell->tick();
-    EXPECT_TRUE(h.highlight.shown);
-    h.transient.editor = true;
-    h.shell->tick();
-    EXPECT_FALSE(h.highlight.shown);
+    const std::pair<const char*, std::function<void(Harness&, bool)>> reasons[] = {
+        {"paused", [](Harness& h, bool on) { h.shell->paused = on; }},
+        {"editor open", [](Harness& h, bool on) { h.transient.editor = on; }},
+        {"editor starting", [](Harness& h, bool on) { h.shell->editor_pending = on; }},
+        {"key capture open", [](Harness& h, bool on) { h.transient.key_capture = on; }},
+    };
+    for (const auto& [name, set] : reasons) {
+        Harness h;
+        h.shell->config["highlight"]["enabled"] = true;
+        h.desktop.foreground = h.window();
+        h.shell->tick();
+        EXPECT_TRUE(h.highlight.shown) << name;
+        set(h, true);
+        h.shell->tick();
+        EXPECT_FALSE(h.highlight.shown) << name;
+        const int shows = h.highlight.shows;
+        h.shell->tick();
+        EXPECT_EQ(h.highlight.shows, shows) << name;
+        set(h, false);
+        h.shell->tick();
+        EXPECT_TRUE(h.highlight.shown) << name;
+    }
 }
 
 }  // namespace
