@@ -13,6 +13,8 @@
 #include "imaging/pictures/preset_preview.h"
 #include "imaging/pictures/app_icon.h"
 #include "imaging/pictures/rounded_surface.h"
+#include "imaging/pictures/highlight_frame.h"
+#include "win/desktop/highlight.h"
 
 namespace tessiva::testing {
 namespace {
@@ -71,6 +73,43 @@ TEST(Figures, FixtureCost) {
     t = std::chrono::steady_clock::now();
     f.reset();
     std::printf("figures: fixture made in %.1f ms, gone in %.1f ms\n", made, milliseconds_since(t));
+}
+
+// The highlight following a moving window: per tick eight surface moves with
+// the pixels already made; and the template at the settings' maximum, the
+// stall when the style or the scale changes.
+TEST(Figures, HighlightFollowingAWindow) {
+    int pushes = 0;
+    Highlight highlight([&pushes](HWND w, HDC dst, POINT* at, SIZE* size, HDC src, POINT* from, COLORREF key,
+                                  BLENDFUNCTION* blend, DWORD flags) -> BOOL {
+        ++pushes;
+        return UpdateLayeredWindow(w, dst, at, size, src, from, key, blend, flags);
+    });
+    Json style = defaults()["highlight"];
+    style["glow"] = true;
+    highlight.show(Rect{300, 200, 800, 600}, style, 1);
+    pump();
+    for (int round = 0; round < 3; ++round) {
+        constexpr int ticks = 200;
+        const int before = pushes;
+        auto t = std::chrono::steady_clock::now();
+        for (int i = 1; i <= ticks; ++i) highlight.show(Rect{300.0 + (i % 2) * 10, 200, 800, 600}, style, 1);
+        const double moving = milliseconds_since(t) / ticks;
+        t = std::chrono::steady_clock::now();
+        for (int i = 0; i < ticks; ++i) highlight.show(Rect{300, 200, 800, 600}, style, 1);
+        const double still = milliseconds_since(t) / ticks;
+        std::printf("figures: highlight per tick moving %.3f ms (%.1f pushes), standing still %.4f ms\n", moving,
+                    double(pushes - before) / ticks, still);
+    }
+    highlight.close();
+    for (int scale = 1; scale <= 3; ++scale) {
+        const int thick = 20 * scale, spread = 60 * scale, radius = 32 * scale;
+        const int pad = thick + 2 * spread + 2, extent = pad + radius + 2 * spread + 2;
+        auto t = std::chrono::steady_clock::now();
+        highlight_template(extent, pad, thick, spread, radius, Rgb{255, 179, 0}, 100);
+        std::printf("figures: highlight template at the maximum style, scale %d: %.1f ms\n", scale,
+                    milliseconds_since(t));
+    }
 }
 
 }  // namespace

@@ -155,15 +155,19 @@ TEST(Highlight, FollowsAWindowOfAnotherProcessThatMovesAndResizes) {
 
 // Along the middle of the left edge the screen shows the template's centre
 // row laid over what was there: the ring, then the glow fading outwards.
+// (Without a compositing manager Wine puts the premultiplied pixels on the
+// screen as they are; over the bare black root window, away from where
+// other tests open windows, that is the same blend.)
 TEST(Highlight, TheScreenShowsTheTemplateOutsideTheWindow) {
-    HelperProcess helper({L"--window", window_spec(L"Glowing", L"x=300;y=250;w=400;h=300")});
+    HelperProcess helper({L"--window", window_spec(L"Glowing", L"x=1300;y=600;w=400;h=300")});
     const HWND glowing = helper.find(L"Glowing");
     bring_forward(glowing);
     ASSERT_EQ(GetForegroundWindow(), glowing);
+    ASSERT_EQ(outer_of(glowing), (Rect{1300, 600, 400, 300}));
     Rig rig(true);
     rig.shell.config["highlight"]["thickness"] = 3;
-    const int pad = 3 + 2 * 12 + 2, extent = pad + 8 + 2 * 12 + 2, mid_y = 400;
-    const Rect row{300.0 - pad, double(mid_y), double(pad), 1};
+    const int pad = 3 + 2 * 12 + 2, extent = pad + 8 + 2 * 12 + 2, mid_y = 750;
+    const Rect row{1300.0 - pad, double(mid_y), double(pad), 1};
     const ScreenPicture before = capture_screen(row);
     rig.shell.update_highlight();
     test::pump_for(std::chrono::milliseconds(250));
