@@ -1,12 +1,6 @@
 // The user's folders from the environment, read as UTF-16 so that folder
 // names outside the ANSI code page survive.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <string>
