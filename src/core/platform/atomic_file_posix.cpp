@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/common/errors.h"
+#include "core/common/scope_exit.h"
 #include "core/settings/settings_file.h"
 
 namespace tessiva {
@@ -36,22 +37,6 @@ public:
 
 private:
     int fd_;
-};
-
-// Deletes the temporary file unless the rename consumed it.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    const std::filesystem::path& path() const { return path_; }
-    void release() { path_.clear(); }
-
-private:
-    std::filesystem::path path_;
 };
 
 void write_all(int fd, std::string_view bytes) {
@@ -91,14 +76,14 @@ void replace_file_atomically(const std::filesystem::path& path, std::string_view
         if (fd < 0 && errno != EEXIST) fail(errno);
     }
     if (fd < 0) fail(EEXIST);
+    ScopeExit remove_temporary([&temporary_path] { ::unlink(temporary_path.c_str()); });
     FileDescriptor file(fd);
-    TemporaryFile temporary(temporary_path);
 
     write_all(file.get(), bytes);
     if (::fsync(file.get()) != 0) fail(errno);
     file.close_checked();
-    if (::rename(temporary.path().c_str(), target.c_str()) != 0) fail(errno);
-    temporary.release();
+    if (::rename(temporary_path.c_str(), target.c_str()) != 0) fail(errno);
+    remove_temporary.release();
     sync_folder(folder);
 }
 

@@ -6,11 +6,9 @@
 #include <string>
 
 #include "core/common/errors.h"
+#include "core/platform/windows_text.h"  // system_message
 
 namespace tessiva {
-
-// FormatMessageW's text for the code, in UTF-8, without the trailing line end.
-std::string system_message(std::uint32_t code);
 
 OsError os_error(std::uint32_t code);
 // Uses GetLastError; call it right after the failing call.
