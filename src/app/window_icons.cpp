@@ -20,7 +20,7 @@ UniqueIcon make_icon(int size) {
     header.bV5BlueMask = 0x000000FF;
     header.bV5AlphaMask = 0xFF000000;
     void* bits = nullptr;
-    UniqueGdiObject colour;
+    UniqueBitmap colour;
     {
         WindowDc screen(nullptr);
         colour.reset(CreateDIBSection(screen.get(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
@@ -35,7 +35,7 @@ UniqueIcon make_icon(int size) {
         out[3] = p.a;
         out += 4;
     }
-    UniqueGdiObject mask(CreateBitmap(size, size, 1, 1, nullptr));
+    UniqueBitmap mask(CreateBitmap(size, size, 1, 1, nullptr));
     ICONINFO info{TRUE, 0, 0, static_cast<HBITMAP>(mask.get()), static_cast<HBITMAP>(colour.get())};
     return UniqueIcon(CreateIconIndirect(&info));
 }

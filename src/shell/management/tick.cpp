@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "core/common/errors.h"
+#include "core/common/scope_exit.h"
 #include "shell/management/shell.h"
 
 namespace tessiva {
@@ -89,12 +90,9 @@ void Shell::handle_display_change(DisplayList fresh) {
 void Shell::tick() {
     if (!running) return;
     // Whatever escapes, the cycle goes on while the program runs.
-    struct Reschedule {
-        Shell& shell;
-        ~Reschedule() {
-            if (shell.running) shell.schedule_tick();
-        }
-    } reschedule{*this};
+    ScopeExit reschedule([this] {
+        if (running) schedule_tick();
+    });
 
     std::optional<std::string> failure;
     try {

@@ -1,5 +1,6 @@
 // Placing windows into zones and following the user's moves.
 #include "core/common/errors.h"
+#include "core/common/scope_exit.h"
 #include "shell/management/shell.h"
 
 namespace tessiva {
@@ -89,16 +90,9 @@ void Shell::move_start(WindowHandle hwnd, bool resizing) {
 void Shell::move_end(WindowHandle hwnd, bool resizing) {
     if (services.assignments) services.assignments->end_manual(hwnd);
     // Other windows' origins are stale once this gesture ends, whatever enforce does.
-    struct KeepOnlyOrigin {
-        Shell& shell;
-        WindowHandle hwnd;
-        ~KeepOnlyOrigin() { std::erase_if(shell.move_origins, [&](const auto& e) { return e.first != hwnd; }); }
-    } keep_only{*this, hwnd};
+    ScopeExit keep_only([this, hwnd] { std::erase_if(move_origins, [&](const auto& e) { return e.first != hwnd; }); });
     if (resizing && dragging == hwnd) {
-        struct ClearDragging {
-            Shell& shell;
-            ~ClearDragging() { shell.dragging.reset(); }
-        } clear{*this};
+        ScopeExit clear([this] { dragging.reset(); });
         enforce(hwnd);
     }
 }

@@ -9,22 +9,21 @@ BufferedPaint::BufferedPaint(HWND hwnd) : hwnd_(hwnd) {
     width_ = rc.right - rc.left;
     height_ = rc.bottom - rc.top;
     if (width_ <= 0 || height_ <= 0) return;
-    memory_ = CreateCompatibleDC(window_dc_);
-    bitmap_ = memory_ ? CreateCompatibleBitmap(window_dc_, width_, height_) : nullptr;
+    memory_.reset(CreateCompatibleDC(window_dc_));
+    if (memory_) bitmap_.reset(CreateCompatibleBitmap(window_dc_, width_, height_));
     if (!bitmap_) {
-        if (memory_) DeleteDC(memory_);
-        memory_ = nullptr;
+        memory_.reset();
         return;
     }
-    old_ = SelectObject(memory_, bitmap_);
+    selected_.emplace(memory_.get(), bitmap_.get());
 }
 
 BufferedPaint::~BufferedPaint() {
     if (memory_) {
-        BitBlt(window_dc_, 0, 0, width_, height_, memory_, 0, 0, SRCCOPY);
-        SelectObject(memory_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(memory_);
+        BitBlt(window_dc_, 0, 0, width_, height_, memory_.get(), 0, 0, SRCCOPY);
+        selected_.reset();
+        bitmap_.reset();
+        memory_.reset();
     }
     EndPaint(hwnd_, &ps_);
 }

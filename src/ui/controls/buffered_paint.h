@@ -1,48 +1,17 @@
 #pragma once
-// Typed owners for the GDI objects the controls create, and the paint scope,
-// so nothing leaks when a page is rebuilt.
+// The paint scope of the controls: BeginPaint / EndPaint around a back buffer.
 
 #include <windows.h>
 
-#include <utility>
+#include <optional>
+
+#include "win/common/win_handles.h"
 
 namespace tessiva {
 
-template <typename Handle>
-class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(Handle h) : handle_(h) {}
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other) {
-            reset();
-            handle_ = std::exchange(other.handle_, nullptr);
-        }
-        return *this;
-    }
-    ~GdiObject() { reset(); }
-
-    void reset(Handle h = nullptr) {
-        if (handle_) DeleteObject(handle_);
-        handle_ = h;
-    }
-    Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-
-private:
-    Handle handle_ = nullptr;
-};
-
-using FontHandle = GdiObject<HFONT>;
-using BitmapHandle = GdiObject<HBITMAP>;
-using BrushHandle = GdiObject<HBRUSH>;
-using PenHandle = GdiObject<HPEN>;
-
-// BeginPaint / EndPaint around a back buffer: drawing goes to dc() and is
-// copied to the window in one blit when the scope ends, so nothing flickers.
+// Drawing goes to dc() and is copied to the window in one blit when the scope
+// ends, so nothing flickers. Without a buffer (an empty window, or no memory
+// for one) dc() is the window's own.
 class BufferedPaint {
 public:
     explicit BufferedPaint(HWND hwnd);
@@ -50,7 +19,7 @@ public:
     BufferedPaint& operator=(const BufferedPaint&) = delete;
     ~BufferedPaint();
 
-    HDC dc() const { return memory_ ? memory_ : window_dc_; }
+    HDC dc() const { return memory_ ? memory_.get() : window_dc_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -58,9 +27,9 @@ private:
     HWND hwnd_;
     PAINTSTRUCT ps_{};
     HDC window_dc_ = nullptr;
-    HDC memory_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
+    UniqueMemoryDc memory_;
+    UniqueBitmap bitmap_;
+    std::optional<SelectedObject> selected_;
     int width_ = 0;
     int height_ = 0;
 };

@@ -50,7 +50,7 @@ NaturalSize CheckButton::natural(int available_width) {
 void CheckButton::draw(const DRAWITEMSTRUCT& item) {
     int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
     UniqueMemoryDc buffer(CreateCompatibleDC(item.hDC));
-    UniqueGdiObject bitmap(CreateCompatibleBitmap(item.hDC, std::max(1, w), std::max(1, h)));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(item.hDC, std::max(1, w), std::max(1, h)));
     if (!buffer || !bitmap) return;
     SelectedObject selected(buffer.get(), bitmap.get());
     HDC dc = buffer.get();
@@ -68,8 +68,8 @@ void CheckButton::draw(const DRAWITEMSTRUCT& item) {
     SetTextColor(dc, colorref(style_.foreground));
     DrawTextW(dc, text_.c_str(), -1, &rc, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     if (focused_) {
-        UniqueGdiObject ring(CreateSolidBrush(colorref(style_.foreground)));
-        FrameRect(dc, &all, static_cast<HBRUSH>(ring.get()));
+        UniqueBrush ring(CreateSolidBrush(colorref(style_.foreground)));
+        FrameRect(dc, &all, ring.get());
     }
     BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, dc, 0, 0, SRCCOPY);
 }

@@ -59,8 +59,8 @@ LRESULT Label::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             RECT all{0, 0, paint.width(), paint.height()};
             fill_rect(dc, all, style_.background);
             if (style_.border) {
-                UniqueGdiObject brush(CreateSolidBrush(colorref(*style_.border)));
-                FrameRect(dc, &all, static_cast<HBRUSH>(brush.get()));
+                UniqueBrush brush(CreateSolidBrush(colorref(*style_.border)));
+                FrameRect(dc, &all, brush.get());
             }
             int wrap = wrap_width(paint.width());
             SIZE block = measure(wrap);

@@ -17,12 +17,12 @@ PictureBitmap::PictureBitmap(const Image& image) : width_(image.width()), height
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) {
+    bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap_ || !bits) {
+        bitmap_.reset();
         width_ = height_ = 0;
         return;
     }
-    bitmap_.reset(bitmap);
     // AlphaBlend wants premultiplied BGRA.
     auto* out = static_cast<std::uint8_t*>(bits);
     for (const Rgba& p : image.pixels()) {

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "imaging/raster/raster.h"
-#include "ui/controls/buffered_paint.h"
+#include "win/common/win_handles.h"
 
 namespace tessiva {
 
@@ -32,7 +32,7 @@ public:
     void draw_nine_slice(HDC dc, int x, int y, int w, int h, int corner) const;
 
 private:
-    BitmapHandle bitmap_;
+    UniqueBitmap bitmap_;
     int width_ = 0;
     int height_ = 0;
 };

@@ -78,7 +78,7 @@ void RoundedButton::draw(const DRAWITEMSTRUCT& item) {
     }
     // Draw into a back buffer so the text never flickers over the surface.
     UniqueMemoryDc buffer(CreateCompatibleDC(item.hDC));
-    UniqueGdiObject bitmap(CreateCompatibleBitmap(item.hDC, w, h));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(item.hDC, w, h));
     if (!buffer || !bitmap) return;
     SelectedObject selected(buffer.get(), bitmap.get());
     fill_rect(buffer.get(), RECT{0, 0, w, h}, style_.backdrop);

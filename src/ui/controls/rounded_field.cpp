@@ -6,6 +6,7 @@
 #include "core/layout/geometry.h"
 #include "imaging/raster/color.h"
 #include "imaging/pictures/rounded_surface.h"
+#include "ui/controls/buffered_paint.h"
 #include "win/common/text_conversion.h"
 #include "win/common/win_handles.h"
 
@@ -138,8 +139,8 @@ private:
         int cx = w - arrow / 2 - 1, cy = h / 2;
         int half = std::max(3, arrow / 3);
         POINT tri[3] = {{cx - half, cy - half / 2}, {cx + half, cy - half / 2}, {cx, cy + half / 2 + 1}};
-        UniqueGdiObject brush(CreateSolidBrush(colorref(s.foreground)));
-        UniqueGdiObject pen(CreatePen(PS_SOLID, 1, colorref(s.foreground)));
+        UniqueBrush brush(CreateSolidBrush(colorref(s.foreground)));
+        UniquePen pen(CreatePen(PS_SOLID, 1, colorref(s.foreground)));
         SelectedObject b(dc, brush.get());
         SelectedObject p(dc, pen.get());
         Polygon(dc, tri, 3);

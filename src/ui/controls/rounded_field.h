@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "ui/controls/buffered_paint.h"
 #include "ui/controls/picture_bitmap.h"
 #include "ui/controls/widget.h"
+#include "win/common/win_handles.h"
 
 namespace tessiva {
 
@@ -54,7 +54,7 @@ public:
     bool focused() const { return focused_; }
     int redraws() const { return redraws_; }
     HWND control() const { return control_ ? control_->hwnd() : nullptr; }
-    HBRUSH surface_brush() const { return static_cast<HBRUSH>(surface_brush_.get()); }
+    HBRUSH surface_brush() const { return surface_brush_.get(); }
 
     NaturalSize natural(int available_width) override;
     void set_focused(bool focused);
@@ -76,7 +76,7 @@ private:
     int control_height_ = 0;
     std::optional<std::tuple<int, int, bool>> last_size_;
     PictureBitmap picture_;
-    BrushHandle surface_brush_;
+    UniqueBrush surface_brush_;
     int redraws_ = 0;
 };
 

@@ -77,8 +77,8 @@ void ThemeButton::invoke() {
 void ThemeButton::draw(const DRAWITEMSTRUCT& item) {
     glyph_.draw(item.hDC, 0, 0);
     if (focused_) {
-        UniqueGdiObject brush(CreateSolidBrush(colorref(ring_)));
-        FrameRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(brush.get()));
+        UniqueBrush brush(CreateSolidBrush(colorref(ring_)));
+        FrameRect(item.hDC, &item.rcItem, brush.get());
     }
 }
 

@@ -33,8 +33,8 @@ LRESULT Tooltip::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             BufferedPaint paint(hwnd());
             RECT all{0, 0, paint.width(), paint.height()};
             fill_rect(paint.dc(), all, background_);
-            UniqueGdiObject brush(CreateSolidBrush(colorref(border_)));
-            FrameRect(paint.dc(), &all, static_cast<HBRUSH>(brush.get()));
+            UniqueBrush brush(CreateSolidBrush(colorref(border_)));
+            FrameRect(paint.dc(), &all, brush.get());
             SelectedObject font(paint.dc(), ui_.font("caption"));
             SetBkMode(paint.dc(), TRANSPARENT);
             SetTextColor(paint.dc(), colorref(foreground_));

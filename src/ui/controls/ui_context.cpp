@@ -14,18 +14,18 @@ UiContext::UiContext(HINSTANCE instance, const Json& interface, UiHost& host)
 
 UiContext::~UiContext() {
     tooltip_.reset();
-    if (measure_dc_) DeleteDC(measure_dc_);
 }
 
 SIZE UiContext::measure(const FontSpec& spec, const std::wstring& text, int wrap) {
     MeasureKey key{spec, text, wrap};
     if (auto it = measured_.find(key); it != measured_.end()) return it->second;
-    if (!measure_dc_) measure_dc_ = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(measure_dc_, font(spec));
+    if (!measure_dc_) measure_dc_.reset(CreateCompatibleDC(nullptr));
     RECT rc{0, 0, wrap, 0};
-    UINT format = DT_CALCRECT | DT_NOPREFIX | (wrap > 0 ? DT_WORDBREAK | DT_LEFT | DT_EXPANDTABS : DT_SINGLELINE);
-    DrawTextW(measure_dc_, text.empty() ? L" " : text.c_str(), -1, &rc, format);
-    SelectObject(measure_dc_, old);
+    {
+        SelectedObject selected(measure_dc_.get(), font(spec));
+        UINT format = DT_CALCRECT | DT_NOPREFIX | (wrap > 0 ? DT_WORDBREAK | DT_LEFT | DT_EXPANDTABS : DT_SINGLELINE);
+        DrawTextW(measure_dc_.get(), text.empty() ? L" " : text.c_str(), -1, &rc, format);
+    }
     SIZE size{text.empty() ? 0 : rc.right - rc.left, rc.bottom - rc.top};
     // Texts change rarely (status lines, button texts); keep the memo small anyway.
     if (measured_.size() > 4096) measured_.clear();
@@ -86,7 +86,7 @@ HFONT UiContext::font(const FontSpec& spec) {
                           FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                           DEFAULT_PITCH | FF_SWISS, family.c_str());
     if (!f) f = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    auto [inserted, ok] = fonts_.emplace(spec, FontHandle(f));
+    auto [inserted, ok] = fonts_.emplace(spec, UniqueFont(f));
     return inserted->second.get();
 }
 

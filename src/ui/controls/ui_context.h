@@ -16,7 +16,7 @@
 #include "imaging/pictures/control_pictures.h"
 #include "imaging/pictures/rounded_surface.h"
 #include "ui/controls/palette.h"
-#include "ui/controls/buffered_paint.h"
+#include "win/common/win_handles.h"
 
 namespace tessiva {
 
@@ -88,7 +88,7 @@ private:
     HINSTANCE instance_;
     const Json& interface_;
     UiHost& host_;
-    std::map<FontSpec, FontHandle> fonts_;
+    std::map<FontSpec, UniqueFont> fonts_;
     struct MeasureKey {
         FontSpec font;
         std::wstring text;
@@ -96,7 +96,7 @@ private:
         friend auto operator<=>(const MeasureKey&, const MeasureKey&) = default;
     };
     std::map<MeasureKey, SIZE> measured_;
-    HDC measure_dc_ = nullptr;
+    UniqueMemoryDc measure_dc_;
     std::map<std::tuple<std::string, std::string, std::string, int>, std::shared_ptr<const CheckBitmaps>> checks_;
     std::map<std::tuple<std::string, std::string, std::string, int>, std::shared_ptr<const SliderLook>>
         slider_looks_;

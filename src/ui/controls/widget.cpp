@@ -33,8 +33,8 @@ COLORREF colorref(const std::string& hex) {
 }
 
 void fill_rect(HDC dc, const RECT& rect, const std::string& hex) {
-    UniqueGdiObject brush(CreateSolidBrush(colorref(hex)));
-    FillRect(dc, &rect, static_cast<HBRUSH>(brush.get()));
+    UniqueBrush brush(CreateSolidBrush(colorref(hex)));
+    FillRect(dc, &rect, brush.get());
 }
 
 SIZE text_extent(HFONT font, const std::wstring& text) {

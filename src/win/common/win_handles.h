@@ -1,10 +1,15 @@
 #pragma once
 // Owners for Win32 handles: each closes its handle exactly once, with the
-// function that matches how the handle was obtained.
+// function that matches how the handle was obtained. Kernel objects, windows,
+// hooks, registry keys, menus, libraries, icons, the GDI family (bitmaps,
+// fonts, brushes, pens, regions, device contexts) and memory the system
+// allocated with LocalAlloc. ScopeExit covers one-off clean-ups.
 
 #include <windows.h>
 
 #include <utility>
+
+#include "core/common/scope_exit.h"
 
 namespace tessiva {
 
@@ -29,12 +34,18 @@ public:
         Handle old = std::exchange(h_, h);
         if (old != Traits::invalid()) Traits::close(old);
     }
+    // For calls that hand the handle back through an out-parameter: closes
+    // the one held now and lets the call write the new one in place.
+    Handle* put() noexcept {
+        reset();
+        return &h_;
+    }
 
 private:
     Handle h_ = Traits::invalid();
 };
 
-struct KernelHandleTraits {  // null means "none" (events, mutexes, processes, threads)
+struct KernelHandleTraits {  // null means "none" (events, mutexes, processes, threads, tokens)
     static HANDLE invalid() noexcept { return nullptr; }
     static void close(HANDLE h) noexcept { CloseHandle(h); }
 };
@@ -46,17 +57,13 @@ struct WindowTraits {
     static HWND invalid() noexcept { return nullptr; }
     static void close(HWND h) noexcept { DestroyWindow(h); }
 };
-struct MemoryDcTraits {
-    static HDC invalid() noexcept { return nullptr; }
-    static void close(HDC h) noexcept { DeleteDC(h); }
-};
-struct GdiObjectTraits {
-    static HGDIOBJ invalid() noexcept { return nullptr; }
-    static void close(HGDIOBJ h) noexcept { DeleteObject(h); }
-};
 struct WinEventHookTraits {
     static HWINEVENTHOOK invalid() noexcept { return nullptr; }
     static void close(HWINEVENTHOOK h) noexcept { UnhookWinEvent(h); }
+};
+struct WindowsHookTraits {
+    static HHOOK invalid() noexcept { return nullptr; }
+    static void close(HHOOK h) noexcept { UnhookWindowsHookEx(h); }
 };
 struct RegistryKeyTraits {
     static HKEY invalid() noexcept { return nullptr; }
@@ -70,21 +77,42 @@ struct LibraryTraits {
     static HMODULE invalid() noexcept { return nullptr; }
     static void close(HMODULE h) noexcept { FreeLibrary(h); }
 };
-struct IconTraits {  // icons made at run time (CreateIconIndirect)
+struct IconTraits {  // icons the program made (CreateIconIndirect), not shared ones
     static HICON invalid() noexcept { return nullptr; }
     static void close(HICON h) noexcept { DestroyIcon(h); }
+};
+template <typename Object>
+struct GdiObjectTraits {  // DeleteObject leaves stock objects alone
+    static Object invalid() noexcept { return nullptr; }
+    static void close(Object h) noexcept { DeleteObject(h); }
+};
+struct MemoryDcTraits {  // CreateCompatibleDC / CreateDC
+    static HDC invalid() noexcept { return nullptr; }
+    static void close(HDC h) noexcept { DeleteDC(h); }
+};
+template <typename Pointer>
+struct LocalMemoryTraits {  // what the system allocated for the caller with LocalAlloc
+    static Pointer invalid() noexcept { return nullptr; }
+    static void close(Pointer p) noexcept { LocalFree(p); }
 };
 
 using UniqueHandle = UniqueWin32<HANDLE, KernelHandleTraits>;
 using UniqueFile = UniqueWin32<HANDLE, FileHandleTraits>;
 using UniqueWindow = UniqueWin32<HWND, WindowTraits>;
-using UniqueMemoryDc = UniqueWin32<HDC, MemoryDcTraits>;
-using UniqueGdiObject = UniqueWin32<HGDIOBJ, GdiObjectTraits>;
 using UniqueWinEventHook = UniqueWin32<HWINEVENTHOOK, WinEventHookTraits>;
+using UniqueWindowsHook = UniqueWin32<HHOOK, WindowsHookTraits>;
 using UniqueRegistryKey = UniqueWin32<HKEY, RegistryKeyTraits>;
 using UniqueMenu = UniqueWin32<HMENU, MenuTraits>;
 using UniqueLibrary = UniqueWin32<HMODULE, LibraryTraits>;
 using UniqueIcon = UniqueWin32<HICON, IconTraits>;
+using UniqueBitmap = UniqueWin32<HBITMAP, GdiObjectTraits<HBITMAP>>;
+using UniqueFont = UniqueWin32<HFONT, GdiObjectTraits<HFONT>>;
+using UniqueBrush = UniqueWin32<HBRUSH, GdiObjectTraits<HBRUSH>>;
+using UniquePen = UniqueWin32<HPEN, GdiObjectTraits<HPEN>>;
+using UniqueRegion = UniqueWin32<HRGN, GdiObjectTraits<HRGN>>;
+using UniqueMemoryDc = UniqueWin32<HDC, MemoryDcTraits>;
+template <typename Pointer>
+using UniqueLocalMemory = UniqueWin32<Pointer, LocalMemoryTraits<Pointer>>;
 
 // A device context obtained with GetDC, given back with ReleaseDC.
 class WindowDc {

@@ -36,7 +36,7 @@ void LayeredSurface::set_image(const std::uint8_t* pixels, int width, int height
     UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
     if (!dc) throw last_os_error();
     void* bits = nullptr;
-    UniqueGdiObject bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueBitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits) throw last_os_error();
     previous_ = SelectObject(dc.get(), bitmap.get());
     std::memcpy(bits, pixels, info.bmiHeader.biSizeImage);

@@ -47,7 +47,7 @@ private:
     LayeredPush push_;
     UniqueWindow hwnd_;
     UniqueMemoryDc dc_;
-    UniqueGdiObject bitmap_;
+    UniqueBitmap bitmap_;
     HGDIOBJ previous_ = nullptr;
     int width_ = 0, height_ = 0;
     bool visible_ = false;

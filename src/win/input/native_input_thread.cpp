@@ -20,12 +20,6 @@
 namespace tessiva {
 namespace {
 
-struct HookTraits {
-    static HHOOK invalid() noexcept { return nullptr; }
-    static void close(HHOOK h) noexcept { UnhookWindowsHookEx(h); }
-};
-using UniqueHook = UniqueWin32<HHOOK, HookTraits>;
-
 // Puts a window's original procedure back.
 class WindowSubclass {
 public:
@@ -312,8 +306,8 @@ private:
     std::vector<HotKey> hotkeys_;
     UniqueWinEventHook window_events_;
     UniqueWinEventHook move_events_;
-    UniqueHook mouse_hook_;
-    UniqueHook keyboard_hook_;
+    UniqueWindowsHook mouse_hook_;
+    UniqueWindowsHook keyboard_hook_;
 };
 
 void name_this_thread() {

@@ -32,10 +32,9 @@ std::string startup_command(const std::string& executable) {
 }
 
 bool startup_enabled(const RunValue& where) {
-    HKEY raw = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, widen(where.key).c_str(), 0, KEY_QUERY_VALUE, &raw) != ERROR_SUCCESS)
+    UniqueRegistryKey key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, widen(where.key).c_str(), 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS)
         return false;
-    UniqueRegistryKey key(raw);
     DWORD type = 0, size = 0;
     if (RegQueryValueExW(key.get(), widen(where.name).c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return false;
@@ -50,11 +49,10 @@ bool startup_enabled(const RunValue& where) {
 
 void startup(bool enabled, const RunValue& where, const std::string& executable) {
     if (enabled) {
-        HKEY raw = nullptr;
+        UniqueRegistryKey key;
         LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, widen(where.key).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                         nullptr, &raw, nullptr);
+                                         nullptr, key.put(), nullptr);
         if (status != ERROR_SUCCESS) throw os_error(static_cast<std::uint32_t>(status));
-        UniqueRegistryKey key(raw);
         std::wstring command = widen(startup_command(executable.empty() ? executable_path() : executable));
         status = RegSetValueExW(key.get(), widen(where.name).c_str(), 0, REG_SZ,
                                 reinterpret_cast<const BYTE*>(command.c_str()),
@@ -62,11 +60,10 @@ void startup(bool enabled, const RunValue& where, const std::string& executable)
         if (status != ERROR_SUCCESS) throw os_error(static_cast<std::uint32_t>(status));
         return;
     }
-    HKEY raw = nullptr;
-    LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, widen(where.key).c_str(), 0, KEY_SET_VALUE, &raw);
+    UniqueRegistryKey key;
+    LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, widen(where.key).c_str(), 0, KEY_SET_VALUE, key.put());
     if (status == ERROR_FILE_NOT_FOUND) return;
     if (status != ERROR_SUCCESS) throw os_error(static_cast<std::uint32_t>(status));
-    UniqueRegistryKey key(raw);
     status = RegDeleteValueW(key.get(), widen(where.name).c_str());
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) throw os_error(static_cast<std::uint32_t>(status));
 }
@@ -81,8 +78,9 @@ void start_uninstaller(const std::string& executable) {
     if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup_info,
                         &info))
         throw last_os_error();
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
+    // Nothing waits for the uninstaller; its handles are only given back.
+    UniqueHandle process(info.hProcess);
+    UniqueHandle thread(info.hThread);
 }
 
 }  // namespace tessiva

@@ -9,20 +9,17 @@
 namespace tessiva {
 
 std::string current_user_sid() {
-    HANDLE raw = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) throw last_os_error();
-    UniqueHandle token(raw);
+    UniqueHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) throw last_os_error();
     DWORD size = 0;
     GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
     if (size == 0) throw last_os_error();
     std::vector<std::uint8_t> buffer(size);
     if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) throw last_os_error();
     auto* user = reinterpret_cast<TOKEN_USER*>(buffer.data());
-    wchar_t* text = nullptr;
-    if (!ConvertSidToStringSidW(user->User.Sid, &text)) throw last_os_error();
-    std::string sid = narrow(text);
-    LocalFree(text);
-    return sid;
+    UniqueLocalMemory<wchar_t*> text;
+    if (!ConvertSidToStringSidW(user->User.Sid, text.put())) throw last_os_error();
+    return narrow(text.get());
 }
 
 WindowsInstance::WindowsInstance(const std::string& base) {
