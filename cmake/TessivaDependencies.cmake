@@ -3,6 +3,10 @@
 # the same place, zlib from libz-mingw-w64-dev and GoogleTest compiled from the
 # sources that libgtest-dev installs. On Windows a vcpkg manifest provides them.
 
+if(MINGW)
+  # The program ships as one executable: zlib's archive, not its DLL.
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
 find_package(ZLIB REQUIRED)
 
 # nlohmann-json is header-only. For the MinGW build the Debian headers cannot be

@@ -15,8 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-# Prefer the static zlib archive over its import library.
-set(ZLIB_USE_STATIC_LIBS ON)
+# Prefer static archives over import libraries.
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
 # Test executables run through Wine; the script sets the prefix and display.
