@@ -19,13 +19,13 @@ void BM_EnforceEightWindowsFullBisection(benchmark::State& state) {
     for (int zone = 0; zone < 8; ++zone) windows.push_back(h.placed(zone));
     const WindowHandle first = windows[0];
     h.shell->move_start(first, true);
-    const Rect initial = h.shell->managed.at(first);
+    const Rect initial = h.shell->managed().at(first);
     Rect pulled = initial;
     pulled.w += 300;
     for (auto _ : state) {
         h.desktop.user_set(first, pulled);
         h.shell->enforce(first);
-        if (h.shell->managed.at(first) != initial) state.SkipWithError("the resize was not cut back");
+        if (h.shell->managed().at(first) != initial) state.SkipWithError("the resize was not cut back");
     }
 }
 BENCHMARK(BM_EnforceEightWindowsFullBisection)->Unit(benchmark::kMicrosecond);
@@ -34,11 +34,11 @@ void BM_IdleTickFiftyPlacedWindows(benchmark::State& state) {
     Harness h;
     h.shell->config["highlight"]["enabled"] = true;
     for (int i = 0; i < 50; ++i) h.placed(i % 4);
-    h.desktop.foreground = h.shell->managed.keys().back();
+    h.desktop.foreground = h.shell->managed().keys().back();
     h.shell->start();
     h.time.advance(30);
     for (auto _ : state) h.time.advance(30);  // exactly one tick per iteration
-    if (h.shell->paused || !h.views.notices.empty()) state.SkipWithError("the tick did something");
+    if (h.shell->paused() || !h.views.notices.empty()) state.SkipWithError("the tick did something");
 }
 BENCHMARK(BM_IdleTickFiftyPlacedWindows)->Unit(benchmark::kMicrosecond);
 

@@ -58,7 +58,7 @@ public:
     Json& config() { return shell_->config; }
     const Json& layout() const { return shell_->layout(); }
     DisplayRecord monitor() const { return shell_->monitor(); }
-    bool running() const { return shell_->running; }
+    bool running() const { return shell_->running(); }
     HWND root() const;
     void attach_instance(InstancePort* instance) { shell_->services.instance = instance; }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "shell/controller_fixture.h"
+#include "shell/shell_test_access.h"
 
 namespace tessiva::test {
 namespace {
@@ -386,11 +387,11 @@ std::vector<SuspensionCase> suspensions() {
          }},
         {"editor about to open",
          [](ControllerHarness& h) {
-             h.shell->editor_pending = true;
+             ShellTestAccess::editor_pending(*h.shell) = true;
              h.shell->suspend_gestures();
          },
          [](ControllerHarness& h) {
-             h.shell->editor_pending = false;
+             ShellTestAccess::editor_pending(*h.shell) = false;
              h.shell->suspend_gestures();
          }},
         {"key-capture dialog open",

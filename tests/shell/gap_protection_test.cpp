@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/fake_services.h"
+#include "shell/shell_test_access.h"
 
 namespace tessiva::test {
 namespace {
@@ -22,7 +23,7 @@ struct GapHarness : Harness {
     // The user drags the right edge of the window out by `by` pixels, one tick later.
     void widen(WindowHandle hwnd, double by) {
         shell->move_start(hwnd, true);
-        desktop.user_set(hwnd, wider(shell->managed.at(hwnd), by));
+        desktop.user_set(hwnd, wider(shell->managed().at(hwnd), by));
     }
 };
 
@@ -40,11 +41,11 @@ TEST(GapProtection, StopsAtTheNeighbourTickAfterTick) {
         h.shell->enforce(left);
         EXPECT_EQ(h.desktop.window(left).visible, h.zone(0)) << tick;
         EXPECT_EQ(h.desktop.window(right).visible, h.zone(1));
-        EXPECT_EQ(h.shell->managed.at(left), h.zone(0));
+        EXPECT_EQ(h.shell->managed().at(left), h.zone(0));
     }
     EXPECT_TRUE(h.shell->is_placed(left));
     EXPECT_TRUE(h.views.notices.empty());
-    EXPECT_TRUE(h.shell->resize_failures.empty());
+    EXPECT_TRUE(h.shell->resize_failures().empty());
 }
 
 TEST(GapProtection, AShrinkAwayFromTheNeighbourIsAccepted) {
@@ -55,7 +56,7 @@ TEST(GapProtection, AShrinkAwayFromTheNeighbourIsAccepted) {
     const auto calls = h.desktop.place_calls.size();
     h.shell->enforce(left);
     EXPECT_EQ(h.desktop.place_calls.size(), calls);  // nothing needed writing
-    EXPECT_EQ(h.shell->managed.at(left), wider(h.zone(0), -60));
+    EXPECT_EQ(h.shell->managed().at(left), wider(h.zone(0), -60));
 }
 
 TEST(GapProtection, TogetherCarriesTheFacingEdgeAndReleasesTheNeighbour) {
@@ -68,13 +69,13 @@ TEST(GapProtection, TogetherCarriesTheFacingEdgeAndReleasesTheNeighbour) {
     expected.w -= 40;
     EXPECT_EQ(h.desktop.window(right).visible, expected);
     EXPECT_EQ(h.desktop.window(left).visible, wider(h.zone(0), 40));
-    EXPECT_EQ(h.shell->managed.at(right), expected);
-    EXPECT_EQ(h.shell->managed.at(left), wider(h.zone(0), 40));
+    EXPECT_EQ(h.shell->managed().at(right), expected);
+    EXPECT_EQ(h.shell->managed().at(left), wider(h.zone(0), 40));
     EXPECT_TRUE(h.controller.was_released(right, "Released by shared resizing. Reapply to keep this window again."));
     EXPECT_NE(std::find(h.controller.manual_ended.begin(), h.controller.manual_ended.end(), right),
               h.controller.manual_ended.end());
     // The pushed window keeps its old record.
-    EXPECT_EQ(h.shell->placements.at(right).zone, 1);
+    EXPECT_EQ(h.shell->placements().at(right).zone, 1);
 }
 
 TEST(GapProtection, LeavesUnprotectedAndUnplacedWindowsAlone) {
@@ -86,7 +87,7 @@ TEST(GapProtection, LeavesUnprotectedAndUnplacedWindowsAlone) {
         const auto calls = h.desktop.place_calls.size();
         h.shell->enforce(left);
         EXPECT_EQ(h.desktop.place_calls.size(), calls);
-        EXPECT_EQ(h.shell->managed.at(left), h.zone(0));
+        EXPECT_EQ(h.shell->managed().at(left), h.zone(0));
     }
     {
         GapHarness h(true);
@@ -111,7 +112,7 @@ TEST(GapProtection, NeverPushesAWindowOfAnotherGroupDisplayOrSpacing) {
         if (difference == preset_copy) layout["expand_outer"] = false;
         if (difference == display) d.id = "\\\\.\\DISPLAY9";  // same pixels, another display record
         ASSERT_TRUE(h.shell->drop_window(right, 1, d, layout));
-        if (difference == spacing) h.shell->placements.at(right).expanded = true;
+        if (difference == spacing) ShellTestAccess::placements(*h.shell).at(right).expanded = true;
         h.widen(left, 40);
         h.shell->enforce(left);
         EXPECT_EQ(h.desktop.window(right).visible, h.zone(1)) << difference;
@@ -153,25 +154,25 @@ TEST(GapProtection, ARefusingPeerUndoesTheOthersAndIsReleasedOnTheThirdRefusal) 
     for (int attempt = 1; attempt <= 2; ++attempt) {
         h.shell->enforce(corner);
         EXPECT_EQ(h.desktop.window(below).visible, h.zone(2)) << "written peers are put back";
-        EXPECT_EQ(h.shell->resize_failures.at(right), attempt);
+        EXPECT_EQ(h.shell->resize_failures().at(right), attempt);
         EXPECT_EQ(h.desktop.window(corner).visible, dragged) << "the user's drag prevails";
         EXPECT_TRUE(h.shell->is_placed(right));
-        EXPECT_EQ(h.shell->managed.at(corner), h.zone(0));
+        EXPECT_EQ(h.shell->managed().at(corner), h.zone(0));
     }
     EXPECT_TRUE(h.views.notices.empty());
     h.shell->enforce(corner);
     EXPECT_EQ(h.views.last_notice(), GAVE_UP);
     EXPECT_FALSE(h.shell->is_placed(right));
-    EXPECT_FALSE(h.shell->minimums.count(right));
-    EXPECT_FALSE(h.shell->resize_failures.count(right));
-    EXPECT_TRUE(h.shell->originals.contains(right));
+    EXPECT_FALSE(h.shell->minimums().count(right));
+    EXPECT_FALSE(h.shell->resize_failures().count(right));
+    EXPECT_TRUE(h.shell->originals().contains(right));
     EXPECT_TRUE(h.controller.was_released(right, "Resize protection released for this window. Place it again to retry."));
-    EXPECT_EQ(h.shell->dragging, corner);
+    EXPECT_EQ(h.shell->dragging(), corner);
 
     // Without the refusing window the next tick succeeds and carries the one below.
     h.shell->enforce(corner);
     EXPECT_EQ(h.desktop.window(below).visible.y, h.zone(2).y + 20);
-    EXPECT_TRUE(h.shell->resize_failures.empty());
+    EXPECT_TRUE(h.shell->resize_failures().empty());
 }
 
 TEST(GapProtection, AnOperatingSystemErrorCountsAsARefusal) {
@@ -180,7 +181,7 @@ TEST(GapProtection, AnOperatingSystemErrorCountsAsARefusal) {
     h.desktop.window(right).fail_place = true;
     h.widen(left, 40);
     h.shell->enforce(left);
-    EXPECT_EQ(h.shell->resize_failures.at(right), 1);
+    EXPECT_EQ(h.shell->resize_failures().at(right), 1);
     EXPECT_EQ(h.desktop.window(right).visible, h.zone(1));
 }
 
@@ -192,7 +193,7 @@ TEST(GapProtection, ARefusingResizedWindowStopsBeingWatched) {
     h.widen(left, 40);
     for (int attempt = 0; attempt < 3; ++attempt) h.shell->enforce(left);
     EXPECT_EQ(h.views.last_notice(), GAVE_UP);
-    EXPECT_FALSE(h.shell->dragging);
+    EXPECT_FALSE(h.shell->dragging());
     EXPECT_FALSE(h.shell->is_placed(left));
 }
 
@@ -202,10 +203,10 @@ TEST(GapProtection, ASuccessClearsEarlierRefusals) {
     h.desktop.window(right).fixed_size = true;
     h.widen(left, 40);
     h.shell->enforce(left);
-    ASSERT_EQ(h.shell->resize_failures.at(right), 1);
+    ASSERT_EQ(h.shell->resize_failures().at(right), 1);
     h.desktop.window(right).fixed_size = false;
     h.shell->enforce(left);
-    EXPECT_TRUE(h.shell->resize_failures.empty());
+    EXPECT_TRUE(h.shell->resize_failures().empty());
 }
 
 TEST(GapProtection, OnlyTheWindowBeingResizedWhileManagementIsActive) {
@@ -213,8 +214,8 @@ TEST(GapProtection, OnlyTheWindowBeingResizedWhileManagementIsActive) {
         GapHarness h(true);
         const WindowHandle left = h.placed(0), right = h.placed(1);
         h.widen(left, 40);
-        if (variant == 0) h.shell->dragging = right;
-        if (variant == 1) h.shell->paused = true;
+        if (variant == 0) ShellTestAccess::dragging(*h.shell) = right;
+        if (variant == 1) ShellTestAccess::paused(*h.shell) = true;
         if (variant == 2) h.transient.editor = true;
         h.shell->enforce(left);
         EXPECT_EQ(h.desktop.window(right).visible, h.zone(1)) << variant;
@@ -227,7 +228,7 @@ TEST(GapProtection, MoveEndEnforcesOnceMoreThenStopsWatching) {
     h.widen(left, 40);
     h.shell->move_end(left, true);
     EXPECT_EQ(h.desktop.window(right).visible.x, h.zone(1).x + 40);
-    EXPECT_FALSE(h.shell->dragging);
+    EXPECT_FALSE(h.shell->dragging());
 }
 
 TEST(GapProtection, TheGapScalesWithTheDisplayAndDropsWhenExpandedInner) {

@@ -321,7 +321,7 @@ TEST(GestureDriverWithShell, ShiftDragIntoZoneTwoPlacesTheWindowThere) {
     queue(MoveStartRecord{w, press, true, {160}, ticks()});
     h.time.advance(8);
     EXPECT_EQ(driver.state().hwnd, w);
-    EXPECT_TRUE(h.shell->move_origins.contains(w));
+    EXPECT_TRUE(h.shell->move_origins().contains(w));
     const DesktopPoint drop{zone2.x + 40, zone2.y + 40};
     h.desktop.user_set(w, {drop.x - 200, drop.y - 10, 640, 480});
     rig.input.pointer = drop;
@@ -332,10 +332,10 @@ TEST(GestureDriverWithShell, ShiftDragIntoZoneTwoPlacesTheWindowThere) {
     h.time.advance(8);
 
     EXPECT_EQ(h.desktop.rect(w, true), zone2);
-    ASSERT_TRUE(h.shell->placements.contains(w));
-    EXPECT_EQ(h.shell->placements.at(w).zone, 1);
-    ASSERT_TRUE(h.shell->originals.contains(w));
-    EXPECT_EQ(h.shell->originals.at(w).rect, before);  // restorable to where the drag began
+    ASSERT_TRUE(h.shell->placements().contains(w));
+    EXPECT_EQ(h.shell->placements().at(w).zone, 1);
+    ASSERT_TRUE(h.shell->originals().contains(w));
+    EXPECT_EQ(h.shell->originals().at(w).rect, before);  // restorable to where the drag began
     driver.close();
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/controller_fixture.h"
+#include "shell/shell_test_access.h"
 
 namespace tessiva::test {
 namespace {
@@ -189,7 +190,7 @@ TEST(KeepCorrection, ExactScanTimesGiveTheDocumentedBackOff) {
     EXPECT_NEAR(state.next - t0, 0.35, 1e-9);
     EXPECT_TRUE(h.in_zone(hwnd, 0));
     EXPECT_EQ(h.controller->snapshots.at(0).rect, h.zone(0));
-    EXPECT_EQ(h.shell->managed.at(hwnd), h.zone(0));
+    EXPECT_EQ(h.shell->managed().at(hwnd), h.zone(0));
     drift_and_correct(t0 + 0.2);  // backing off
     EXPECT_EQ(state.attempts.size(), 1u);
     drift_and_correct(t0 + 0.35);
@@ -276,8 +277,8 @@ TEST(KeepCorrection, AWindowWithoutPlacementRecordIsReleased) {
     h.controller->baseline();
     const WindowHandle hwnd = h.opened(200);
     h.settle();
-    h.shell->placements.erase(hwnd);
-    h.shell->managed.erase(hwnd);
+    ShellTestAccess::placements(*h.shell).erase(hwnd);
+    ShellTestAccess::managed(*h.shell).erase(hwnd);
     h.desktop.user_set(hwnd, ELSEWHERE);
     h.run_ticks(1.0);
     EXPECT_EQ(h.keep(hwnd), "released");
@@ -291,8 +292,8 @@ TEST(KeepCorrection, NothingIsCorrectedWhileAWindowIsBeingDraggedOrResized) {
         std::function<void(KeepScene&, WindowHandle)> hold, let_go;
     };
     const std::vector<Case> cases = {
-        {"gap-protected resize", [](KeepScene& h, WindowHandle w) { h.shell->dragging = w; },
-         [](KeepScene& h, WindowHandle) { h.shell->dragging.reset(); }},
+        {"gap-protected resize", [](KeepScene& h, WindowHandle w) { ShellTestAccess::dragging(*h.shell) = w; },
+         [](KeepScene& h, WindowHandle) { ShellTestAccess::dragging(*h.shell).reset(); }},
         {"drag gesture", [](KeepScene& h, WindowHandle w) { h.gesture_window = w; },
          [](KeepScene& h, WindowHandle) { h.gesture_window.reset(); }},
     };
@@ -415,7 +416,7 @@ TEST(KeepPresets, SwitchingPresetsReplacesKeptWindowsOnly) {
     ASSERT_TRUE(h.shell->select_preset(1));
     EXPECT_TRUE(h.in_zone(kept, 0));  // zone 0 of the two columns: same index, new place
     EXPECT_EQ(h.status(kept), "Keeping in zone 1.");
-    EXPECT_EQ(h.shell->placements.at(kept).layout.at("zones"), grid(2, 1));
+    EXPECT_EQ(h.shell->placements().at(kept).layout.at("zones"), grid(2, 1));
     EXPECT_EQ(h.where(released), released_at);
     EXPECT_EQ(h.where(blocked), blocked_at);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/fake_services.h"
+#include "shell/shell_test_access.h"
 
 namespace tessiva::test {
 namespace {
@@ -10,10 +11,10 @@ TEST(Pause, PausingAndResumingWithoutTouchingKeepsEveryPlacedWindow) {
     Harness h;
     const WindowHandle a = h.placed(0), b = h.placed(1);
     h.shell->pause();
-    EXPECT_TRUE(h.shell->paused);
+    EXPECT_TRUE(h.shell->paused());
     EXPECT_EQ(h.views.last_notice(), "Management paused.");
     h.shell->pause();
-    EXPECT_FALSE(h.shell->paused);
+    EXPECT_FALSE(h.shell->paused());
     EXPECT_EQ(h.views.last_notice(), "Management resumed.");
     EXPECT_TRUE(h.shell->is_placed(a));
     EXPECT_TRUE(h.shell->is_placed(b));
@@ -25,7 +26,7 @@ TEST(Pause, AWindowMovedOrClosedWhilePausedIsForgottenOnResume) {
     const WindowHandle moved = h.placed(0), nudged = h.placed(1), closed = h.placed(2), still = h.placed(3);
     h.shell->move_start(still, true);
     h.shell->pause();
-    EXPECT_FALSE(h.shell->dragging);
+    EXPECT_FALSE(h.shell->dragging());
     h.desktop.user_set(moved, {20, 20, 500, 400});
     Rect r = h.zone(1);
     r.x += 2;  // within the 2-pixel tolerance
@@ -33,11 +34,11 @@ TEST(Pause, AWindowMovedOrClosedWhilePausedIsForgottenOnResume) {
     h.desktop.destroy(closed);
     h.shell->pause();
     EXPECT_FALSE(h.shell->is_placed(moved));
-    EXPECT_TRUE(h.shell->originals.contains(moved));
+    EXPECT_TRUE(h.shell->originals().contains(moved));
     EXPECT_TRUE(h.controller.was_released(moved, "Released while paused. Reapply to keep this window again."));
     EXPECT_TRUE(h.shell->is_placed(nudged));
     EXPECT_FALSE(h.shell->is_placed(closed));
-    EXPECT_FALSE(h.shell->originals.contains(closed));
+    EXPECT_FALSE(h.shell->originals().contains(closed));
     EXPECT_EQ(h.controller.forgotten, std::vector<WindowHandle>{closed});
     EXPECT_TRUE(h.shell->is_placed(still));
     EXPECT_EQ(h.desktop.window(moved).visible, (Rect{20, 20, 500, 400}));  // nothing is pulled back
@@ -46,17 +47,17 @@ TEST(Pause, AWindowMovedOrClosedWhilePausedIsForgottenOnResume) {
 TEST(Suspension, FollowsPauseEditorAndKeyCaptureAndRescansOnLeaving) {
     Harness h;
     h.shell->pause();
-    EXPECT_TRUE(h.shell->management_suspended);
+    EXPECT_TRUE(h.shell->management_suspended());
     EXPECT_EQ(h.gestures.suspended_calls.back(), true);
     EXPECT_TRUE(h.controller.scans.empty());
     h.shell->pause();
-    EXPECT_FALSE(h.shell->management_suspended);
+    EXPECT_FALSE(h.shell->management_suspended());
     EXPECT_EQ(h.gestures.suspended_calls.back(), false);
     EXPECT_EQ(h.controller.scans, (std::vector<std::pair<bool, bool>>{{true, true}}));
 
     h.transient.key_capture = true;
     h.shell->suspend_gestures();
-    EXPECT_TRUE(h.shell->management_suspended);
+    EXPECT_TRUE(h.shell->management_suspended());
     h.transient.key_capture = false;
     h.shell->suspend_gestures();
     h.shell->suspend_gestures();  // already active: no second forced scan
@@ -66,9 +67,9 @@ TEST(Suspension, FollowsPauseEditorAndKeyCaptureAndRescansOnLeaving) {
 TEST(Editor, HandOffAfter150Ms) {
     Harness h;
     h.shell->edit();
-    EXPECT_TRUE(h.shell->editor_pending);
+    EXPECT_TRUE(h.shell->editor_pending());
     EXPECT_EQ(h.views.main_state, "withdrawn");
-    EXPECT_TRUE(h.shell->management_suspended);
+    EXPECT_TRUE(h.shell->management_suspended());
     h.shell->edit();  // a second edit while starting does nothing
     h.shell->show();  // activation is ignored while starting
     EXPECT_TRUE(h.views.presented.empty());
@@ -76,15 +77,15 @@ TEST(Editor, HandOffAfter150Ms) {
     EXPECT_EQ(h.transient.opened, 0);
     h.time.advance(1);
     EXPECT_EQ(h.transient.opened, 1);
-    EXPECT_FALSE(h.shell->editor_pending);
-    EXPECT_FALSE(h.shell->editor_job);
-    EXPECT_TRUE(h.shell->management_suspended);
+    EXPECT_FALSE(h.shell->editor_pending());
+    EXPECT_FALSE(h.shell->editor_job());
+    EXPECT_TRUE(h.shell->management_suspended());
 
     h.shell->show();
     EXPECT_EQ(h.views.presented.back(), ShownWindow::editor);
     h.transient.editor = false;
     h.shell->editor_closed();
-    EXPECT_FALSE(h.shell->management_suspended);
+    EXPECT_FALSE(h.shell->management_suspended());
     EXPECT_EQ(h.gestures.configured, 1);
 }
 
@@ -93,9 +94,9 @@ TEST(Editor, AFailedStartBringsTheMainWindowBack) {
     h.transient.open_fails = true;
     h.shell->edit();
     h.time.advance(150);
-    EXPECT_FALSE(h.shell->editor_pending);
+    EXPECT_FALSE(h.shell->editor_pending());
     EXPECT_EQ(h.views.main_state, "shown");
-    EXPECT_FALSE(h.shell->management_suspended);
+    EXPECT_FALSE(h.shell->management_suspended());
     EXPECT_EQ(h.views.errors, std::vector<std::string>{"The editor could not start."});
 }
 
@@ -103,7 +104,7 @@ TEST(Editor, PreviewModeHasNoEditor) {
     Harness h(false);
     h.shell->edit();
     EXPECT_EQ(h.views.last_notice(), "The desktop editor runs on Windows.");
-    EXPECT_FALSE(h.shell->editor_pending);
+    EXPECT_FALSE(h.shell->editor_pending());
     EXPECT_EQ(h.time.pending(), 0u);
 }
 
@@ -114,9 +115,9 @@ TEST(Editor, CancellingTransientViewsStopsAPendingStartAndClosesDialogs) {
     h.shell->cancel_transient_views();
     h.time.advance(500);
     EXPECT_EQ(h.transient.opened, 0);
-    EXPECT_FALSE(h.shell->editor_pending);
+    EXPECT_FALSE(h.shell->editor_pending());
     EXPECT_EQ(h.transient.key_capture_closes, 1);
-    EXPECT_FALSE(h.shell->management_suspended);
+    EXPECT_FALSE(h.shell->management_suspended());
 
     h.transient.editor = true;
     h.shell->cancel_transient_views();
@@ -207,9 +208,9 @@ TEST(Highlight, PauseAndEditHideItAtOnce) {
 
 TEST(Highlight, HiddenWhileSuspended) {
     const std::pair<const char*, std::function<void(Harness&, bool)>> reasons[] = {
-        {"paused", [](Harness& h, bool on) { h.shell->paused = on; }},
+        {"paused", [](Harness& h, bool on) { ShellTestAccess::paused(*h.shell) = on; }},
         {"editor open", [](Harness& h, bool on) { h.transient.editor = on; }},
-        {"editor starting", [](Harness& h, bool on) { h.shell->editor_pending = on; }},
+        {"editor starting", [](Harness& h, bool on) { ShellTestAccess::editor_pending(*h.shell) = on; }},
         {"key capture open", [](Harness& h, bool on) { h.transient.key_capture = on; }},
     };
     for (const auto& [name, set] : reasons) {

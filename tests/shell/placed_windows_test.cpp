@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/fake_services.h"
+#include "shell/shell_test_access.h"
 
 namespace tessiva::test {
 namespace {
@@ -20,15 +21,15 @@ TEST(DropWindow, LandsOnTheZoneTargetThroughTheInvisibleFrame) {
     const Rect target = h.zone(1);
     EXPECT_EQ(h.desktop.window(hwnd).visible, target);
     EXPECT_TRUE(h.shell->is_placed(hwnd));
-    EXPECT_EQ(h.shell->managed.at(hwnd), target);
-    const PlacementRecord& record = h.shell->placements.at(hwnd);
+    EXPECT_EQ(h.shell->managed().at(hwnd), target);
+    const PlacementRecord& record = h.shell->placements().at(hwnd);
     EXPECT_EQ(record.zone, 1);
     EXPECT_EQ(record.layout, h.preset());
     EXPECT_EQ(record.monitor, primary_display());
     EXPECT_EQ(record.group, Shell::placement_group(h.preset(), primary_display()));
     EXPECT_FALSE(record.expanded);
-    EXPECT_EQ(h.shell->originals.at(hwnd), (SavedWindowState{{300, 200, 640, 480}, false, false, 100}));
-    EXPECT_EQ(h.shell->owner_pids.at(hwnd), 100u);
+    EXPECT_EQ(h.shell->originals().at(hwnd), (SavedWindowState{{300, 200, 640, 480}, false, false, 100}));
+    EXPECT_EQ(h.shell->owner_pids().at(hwnd), 100u);
     ASSERT_EQ(h.desktop.place_calls.size(), 1u);
     EXPECT_TRUE(h.desktop.place_calls[0].restore);
     EXPECT_GT(h.views.window_ui_updates, 0);
@@ -38,7 +39,7 @@ TEST(DropWindow, TheRecordKeepsItsOwnCopyOfThePreset) {
     Harness h;
     const WindowHandle hwnd = h.placed(0);
     h.shell->config["layouts"]["My workspace"]["gap"] = 40;
-    EXPECT_EQ(h.shell->placements.at(hwnd).layout.at("gap"), 10);
+    EXPECT_EQ(h.shell->placements().at(hwnd).layout.at("gap"), 10);
 }
 
 TEST(DropWindow, AMissingZoneTouchesNothing) {
@@ -50,7 +51,7 @@ TEST(DropWindow, AMissingZoneTouchesNothing) {
         EXPECT_TRUE(h.desktop.place_calls.empty());
         EXPECT_TRUE(h.desktop.show_calls.empty());
         EXPECT_FALSE(h.shell->is_placed(hwnd));
-        EXPECT_TRUE(h.shell->originals.empty());
+        EXPECT_TRUE(h.shell->originals().empty());
     }
 }
 
@@ -92,7 +93,7 @@ TEST(DropWindow, ARefusingWindowIsPutBackInItsFormerState) {
             EXPECT_EQ(h.desktop.places_of(hwnd), 1);
         }
         EXPECT_FALSE(h.shell->is_placed(hwnd));
-        EXPECT_TRUE(h.shell->originals.empty());
+        EXPECT_TRUE(h.shell->originals().empty());
     }
 }
 
@@ -112,7 +113,7 @@ TEST(DropWindow, DoesNothingWhenManagementCannotAct) {
     for (Why why : {preview, paused, editor, ineligible}) {
         Harness h(why != preview);
         const WindowHandle hwnd = h.window();
-        if (why == paused) h.shell->paused = true;
+        if (why == paused) ShellTestAccess::paused(*h.shell) = true;
         if (why == editor) h.transient.editor = true;
         if (why == ineligible) h.desktop.window(hwnd).title = "";
         EXPECT_FALSE(h.shell->drop_window(hwnd, 0, primary_display(), h.preset())) << why;
@@ -125,14 +126,14 @@ TEST(DropWindow, ADropAlwaysGivesNormalSpacingAndTheNextExpandNormalisesAll) {
     Harness h;
     const WindowHandle first = h.placed(0);
     h.shell->expand();
-    ASSERT_TRUE(h.shell->expanded);
+    ASSERT_TRUE(h.shell->expanded());
     const WindowHandle second = h.placed(1);
     EXPECT_EQ(h.desktop.window(second).visible, h.zone(1));
-    EXPECT_FALSE(h.shell->placements.at(second).expanded);
-    EXPECT_TRUE(h.shell->expanded);  // one record is still expanded
+    EXPECT_FALSE(h.shell->placements().at(second).expanded);
+    EXPECT_TRUE(h.shell->expanded());  // one record is still expanded
 
     h.shell->expand();
-    EXPECT_FALSE(h.shell->expanded);
+    EXPECT_FALSE(h.shell->expanded());
     EXPECT_EQ(h.desktop.window(first).visible, h.zone(0));
     EXPECT_EQ(h.desktop.window(second).visible, h.zone(1));
 }
@@ -147,8 +148,8 @@ TEST(Moves, ReDroppingKeepsTheFirstOriginalAndRestoreReturnsThere) {
     h.desktop.user_set(hwnd, {400, 400, 700, 500});
     h.shell->move_end(hwnd, false);
     ASSERT_TRUE(h.shell->drop_window(hwnd, 0, primary_display(), h.preset()));
-    EXPECT_EQ(h.shell->originals.at(hwnd).rect, (Rect{50, 60, 700, 500}));
-    EXPECT_FALSE(h.shell->move_origins.count(hwnd));
+    EXPECT_EQ(h.shell->originals().at(hwnd).rect, (Rect{50, 60, 700, 500}));
+    EXPECT_FALSE(h.shell->move_origins().count(hwnd));
 
     // Later dragged into zone 2.
     h.gestures.origin = MoveOrigin{h.zone(0), false, false};
@@ -156,7 +157,7 @@ TEST(Moves, ReDroppingKeepsTheFirstOriginalAndRestoreReturnsThere) {
     EXPECT_FALSE(h.shell->is_placed(hwnd));
     h.shell->move_end(hwnd, false);
     ASSERT_TRUE(h.shell->drop_window(hwnd, 1, primary_display(), h.preset()));
-    EXPECT_EQ(h.shell->originals.at(hwnd).rect, (Rect{50, 60, 700, 500}));
+    EXPECT_EQ(h.shell->originals().at(hwnd).rect, (Rect{50, 60, 700, 500}));
 
     h.shell->restore();
     EXPECT_EQ(h.desktop.window(hwnd).visible, (Rect{50, 60, 700, 500}));
@@ -170,10 +171,10 @@ TEST(Moves, AMoveWithoutADropUnplacesButStillRestores) {
     h.shell->move_start(hwnd, false);
     h.desktop.user_set(hwnd, {900, 500, 700, 500});
     h.shell->move_end(hwnd, false);
-    EXPECT_FALSE(h.shell->managed.contains(hwnd));
-    EXPECT_FALSE(h.shell->placements.contains(hwnd));
-    EXPECT_FALSE(h.shell->minimums.count(hwnd));
-    EXPECT_TRUE(h.shell->owner_pids.count(hwnd));
+    EXPECT_FALSE(h.shell->managed().contains(hwnd));
+    EXPECT_FALSE(h.shell->placements().contains(hwnd));
+    EXPECT_FALSE(h.shell->minimums().count(hwnd));
+    EXPECT_TRUE(h.shell->owner_pids().count(hwnd));
     ASSERT_TRUE(h.controller.was_released(hwnd, "<default>"));
 
     h.shell->restore();
@@ -184,7 +185,7 @@ TEST(Moves, WithoutAGestureRecordTheOriginIsTheCurrentState) {
     Harness h;
     const WindowHandle hwnd = h.window({50, 60, 700, 500});
     h.shell->move_start(hwnd, false);
-    EXPECT_EQ(h.shell->move_origins.at(hwnd), (SavedWindowState{{50, 60, 700, 500}, false, false, 100}));
+    EXPECT_EQ(h.shell->move_origins().at(hwnd), (SavedWindowState{{50, 60, 700, 500}, false, false, 100}));
 }
 
 TEST(Moves, MoveEndKeepsOnlyItsOwnOrigin) {
@@ -193,8 +194,8 @@ TEST(Moves, MoveEndKeepsOnlyItsOwnOrigin) {
     h.shell->move_start(a, false);
     h.shell->move_start(b, false);
     h.shell->move_end(b, false);
-    EXPECT_FALSE(h.shell->move_origins.count(a));
-    EXPECT_TRUE(h.shell->move_origins.count(b));
+    EXPECT_FALSE(h.shell->move_origins().count(a));
+    EXPECT_TRUE(h.shell->move_origins().count(b));
     EXPECT_EQ(h.controller.manual_ended, std::vector<WindowHandle>{b});
 }
 
@@ -203,13 +204,13 @@ TEST(Moves, AResizeKeepsTheWindowPlacedAndIsWatchedUnlessPaused) {
     const WindowHandle hwnd = h.placed(0);
     h.shell->move_start(hwnd, true);
     EXPECT_TRUE(h.shell->is_placed(hwnd));
-    EXPECT_EQ(h.shell->dragging, hwnd);
+    EXPECT_EQ(h.shell->dragging(), hwnd);
     h.shell->move_end(hwnd, true);
-    EXPECT_FALSE(h.shell->dragging);
+    EXPECT_FALSE(h.shell->dragging());
 
-    h.shell->paused = true;
+    ShellTestAccess::paused(*h.shell) = true;
     h.shell->move_start(hwnd, true);
-    EXPECT_FALSE(h.shell->dragging);
+    EXPECT_FALSE(h.shell->dragging());
 }
 
 TEST(Moves, AMaximisedWindowIsRestoredForTheDropAndMaximisedAgainByRestore) {
@@ -219,7 +220,7 @@ TEST(Moves, AMaximisedWindowIsRestoredForTheDropAndMaximisedAgainByRestore) {
     ASSERT_TRUE(h.shell->drop_window(hwnd, 2, primary_display(), h.preset()));
     EXPECT_FALSE(h.desktop.window(hwnd).maximized);
     EXPECT_EQ(h.desktop.window(hwnd).visible, h.zone(2));
-    EXPECT_TRUE(h.shell->originals.at(hwnd).maximized);
+    EXPECT_TRUE(h.shell->originals().at(hwnd).maximized);
 
     h.shell->restore();
     EXPECT_TRUE(h.desktop.window(hwnd).maximized);
@@ -232,7 +233,7 @@ TEST(Restore, AHandleReusedByAnotherProcessIsNotRestoredAndGetsAFreshOriginal) {
     h.desktop.reuse(hwnd, 200, {10, 20, 500, 400});
     EXPECT_FALSE(h.shell->live(hwnd));
     ASSERT_TRUE(h.shell->drop_window(hwnd, 1, primary_display(), h.preset()));
-    EXPECT_EQ(h.shell->originals.at(hwnd), (SavedWindowState{{10, 20, 500, 400}, false, false, 200}));
+    EXPECT_EQ(h.shell->originals().at(hwnd), (SavedWindowState{{10, 20, 500, 400}, false, false, 200}));
 
     Harness g;
     const WindowHandle other = g.placed(0, 100);
@@ -241,7 +242,7 @@ TEST(Restore, AHandleReusedByAnotherProcessIsNotRestoredAndGetsAFreshOriginal) {
     g.shell->restore();
     EXPECT_EQ(g.desktop.place_calls.size(), calls);
     EXPECT_EQ(g.desktop.window(other).visible, (Rect{10, 20, 500, 400}));
-    EXPECT_TRUE(g.shell->originals.empty());
+    EXPECT_TRUE(g.shell->originals().empty());
     EXPECT_EQ(g.views.last_notice(), "Original positions restored.");
 }
 
@@ -251,10 +252,10 @@ TEST(Restore, KeepsTheEntriesThatFailedForAnotherTry) {
     h.desktop.window(bad).fail_place = true;
     h.shell->restore();
     EXPECT_EQ(h.views.last_notice(), "Some windows could not be restored; you can try again.");
-    EXPECT_EQ(h.shell->originals.keys(), std::vector<WindowHandle>{bad});
-    EXPECT_TRUE(h.shell->managed.empty());
-    EXPECT_TRUE(h.shell->placements.empty());
-    EXPECT_FALSE(h.shell->expanded);
+    EXPECT_EQ(h.shell->originals().keys(), std::vector<WindowHandle>{bad});
+    EXPECT_TRUE(h.shell->managed().empty());
+    EXPECT_TRUE(h.shell->placements().empty());
+    EXPECT_FALSE(h.shell->expanded());
     EXPECT_EQ(h.controller.released_all,
               std::vector<std::string>{"Original positions restored. Reapply to keep this window again."});
     EXPECT_EQ(h.desktop.window(good).visible, (Rect{300, 200, 640, 480}));
@@ -262,7 +263,7 @@ TEST(Restore, KeepsTheEntriesThatFailedForAnotherTry) {
     h.desktop.window(bad).fail_place = false;
     h.shell->restore();
     EXPECT_EQ(h.views.last_notice(), "Original positions restored.");
-    EXPECT_TRUE(h.shell->originals.empty());
+    EXPECT_TRUE(h.shell->originals().empty());
     EXPECT_EQ(h.desktop.window(bad).visible, (Rect{310, 200, 640, 480}));
 }
 
@@ -270,17 +271,17 @@ TEST(Expand, MovesEveryPlacedWindowAndTogglesBack) {
     Harness h;
     const WindowHandle a = h.placed(0), b = h.placed(3);
     h.shell->expand();
-    EXPECT_TRUE(h.shell->expanded);
+    EXPECT_TRUE(h.shell->expanded());
     EXPECT_EQ(h.desktop.window(a).visible, h.zone(0, true));
     EXPECT_EQ(h.desktop.window(b).visible, h.zone(3, true));
-    EXPECT_EQ(h.shell->managed.at(b), h.zone(3, true));
-    EXPECT_TRUE(h.shell->placements.at(a).expanded);
+    EXPECT_EQ(h.shell->managed().at(b), h.zone(3, true));
+    EXPECT_TRUE(h.shell->placements().at(a).expanded);
     EXPECT_NE(h.zone(0, true), h.zone(0));
 
     h.shell->expand();
-    EXPECT_FALSE(h.shell->expanded);
+    EXPECT_FALSE(h.shell->expanded());
     EXPECT_EQ(h.desktop.window(a).visible, h.zone(0));
-    EXPECT_FALSE(h.shell->placements.at(b).expanded);
+    EXPECT_FALSE(h.shell->placements().at(b).expanded);
 }
 
 TEST(Expand, IsAllOrNothing) {
@@ -291,11 +292,11 @@ TEST(Expand, IsAllOrNothing) {
     h.desktop.window(b).fixed_size = true;
     h.shell->expand();
     EXPECT_EQ(h.views.last_notice(), "A window would not accept the spacing. Original spacing has been kept.");
-    EXPECT_FALSE(h.shell->expanded);
+    EXPECT_FALSE(h.shell->expanded());
     EXPECT_TRUE(h.desktop.window(a).maximized);
     EXPECT_EQ(h.desktop.window(b).visible, h.zone(1));
-    EXPECT_EQ(h.shell->managed.at(a), h.zone(0));
-    EXPECT_FALSE(h.shell->placements.at(a).expanded);
+    EXPECT_EQ(h.shell->managed().at(a), h.zone(0));
+    EXPECT_FALSE(h.shell->placements().at(a).expanded);
 }
 
 TEST(Expand, AWindowThatCannotFitStopsBeforeAnythingMoves) {
@@ -319,8 +320,8 @@ TEST(Expand, WithNothingToExpand) {
     h.desktop.destroy(b);
     h.shell->expand();
     EXPECT_EQ(h.views.last_notice(), "Drop a window into a zone first.");
-    EXPECT_TRUE(h.shell->placements.empty());
-    EXPECT_TRUE(h.shell->originals.empty());
+    EXPECT_TRUE(h.shell->placements().empty());
+    EXPECT_TRUE(h.shell->originals().empty());
     EXPECT_EQ(h.controller.forgotten, (std::vector<WindowHandle>{a, b}));
 }
 
@@ -330,10 +331,10 @@ TEST(Expand, RefusedInPreviewAndWhilePaused) {
     EXPECT_EQ(preview.views.last_notice(), "Preview mode: window control is available on Windows.");
     Harness h;
     h.placed(0);
-    h.shell->paused = true;
+    ShellTestAccess::paused(*h.shell) = true;
     h.shell->expand();
     EXPECT_EQ(h.views.last_notice(), "Resume before expanding placed windows.");
-    EXPECT_FALSE(h.shell->expanded);
+    EXPECT_FALSE(h.shell->expanded());
 }
 
 TEST(Forget, AGoneWindowLosesItsOriginalAnExistingOneKeepsIt) {
@@ -343,13 +344,13 @@ TEST(Forget, AGoneWindowLosesItsOriginalAnExistingOneKeepsIt) {
     h.shell->forget_window(destroyed, true);
     h.shell->forget_window(reused);
     h.shell->forget_window(existing);
-    EXPECT_FALSE(h.shell->originals.contains(destroyed));
-    EXPECT_FALSE(h.shell->originals.contains(reused));
-    EXPECT_TRUE(h.shell->originals.contains(existing));
+    EXPECT_FALSE(h.shell->originals().contains(destroyed));
+    EXPECT_FALSE(h.shell->originals().contains(reused));
+    EXPECT_TRUE(h.shell->originals().contains(existing));
     EXPECT_EQ(h.controller.forgotten, (std::vector<WindowHandle>{destroyed, reused}));
     EXPECT_TRUE(h.controller.was_released(existing, "Released while paused. Reapply to keep this window again."));
-    EXPECT_TRUE(h.shell->managed.empty());
-    EXPECT_TRUE(h.shell->owner_pids.empty());
+    EXPECT_TRUE(h.shell->managed().empty());
+    EXPECT_TRUE(h.shell->owner_pids().empty());
 }
 
 TEST(Helpers, RectMatchesAllowsTwoPixelsPerField) {

@@ -250,14 +250,14 @@ TEST(Presets, RestoringFromTheArchive) {
 TEST(Presets, ASwitchLeavesPlacedWindowsWhereTheyAre) {
     PresetHarness h;
     const WindowHandle hwnd = h.placed(0);
-    const Json before = h.shell->placements.at(hwnd).layout;
+    const Json before = h.shell->placements().at(hwnd).layout;
     h.create(1, "Other");
     h.shell->config["layouts"]["Other"]["gap"] = 50;
     h.shell->select_preset(0);
     h.shell->select_preset(1);
     EXPECT_EQ(h.desktop.window(hwnd).visible, targets(primary_display().work, before, false, 1).at(0));
     EXPECT_TRUE(h.shell->is_placed(hwnd));
-    EXPECT_EQ(h.shell->placements.at(hwnd).layout, before);
+    EXPECT_EQ(h.shell->placements().at(hwnd).layout, before);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "shell/fake_services.h"
+#include "shell/shell_test_access.h"
 
 namespace tessiva::test {
 namespace {
@@ -27,7 +28,7 @@ TEST(Tick, AQueuedQuitStopsTheTick) {
     h.shell->queue.push("quit");
     const int scans = static_cast<int>(h.controller.scans.size());
     h.time.advance(30);
-    EXPECT_FALSE(h.shell->running);
+    EXPECT_FALSE(h.shell->running());
     EXPECT_EQ(h.time.pending(), 0u);
     EXPECT_EQ(static_cast<int>(h.controller.scans.size()), scans);  // no duties after quit
     h.time.advance(300);
@@ -45,7 +46,7 @@ TEST(Tick, TheInstanceChannelQuitsOrShows) {
     EXPECT_EQ(h.views.main_state, "shown");
     instance.next = InstanceSignal::quit;
     h.shell->tick();
-    EXPECT_FALSE(h.shell->running);
+    EXPECT_FALSE(h.shell->running());
     EXPECT_EQ(h.views.loop_ended, 1);
 }
 
@@ -57,7 +58,7 @@ TEST(Tick, TheSameErrorEveryTickIsShownOnce) {
     h.desktop.window(fg).fail_rect = true;
     for (int i = 0; i < 5; ++i) h.shell->tick();
     EXPECT_EQ(h.views.notices, std::vector<std::string>{"[Error 5] Access is denied."});
-    EXPECT_TRUE(h.shell->running);
+    EXPECT_TRUE(h.shell->running());
 
 }
 
@@ -80,7 +81,7 @@ TEST(Tick, ADestroyedPlacedWindowIsForgottenWithinOneTick) {
     h.events.next.events = {{32770, hwnd}, {EVENT_OBJECT_DESTROY_ID, hwnd}};
     h.shell->tick();
     EXPECT_FALSE(h.shell->is_placed(hwnd));
-    EXPECT_FALSE(h.shell->originals.contains(hwnd));
+    EXPECT_FALSE(h.shell->originals().contains(hwnd));
     EXPECT_EQ(h.controller.forgotten, std::vector<WindowHandle>{hwnd});
 }
 
@@ -97,7 +98,7 @@ TEST(Tick, ShortcutsRunButAreDroppedWhileEditing) {
     h.transient.key_capture = false;
     h.shell->tick();
     EXPECT_TRUE(h.views.notices.empty());
-    EXPECT_TRUE(h.shell->paused);
+    EXPECT_TRUE(h.shell->paused());
 }
 
 TEST(Tick, ProtectsTheResizeAndScansOnlyWhileActive) {
@@ -108,11 +109,11 @@ TEST(Tick, ProtectsTheResizeAndScansOnlyWhileActive) {
     Rect wide = h.zone(0);
     wide.w += 40;
     h.desktop.user_set(left, wide);
-    h.shell->paused = true;
+    ShellTestAccess::paused(*h.shell) = true;
     h.shell->tick();
     EXPECT_EQ(h.desktop.window(right).visible, h.zone(1));
     EXPECT_FALSE(h.highlight.shown);
-    h.shell->paused = false;
+    ShellTestAccess::paused(*h.shell) = false;
     h.shell->tick();
     EXPECT_EQ(h.desktop.window(right).visible.x, h.zone(1).x + 40);
     EXPECT_EQ(h.controller.scans.size(), 2u);
@@ -125,7 +126,7 @@ TEST(Tick, PreviewModeTouchesNoDesktop) {
     h.time.advance(5000);
     EXPECT_TRUE(h.views.notices.empty());
     EXPECT_TRUE(h.controller.scans.empty());
-    EXPECT_TRUE(h.shell->running);
+    EXPECT_TRUE(h.shell->running());
 }
 
 struct DisplayChange : ::testing::TestWithParam<bool> {};
@@ -139,17 +140,17 @@ TEST_P(DisplayChange, PausesForgetsPlacedWindowsAndTellsTheUser) {
     if (editing) h.transient.editor = true;
     h.shell->start();
     h.time.advance(2000);
-    EXPECT_FALSE(h.shell->paused);
+    EXPECT_FALSE(h.shell->paused());
     h.desktop.displays.push_back(second_display());
     h.time.advance(1000);  // the check runs once more than 2 s have passed
 
-    EXPECT_TRUE(h.shell->paused);
-    EXPECT_TRUE(h.shell->managed.empty());
-    EXPECT_TRUE(h.shell->placements.empty());
-    EXPECT_FALSE(h.shell->expanded);
-    EXPECT_FALSE(h.shell->dragging);
-    EXPECT_TRUE(h.shell->originals.contains(hwnd));
-    EXPECT_TRUE(h.shell->owner_pids.count(hwnd));
+    EXPECT_TRUE(h.shell->paused());
+    EXPECT_TRUE(h.shell->managed().empty());
+    EXPECT_TRUE(h.shell->placements().empty());
+    EXPECT_FALSE(h.shell->expanded());
+    EXPECT_FALSE(h.shell->dragging());
+    EXPECT_TRUE(h.shell->originals().contains(hwnd));
+    EXPECT_TRUE(h.shell->owner_pids().count(hwnd));
     EXPECT_EQ(h.shell->displays.size(), 2u);
     EXPECT_FALSE(h.transient.editor);
     EXPECT_EQ(h.views.presented.back(), ShownWindow::main);
@@ -173,15 +174,15 @@ TEST(Tick, AnUnchangedOrEmptyDisplayListChangesNothing) {
     h.time.advance(2500);
     h.desktop.displays.clear();
     h.time.advance(2500);
-    EXPECT_FALSE(h.shell->paused);
+    EXPECT_FALSE(h.shell->paused());
     EXPECT_TRUE(h.shell->is_placed(hwnd));
     DisplayRecord scaled = primary_display();
     scaled.scale = 1.25;
     h.desktop.displays = {scaled};
     h.time.advance(1000);
-    EXPECT_FALSE(h.shell->paused) << "checked at most every 2 s";
+    EXPECT_FALSE(h.shell->paused()) << "checked at most every 2 s";
     h.time.advance(1500);
-    EXPECT_TRUE(h.shell->paused);
+    EXPECT_TRUE(h.shell->paused());
 }
 
 TEST(Save, ABurstOfSaveLaterWritesOnce350MsAfterTheLast) {
@@ -218,7 +219,7 @@ TEST(Quit, WritesAPendingSaveAndShutsTheServicesDown) {
     h.shell->tick();
     EXPECT_EQ(h.store.writes, 1);
     EXPECT_EQ(h.store.written["theme"], "changed");
-    EXPECT_FALSE(h.shell->running);
+    EXPECT_FALSE(h.shell->running());
     EXPECT_EQ(h.gestures.closed, 1);
     EXPECT_EQ(h.events.closed, 1);
     EXPECT_EQ(h.highlight.closed, 1);
@@ -238,7 +239,7 @@ TEST(Quit, AFailedSaveIsShownAndShutDownContinues) {
     h.shell->quit();
     EXPECT_EQ(h.views.errors, std::vector<std::string>{"Preferences could not be saved. Your previous settings remain on "
                                                        "disk.\n\n[Error 112] There is not enough space on the disk."});
-    EXPECT_FALSE(h.shell->running);
+    EXPECT_FALSE(h.shell->running());
     EXPECT_EQ(h.views.loop_ended, 1);
 }
 

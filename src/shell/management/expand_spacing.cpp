@@ -21,20 +21,20 @@ void Shell::expand() {
         notice("Preview mode: window control is available on Windows.");
         return;
     }
-    if (paused) {
+    if (paused_) {
         notice("Resume before expanding placed windows.");
         return;
     }
     DesktopPort& d = *services.desktop;
-    const bool new_state = !expanded;
+    const bool new_state = !expanded_;
 
     std::vector<ExpandMove> batch;
-    for (WindowHandle hwnd : placements.keys()) {
+    for (WindowHandle hwnd : placements_.keys()) {
         if (!live(hwnd)) {
             forget_window(hwnd);
             continue;
         }
-        const PlacementRecord& record = placements.at(hwnd);
+        const PlacementRecord& record = placements_.at(hwnd);
         // A too-small target (the geometry's own refusal) ends expand; the caller reports it.
         const std::vector<Rect> zone_targets =
             targets(record.monitor.work, record.layout, new_state, record.monitor.scale);
@@ -75,10 +75,10 @@ void Shell::expand() {
     }
 
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        managed.set(batch[i].hwnd, results[i]);
-        placements.at(batch[i].hwnd).expanded = new_state;
+        managed_.set(batch[i].hwnd, results[i]);
+        placements_.at(batch[i].hwnd).expanded = new_state;
     }
-    expanded = new_state;
+    expanded_ = new_state;
     update_window_ui();
 }
 

@@ -27,24 +27,24 @@ struct GroupMember {
 }  // namespace
 
 void Shell::enforce(WindowHandle hwnd) {
-    if (paused || editor_open() || !managed.contains(hwnd) || !live(hwnd)) return;
-    const PlacementRecord* record = placements.find(hwnd);
+    if (paused_ || editor_open() || !managed_.contains(hwnd) || !live(hwnd)) return;
+    const PlacementRecord* record = placements_.find(hwnd);
     if (!record || !truthy(record->layout.value("protect", Json(true)))) return;
     DesktopPort& d = *services.desktop;
     if (d.is_zoomed(hwnd) || d.is_iconic(hwnd)) return;
 
     const Rect proposed = visible_rect(hwnd);
-    const Rect initial = managed.at(hwnd);
+    const Rect initial = managed_.at(hwnd);
     if (proposed == initial) return;
-    if (dragging != hwnd) return;
+    if (dragging_ != hwnd) return;
 
     // The resized window first, then the latest-placed peers that do not overlap the group.
     std::vector<GroupMember> group{{hwnd, proposed}};
     std::vector<Rect> old{initial};
-    for (auto it = managed.rbegin(); it != managed.rend(); ++it) {
+    for (auto it = managed_.rbegin(); it != managed_.rend(); ++it) {
         const WindowHandle peer = it->first;
         if (peer == hwnd) continue;
-        const PlacementRecord* peer_record = placements.find(peer);
+        const PlacementRecord* peer_record = placements_.find(peer);
         if (!peer_record || peer_record->group != record->group || peer_record->expanded != record->expanded) continue;
         if (!live(peer) || d.is_iconic(peer) || d.is_zoomed(peer)) continue;
         const Rect now = visible_rect(peer);
@@ -68,8 +68,8 @@ void Shell::enforce(WindowHandle hwnd) {
     const Rect bounds = workspace(display.work, layout_copy, is_expanded);
     std::vector<MinimumSize> group_minimums;
     for (const auto& member : group) {
-        auto found = minimums.find(member.hwnd);
-        group_minimums.push_back(found != minimums.end() ? found->second : MinimumSize{32, 32});
+        auto found = minimums_.find(member.hwnd);
+        group_minimums.push_back(found != minimums_.end() ? found->second : MinimumSize{32, 32});
     }
     const std::vector<Rect> result = resize_group(old, 0, proposed, bounds, gap, group_minimums,
                                                   truthy(layout_copy.value("together", Json(false))));
@@ -86,13 +86,13 @@ void Shell::enforce(WindowHandle hwnd) {
             } catch (const OsError&) {
             }
         }
-        if (++resize_failures[failed] < FAILURE_LIMIT) return;
-        managed.erase(failed);
-        placements.erase(failed);
-        minimums.erase(failed);
-        resize_failures.erase(failed);
+        if (++resize_failures_[failed] < FAILURE_LIMIT) return;
+        managed_.erase(failed);
+        placements_.erase(failed);
+        minimums_.erase(failed);
+        resize_failures_.erase(failed);
         if (services.assignments) services.assignments->release(failed, PROTECTION_RELEASE);
-        if (failed == hwnd) dragging.reset();
+        if (failed == hwnd) dragging_.reset();
         recompute_expanded();
         update_window_ui();
         notice(PROTECTION_NOTICE);
@@ -119,7 +119,7 @@ void Shell::enforce(WindowHandle hwnd) {
         return;
     }
 
-    for (std::size_t i = 0; i < group.size(); ++i) managed.set(group[i].hwnd, seen[i]);
+    for (std::size_t i = 0; i < group.size(); ++i) managed_.set(group[i].hwnd, seen[i]);
     for (std::size_t i = 1; i < group.size(); ++i) {
         if (rect_matches(seen[i], group[i].observed)) continue;
         if (services.assignments) {
@@ -127,7 +127,7 @@ void Shell::enforce(WindowHandle hwnd) {
             services.assignments->end_manual(group[i].hwnd);
         }
     }
-    for (const auto& member : group) resize_failures.erase(member.hwnd);
+    for (const auto& member : group) resize_failures_.erase(member.hwnd);
 }
 
 }  // namespace tessiva

@@ -10,16 +10,16 @@
 namespace tessiva {
 
 void Shell::pause() {
-    paused = !paused;
-    dragging.reset();
+    paused_ = !paused_;
+    dragging_.reset();
     if (services.highlight) services.highlight->hide();
-    if (!paused && native) {
+    if (!paused_ && native) {
         // Windows the user moved while paused are no longer where we put them.
-        for (WindowHandle hwnd : managed.keys()) {
+        for (WindowHandle hwnd : managed_.keys()) {
             bool keep = live(hwnd);
             if (keep) {
                 try {
-                    keep = rect_matches(visible_rect(hwnd), managed.at(hwnd));
+                    keep = rect_matches(visible_rect(hwnd), managed_.at(hwnd));
                 } catch (const OsError&) {
                     keep = false;
                 }
@@ -29,13 +29,13 @@ void Shell::pause() {
     }
     suspend_gestures();
     update_window_ui();
-    notice(paused ? "Management paused." : "Management resumed.");
+    notice(paused_ ? "Management paused." : "Management resumed.");
 }
 
 void Shell::suspend_gestures() {
-    const bool suspended = paused || editor_open() || editor_pending || key_capture_open();
-    if (management_suspended && !suspended && services.assignments) services.assignments->scan(true, true);
-    management_suspended = suspended;
+    const bool suspended = paused_ || editor_open() || editor_pending_ || key_capture_open();
+    if (management_suspended_ && !suspended && services.assignments) services.assignments->scan(true, true);
+    management_suspended_ = suspended;
     if (services.gestures) services.gestures->set_suspended(suspended);
 }
 
@@ -44,39 +44,39 @@ void Shell::configure_gestures() {
 }
 
 void Shell::cancel_transient_views() {
-    if (editor_job && services.timers) services.timers->cancel(*editor_job);
-    editor_job.reset();
-    editor_pending = false;
+    if (editor_job_ && services.timers) services.timers->cancel(*editor_job_);
+    editor_job_.reset();
+    editor_pending_ = false;
     if (editor_open()) services.transient->close_editor();
     if (key_capture_open()) services.transient->close_key_capture();
     suspend_gestures();
 }
 
 void Shell::edit() {
-    if (editor_open() || editor_pending) return;
+    if (editor_open() || editor_pending_) return;
     if (!native) {
         notice("The desktop editor runs on Windows.");
         return;
     }
-    editor_pending = true;
+    editor_pending_ = true;
     if (services.views) services.views->withdraw_main();
     if (services.highlight) services.highlight->hide();
     suspend_gestures();
     auto open = [this] {
-        editor_job.reset();
+        editor_job_.reset();
         try {
             if (!services.transient) throw std::logic_error("No zone editor is available.");
             services.transient->open_editor();
         } catch (const std::exception& e) {
-            editor_pending = false;
+            editor_pending_ = false;
             if (services.views) services.views->present(ShownWindow::main);
             suspend_gestures();
             error(e.what());
         }
-        editor_pending = false;
+        editor_pending_ = false;
     };
     if (services.timers)
-        editor_job = services.timers->schedule(EDITOR_DELAY_MS, open);
+        editor_job_ = services.timers->schedule(EDITOR_DELAY_MS, open);
     else
         open();
 }
@@ -120,7 +120,7 @@ void Shell::hide() {
 }
 
 void Shell::show() {
-    if (editor_pending || !services.views) return;
+    if (editor_pending_ || !services.views) return;
     if (editor_open())
         services.views->present(ShownWindow::editor);
     else if (key_capture_open())

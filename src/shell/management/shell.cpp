@@ -28,8 +28,8 @@ Rect Shell::visible_rect(WindowHandle hwnd) { return services.desktop->rect(hwnd
 
 bool Shell::live(WindowHandle hwnd) {
     if (!native) return false;
-    auto owner = owner_pids.find(hwnd);
-    if (owner == owner_pids.end()) return false;
+    auto owner = owner_pids_.find(hwnd);
+    if (owner == owner_pids_.end()) return false;
     return services.desktop->is_window(hwnd) && services.desktop->pid(hwnd) == owner->second;
 }
 
@@ -38,11 +38,15 @@ SavedWindowState Shell::window_snapshot(WindowHandle hwnd) {
     return SavedWindowState{d.rect(hwnd, true), d.is_zoomed(hwnd), d.is_iconic(hwnd), d.pid(hwnd)};
 }
 
+void Shell::record_correction(WindowHandle hwnd, const Rect& rect) {
+    if (is_placed(hwnd)) managed_.set(hwnd, rect);
+}
+
 void Shell::recompute_expanded() {
-    expanded = false;
-    for (const auto& [hwnd, record] : placements)
+    expanded_ = false;
+    for (const auto& [hwnd, record] : placements_)
         if (record.expanded) {
-            expanded = true;
+            expanded_ = true;
             return;
         }
 }

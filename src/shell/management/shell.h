@@ -63,28 +63,30 @@ public:
 
     // --- state ---
     bool native;
+    // The settings document: views edit it in place and then call save().
     Json config;
     DisplayList displays;
-
-    OrderedMap<WindowHandle, PlacementRecord> placements;
-    OrderedMap<WindowHandle, Rect> managed;
-    std::unordered_map<WindowHandle, std::uint32_t> owner_pids;
-    OrderedMap<WindowHandle, SavedWindowState> originals;
-    std::unordered_map<WindowHandle, MinimumSize> minimums;
-    std::unordered_map<WindowHandle, SavedWindowState> move_origins;
-    std::unordered_map<WindowHandle, int> resize_failures;
-    bool expanded = false;
-    std::optional<WindowHandle> dragging;
-
-    bool paused = false;
-    bool management_suspended = false;
-    bool editor_pending = false;
-    std::optional<TimerId> editor_job;
-
     ActionQueue queue;
-    bool running = true;
-    double monitor_checked = 0;
-    std::set<std::string> error_seen;
+
+    // --- placed-window state, read-only outside the operations below ---
+    const OrderedMap<WindowHandle, PlacementRecord>& placements() const { return placements_; }
+    const OrderedMap<WindowHandle, Rect>& managed() const { return managed_; }
+    const std::unordered_map<WindowHandle, std::uint32_t>& owner_pids() const { return owner_pids_; }
+    const OrderedMap<WindowHandle, SavedWindowState>& originals() const { return originals_; }
+    const std::unordered_map<WindowHandle, MinimumSize>& minimums() const { return minimums_; }
+    const std::unordered_map<WindowHandle, SavedWindowState>& move_origins() const { return move_origins_; }
+    const std::unordered_map<WindowHandle, int>& resize_failures() const { return resize_failures_; }
+    bool expanded() const { return expanded_; }
+    const std::optional<WindowHandle>& dragging() const { return dragging_; }
+
+    bool paused() const { return paused_; }
+    bool management_suspended() const { return management_suspended_; }
+    bool editor_pending() const { return editor_pending_; }
+    const std::optional<TimerId>& editor_job() const { return editor_job_; }
+
+    bool running() const { return running_; }
+    double monitor_checked() const { return monitor_checked_; }
+    const std::set<std::string>& error_seen() const { return error_seen_; }
 
     // --- derived values ---
     const Json& layout() const;      // the selected preset's layout record
@@ -103,7 +105,9 @@ public:
     void expand();
     void forget_window(WindowHandle hwnd, bool destroyed = false);
     void restore();
-    bool is_placed(WindowHandle hwnd) const { return managed.contains(hwnd) && placements.contains(hwnd); }
+    bool is_placed(WindowHandle hwnd) const { return managed_.contains(hwnd) && placements_.contains(hwnd); }
+    // A Keep correction left a placed window at rect; nothing for a window no longer placed.
+    void record_correction(WindowHandle hwnd, const Rect& rect);
 
     // --- gap protection ---
     void enforce(WindowHandle hwnd);
@@ -145,6 +149,8 @@ public:
     void render();
 
 private:
+    friend struct ShellTestAccess;  // tests set up state the operations cannot reach
+
     void recompute_expanded();
     void put_back(WindowHandle hwnd, const SavedWindowState& state);
     void run_action(const std::string& action);
@@ -158,6 +164,25 @@ private:
 
     DebouncedSave debounce_;
     std::optional<TimerId> tick_job_;
+
+    OrderedMap<WindowHandle, PlacementRecord> placements_;
+    OrderedMap<WindowHandle, Rect> managed_;
+    std::unordered_map<WindowHandle, std::uint32_t> owner_pids_;
+    OrderedMap<WindowHandle, SavedWindowState> originals_;
+    std::unordered_map<WindowHandle, MinimumSize> minimums_;
+    std::unordered_map<WindowHandle, SavedWindowState> move_origins_;
+    std::unordered_map<WindowHandle, int> resize_failures_;
+    bool expanded_ = false;
+    std::optional<WindowHandle> dragging_;
+
+    bool paused_ = false;
+    bool management_suspended_ = false;
+    bool editor_pending_ = false;
+    std::optional<TimerId> editor_job_;
+
+    bool running_ = true;
+    double monitor_checked_ = 0;
+    std::set<std::string> error_seen_;
 };
 
 }  // namespace tessiva

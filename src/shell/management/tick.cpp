@@ -26,7 +26,7 @@ void Shell::schedule_tick() {
     });
 }
 
-bool Shell::editing() { return editor_open() || editor_pending || key_capture_open(); }
+bool Shell::editing() { return editor_open() || editor_pending_ || key_capture_open(); }
 
 void Shell::run_action(const std::string& action) {
     if (action == "show")
@@ -54,8 +54,8 @@ void Shell::run_events() {
         for (const auto& [event, hwnd] : drained.events)
             if (event == EVENT_OBJECT_DESTROY_ID) forget_window(hwnd, true);
     }
-    if (!editing() && !paused) {
-        if (dragging) enforce(*dragging);
+    if (!editing() && !paused_) {
+        if (dragging_) enforce(*dragging_);
         update_highlight();
     } else if (services.highlight) {
         services.highlight->hide();
@@ -65,8 +65,8 @@ void Shell::run_events() {
 
 void Shell::check_displays() {
     const double now = services.clock ? services.clock->now() : 0;
-    if (now - monitor_checked <= MONITOR_CHECK_SECONDS) return;
-    monitor_checked = now;
+    if (now - monitor_checked_ <= MONITOR_CHECK_SECONDS) return;
+    monitor_checked_ = now;
     DisplayList fresh = services.desktop->monitors();
     if (!fresh.empty() && fresh != displays) handle_display_change(std::move(fresh));
 }
@@ -75,11 +75,11 @@ void Shell::handle_display_change(DisplayList fresh) {
     const bool was_editing = editing();
     if (services.assignments) services.assignments->release_all(DISPLAYS_CHANGED_RELEASE);
     displays = std::move(fresh);
-    paused = true;
-    dragging.reset();
-    managed.clear();
-    placements.clear();
-    expanded = false;
+    paused_ = true;
+    dragging_.reset();
+    managed_.clear();
+    placements_.clear();
+    expanded_ = false;
     cancel_transient_views();
     show();
     render();
@@ -88,10 +88,10 @@ void Shell::handle_display_change(DisplayList fresh) {
 }
 
 void Shell::tick() {
-    if (!running) return;
+    if (!running_) return;
     // Whatever escapes, the cycle goes on while the program runs.
     ScopeExit reschedule([this] {
-        if (running) schedule_tick();
+        if (running_) schedule_tick();
     });
 
     std::optional<std::string> failure;
@@ -105,7 +105,7 @@ void Shell::tick() {
             }
             if (signal == InstanceSignal::activate) show();
         }
-        if (!running) return;
+        if (!running_) return;
         if (native) {
             run_events();
             check_displays();
@@ -117,11 +117,11 @@ void Shell::tick() {
     } catch (const std::system_error& e) {
         failure = e.what();
     }
-    if (failure && error_seen.insert(*failure).second) notice(*failure);
+    if (failure && error_seen_.insert(*failure).second) notice(*failure);
 }
 
 void Shell::quit() {
-    if (!running) return;
+    if (!running_) return;
     if (debounce_.pending()) {
         try {
             save();
@@ -132,7 +132,7 @@ void Shell::quit() {
             error(std::string("Preferences could not be saved. Your previous settings remain on disk.\n\n") + e.what());
         }
     }
-    running = false;
+    running_ = false;
     if (tick_job_ && services.timers) services.timers->cancel(*tick_job_);
     tick_job_.reset();
     if (services.gestures) services.gestures->close();

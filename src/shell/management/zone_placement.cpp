@@ -19,7 +19,7 @@ bool fits(const Rect& target, const MinimumSize& minimum) { return target.w >= m
 }  // namespace
 
 bool Shell::drop_window(WindowHandle hwnd, int index, const DisplayRecord& display_in, const Json& layout_in) {
-    if (!native || paused || editor_open()) return false;
+    if (!native || paused_ || editor_open()) return false;
     DesktopPort& d = *services.desktop;
     if (!d.eligible(hwnd, false)) return false;
 
@@ -49,17 +49,17 @@ bool Shell::drop_window(WindowHandle hwnd, int index, const DisplayRecord& displ
         return false;
     }
 
-    if (const SavedWindowState* original = originals.find(hwnd); original && original->pid != before.pid)
-        originals.erase(hwnd);
-    if (!originals.contains(hwnd)) {
-        auto origin = move_origins.find(hwnd);
-        originals.set(hwnd, origin != move_origins.end() ? origin->second : before);
+    if (const SavedWindowState* original = originals_.find(hwnd); original && original->pid != before.pid)
+        originals_.erase(hwnd);
+    if (!originals_.contains(hwnd)) {
+        auto origin = move_origins_.find(hwnd);
+        originals_.set(hwnd, origin != move_origins_.end() ? origin->second : before);
     }
-    owner_pids[hwnd] = d.pid(hwnd);
-    minimums[hwnd] = minimum;
-    managed.set(hwnd, actual);
-    placements.set(hwnd, PlacementRecord{index, layout_copy, display, placement_group(layout_copy, display), false});
-    move_origins.erase(hwnd);
+    owner_pids_[hwnd] = d.pid(hwnd);
+    minimums_[hwnd] = minimum;
+    managed_.set(hwnd, actual);
+    placements_.set(hwnd, PlacementRecord{index, layout_copy, display, placement_group(layout_copy, display), false});
+    move_origins_.erase(hwnd);
     recompute_expanded();
     update_window_ui();
     return true;
@@ -73,26 +73,26 @@ void Shell::move_start(WindowHandle hwnd, bool resizing) {
         if (d.eligible(hwnd, false)) {
             std::optional<MoveOrigin> origin;
             if (services.gestures) origin = services.gestures->move_origin(hwnd);
-            move_origins[hwnd] = origin ? SavedWindowState{origin->rect, origin->maximized, origin->minimized, d.pid(hwnd)}
+            move_origins_[hwnd] = origin ? SavedWindowState{origin->rect, origin->maximized, origin->minimized, d.pid(hwnd)}
                                         : window_snapshot(hwnd);
         }
-        managed.erase(hwnd);
-        placements.erase(hwnd);
-        minimums.erase(hwnd);
+        managed_.erase(hwnd);
+        placements_.erase(hwnd);
+        minimums_.erase(hwnd);
         recompute_expanded();
-        dragging.reset();
+        dragging_.reset();
         update_window_ui();
         return;
     }
-    if (!paused && !editor_open()) dragging = hwnd;
+    if (!paused_ && !editor_open()) dragging_ = hwnd;
 }
 
 void Shell::move_end(WindowHandle hwnd, bool resizing) {
     if (services.assignments) services.assignments->end_manual(hwnd);
     // Other windows' origins are stale once this gesture ends, whatever enforce does.
-    ScopeExit keep_only([this, hwnd] { std::erase_if(move_origins, [&](const auto& e) { return e.first != hwnd; }); });
-    if (resizing && dragging == hwnd) {
-        ScopeExit clear([this] { dragging.reset(); });
+    ScopeExit keep_only([this, hwnd] { std::erase_if(move_origins_, [&](const auto& e) { return e.first != hwnd; }); });
+    if (resizing && dragging_ == hwnd) {
+        ScopeExit clear([this] { dragging_.reset(); });
         enforce(hwnd);
     }
 }
@@ -100,30 +100,30 @@ void Shell::move_end(WindowHandle hwnd, bool resizing) {
 void Shell::forget_window(WindowHandle hwnd, bool destroyed) {
     bool gone = destroyed;
     if (!gone) {
-        auto owner = owner_pids.find(hwnd);
+        auto owner = owner_pids_.find(hwnd);
         DesktopPort* d = services.desktop;
-        gone = !d || !d->is_window(hwnd) || owner == owner_pids.end() || d->pid(hwnd) != owner->second;
+        gone = !d || !d->is_window(hwnd) || owner == owner_pids_.end() || d->pid(hwnd) != owner->second;
     }
-    if (gone) originals.erase(hwnd);
+    if (gone) originals_.erase(hwnd);
     if (services.assignments) {
         if (gone)
             services.assignments->forget(hwnd);
         else
             services.assignments->release(hwnd, RELEASED_WHILE_PAUSED);
     }
-    resize_failures.erase(hwnd);
-    placements.erase(hwnd);
-    managed.erase(hwnd);
-    owner_pids.erase(hwnd);
-    minimums.erase(hwnd);
-    move_origins.erase(hwnd);
+    resize_failures_.erase(hwnd);
+    placements_.erase(hwnd);
+    managed_.erase(hwnd);
+    owner_pids_.erase(hwnd);
+    minimums_.erase(hwnd);
+    move_origins_.erase(hwnd);
     recompute_expanded();
 }
 
 void Shell::restore() {
     if (services.assignments) services.assignments->release_all(ORIGINALS_RESTORED);
     OrderedMap<WindowHandle, SavedWindowState> failed;
-    for (const auto& [hwnd, saved] : originals) {
+    for (const auto& [hwnd, saved] : originals_) {
         if (!native) continue;
         DesktopPort& d = *services.desktop;
         if (!d.is_window(hwnd) || d.pid(hwnd) != saved.pid) continue;  // gone: dropped silently
@@ -136,14 +136,14 @@ void Shell::restore() {
         if (saved.maximized) d.show_window(hwnd, ShowCommand::maximize);
         if (saved.minimized) d.show_window(hwnd, ShowCommand::minimize);
     }
-    managed.clear();
-    placements.clear();
-    minimums.clear();
-    move_origins.clear();
-    originals = std::move(failed);
-    expanded = false;
+    managed_.clear();
+    placements_.clear();
+    minimums_.clear();
+    move_origins_.clear();
+    originals_ = std::move(failed);
+    expanded_ = false;
     update_window_ui();
-    notice(originals.empty() ? "Original positions restored." : "Some windows could not be restored; you can try again.");
+    notice(originals_.empty() ? "Original positions restored." : "Some windows could not be restored; you can try again.");
 }
 
 }  // namespace tessiva

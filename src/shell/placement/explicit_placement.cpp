@@ -25,7 +25,7 @@ Json zone_centre(const Json& layout, std::size_t index) {
 }  // namespace
 
 Json& PlacementController::rules_for_writing() {
-    Json& list = app.config["program_rules"];
+    Json& list = shell_.config["program_rules"];
     if (list.is_null()) list = Json::array();
     if (!list.is_array()) throw ValidationError("Program rules must be a priority list.");
     return list;
@@ -35,7 +35,7 @@ bool PlacementController::assign(WindowHandle hwnd, std::size_t index, bool reme
     scan(true);
     WindowSnapshot* window = find_snapshot(hwnd);
     if (!window) {
-        app.notice(WINDOW_GONE);
+        shell_.notice(WINDOW_GONE);
         return false;
     }
 
@@ -43,10 +43,10 @@ bool PlacementController::assign(WindowHandle hwnd, std::size_t index, bool reme
     if (remember) {
         key = program_key(std::string_view(window->program_path));
         if (key.empty()) {
-            app.notice(NO_IDENTITY);
+            shell_.notice(NO_IDENTITY);
             return false;
         }
-        Json target = zone_centre(app.layout(), index);
+        Json target = zone_centre(shell_.layout(), index);
         Json& list = rules_for_writing();
         Json* rule = nullptr;
         for (Json& candidate : list) {
@@ -64,7 +64,7 @@ bool PlacementController::assign(WindowHandle hwnd, std::size_t index, bool reme
         (*rule)["target"] = std::move(target);
         (*rule)["enabled"] = true;
         (*rule)["keep"] = keep;
-        app.save();
+        shell_.save();
     }
 
     pending.erase(hwnd);
@@ -86,7 +86,7 @@ void PlacementController::reapply(std::string_view program) {
     const std::string key = program_key(program);
     const Json* rule = matching_rule(program);
     if (!rule) {
-        app.notice(ENABLE_FIRST);
+        shell_.notice(ENABLE_FIRST);
         return;
     }
     const bool keep = is_keep_rule(rule);
@@ -106,7 +106,7 @@ void PlacementController::reapply(std::string_view program) {
         }
     }
     reconcile();
-    if (matched.empty()) app.notice(NO_WINDOW_OPEN);
+    if (matched.empty()) shell_.notice(NO_WINDOW_OPEN);
 }
 
 }  // namespace tessiva

@@ -31,7 +31,7 @@ StickyAllocation PlacementController::allocations() const {
     for (const auto& [hwnd, state] : sticky)
         if (listed.contains(hwnd) && (state.status == KeepStatus::waiting || state.status == KeepStatus::kept))
             running.push_back(state.program);
-    const Json& layout = app.layout();
+    const Json& layout = shell_.layout();
     auto zones = layout.find("zones");
     const Json none;
     return allocate_sticky(zones == layout.end() ? none : *zones, rules(), running);
@@ -70,7 +70,7 @@ void PlacementController::reconcile(bool force) {
             status[hwnd] = NO_SLOT;
             continue;
         }
-        const bool replace = force || state->zone != zone || !app.placements.contains(hwnd) ||
+        const bool replace = force || state->zone != zone || !shell_.placements().contains(hwnd) ||
                              state->status == KeepStatus::waiting;
         if (replace) {
             if (!_place(*window->second, *zone)) {
@@ -96,11 +96,11 @@ void PlacementController::block(WindowHandle hwnd, KeepState& state, const char*
     state.status = KeepStatus::blocked;
     needs_reconcile = true;
     status[hwnd] = text;
-    if (tell) app.notice(text);
+    if (tell) shell_.notice(text);
 }
 
 void PlacementController::correct(double now, const std::unordered_map<WindowHandle, WindowSnapshot*>& current) {
-    if (app.dragging) return;
+    if (shell_.dragging()) return;
     if (gesture_window_ && gesture_window_()) return;
 
     for (WindowHandle hwnd : sticky.keys()) {
@@ -115,7 +115,7 @@ void PlacementController::correct(double now, const std::unordered_map<WindowHan
             needs_reconcile = true;  // its zone is free for another program
             continue;
         }
-        const PlacementRecord* placement = app.placements.find(hwnd);
+        const PlacementRecord* placement = shell_.placements().find(hwnd);
         if (!placement) {
             release(hwnd);
             continue;
@@ -134,12 +134,12 @@ void PlacementController::correct(double now, const std::unordered_map<WindowHan
         state->next = now + back_off(state->attempts.size());
 
         try {
-            const Rect result = app.services.desktop->place(hwnd, desired, false);
+            const Rect result = shell_.services.desktop->place(hwnd, desired, false);
             if (!Shell::rect_matches(result, desired)) {
                 block(hwnd, *state, REFUSED_SIZE, true);
                 continue;
             }
-            app.managed.set(hwnd, result);
+            shell_.record_correction(hwnd, result);
             window.rect = result;
         } catch (const ValidationError&) {
             block(hwnd, *state, CORRECTION_FAILED, true);

@@ -48,13 +48,13 @@ bool is_keep_rule(const Json* rule) {
 }
 
 PlacementController::PlacementController(Shell& shell, Clock time, GestureWindow gesture_window)
-    : app(shell), clock(time ? std::move(time) : Clock(steady_seconds)), gesture_window_(std::move(gesture_window)) {}
+    : clock(time ? std::move(time) : Clock(steady_seconds)), shell_(shell), gesture_window_(std::move(gesture_window)) {}
 
 // ---- queries ----
 
 const Json& PlacementController::rules() const {
-    auto it = app.config.find("program_rules");
-    if (it == app.config.end() || it->is_null()) return no_rules_;
+    auto it = shell_.config.find("program_rules");
+    if (it == shell_.config.end() || it->is_null()) return no_rules_;
     return *it;
 }
 
@@ -67,7 +67,7 @@ const Json* PlacementController::matching_rule(std::string_view program) const {
 }
 
 std::vector<WindowSnapshot> PlacementController::snapshot() {
-    return app.services.desktop->window_snapshots(std::nullopt, app.displays);
+    return shell_.services.desktop->window_snapshots(std::nullopt, shell_.displays);
 }
 
 std::vector<Rect> PlacementController::occupied(WindowHandle exclude) const {
@@ -79,7 +79,7 @@ std::vector<Rect> PlacementController::occupied(WindowHandle exclude) const {
 }
 
 bool PlacementController::_suspended() const {
-    return app.paused || app.editor_open() || app.editor_pending || app.key_capture_open();
+    return shell_.paused() || shell_.editor_open() || shell_.editor_pending() || shell_.key_capture_open();
 }
 
 WindowSnapshot* PlacementController::find_snapshot(WindowHandle hwnd) {
@@ -99,7 +99,7 @@ std::unordered_map<WindowHandle, WindowSnapshot*> PlacementController::snapshot_
 
 void PlacementController::learn_identities() {
     seen.clear();
-    for (const auto& [hwnd, pid] : app.services.desktop->window_identities(std::nullopt)) seen[hwnd] = pid;
+    for (const auto& [hwnd, pid] : shell_.services.desktop->window_identities(std::nullopt)) seen[hwnd] = pid;
     for (const WindowSnapshot& w : snapshots) seen[w.hwnd] = w.pid;
     baselined = true;
 }
@@ -111,7 +111,7 @@ void PlacementController::baseline() {
 }
 
 void PlacementController::purge() {
-    DesktopPort& desktop = *app.services.desktop;
+    DesktopPort& desktop = *shell_.services.desktop;
     std::vector<WindowHandle> gone;
     for (const auto& [hwnd, pid] : seen)
         if (!desktop.is_window(hwnd) || desktop.pid(hwnd) != pid) gone.push_back(hwnd);
@@ -176,7 +176,7 @@ void PlacementController::release_moved_while_suspended() {
         const KeepState* state = sticky.find(hwnd);
         if (!state || state->status != KeepStatus::kept) continue;
         auto window = current.find(hwnd);
-        const PlacementRecord* placement = app.placements.find(hwnd);
+        const PlacementRecord* placement = shell_.placements().find(hwnd);
         if (window == current.end() || !placement) continue;
         if (!Shell::rect_matches(window->second->rect, _desired(*placement))) release(hwnd, RELEASED_WHILE_SUSPENDED);
     }
@@ -215,7 +215,7 @@ void PlacementController::forget(WindowHandle hwnd) {
 
 void PlacementController::release(WindowHandle hwnd, const std::optional<std::string>& reason) {
     manual.insert(hwnd);
-    DesktopPort& desktop = *app.services.desktop;
+    DesktopPort& desktop = *shell_.services.desktop;
     if (!seen.contains(hwnd) && desktop.is_window(hwnd)) seen[hwnd] = desktop.pid(hwnd);
     pending.erase(hwnd);
     if (KeepState* state = sticky.find(hwnd)) {
@@ -240,27 +240,27 @@ void PlacementController::place_new(WindowSnapshot& window) {
         reconcile();
         return;
     }
-    const DisplayRecord display = app.monitor();
-    const Json& layout = app.layout();
+    const DisplayRecord display = shell_.monitor();
+    const Json& layout = shell_.layout();
     const std::vector<Rect> pixels = targets(display.work, layout, false, display.scale);
     const StickyAllocation allocation = allocations();
     std::vector<std::size_t> reserved;
     reserved.reserve(allocation.size());
     for (const StickyEntry& entry : allocation) reserved.push_back(entry.zone);
     const Json no_placement;
-    auto placement = app.config.find("placement");
+    auto placement = shell_.config.find("placement");
     const std::vector<Rect> others = occupied(window.hwnd);
     const std::optional<std::size_t> zone =
         choose_window_zone(window.program_path, zones_of(layout), pixels, rules(), others,
-                           placement == app.config.end() ? no_placement : *placement, &allocation, reserved);
+                           placement == shell_.config.end() ? no_placement : *placement, &allocation, reserved);
     if (zone) _place(window, *zone);
 }
 
 bool PlacementController::_place(WindowSnapshot& window, std::size_t index) {
-    DesktopPort& desktop = *app.services.desktop;
+    DesktopPort& desktop = *shell_.services.desktop;
     try {
         if (desktop.pid(window.hwnd) != window.pid || !desktop.is_window(window.hwnd)) return false;
-        if (app.drop_window(window.hwnd, static_cast<int>(index), app.monitor(), app.layout())) {
+        if (shell_.drop_window(window.hwnd, static_cast<int>(index), shell_.monitor(), shell_.layout())) {
             window.rect = desktop.rect(window.hwnd, true);
             status[window.hwnd] = "Opened in zone " + std::to_string(index + 1) + ".";
             return true;

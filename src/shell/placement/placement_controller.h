@@ -63,13 +63,12 @@ public:
     // The window a drag gesture is tracking, if any.
     using GestureWindow = std::function<std::optional<WindowHandle>()>;
 
-    // app must have a desktop port. clock absent: the system's monotonic clock.
-    explicit PlacementController(Shell& app, Clock clock = {}, GestureWindow gesture_window = {});
+    // shell must have a desktop port. clock absent: the system's monotonic clock.
+    explicit PlacementController(Shell& shell, Clock clock = {}, GestureWindow gesture_window = {});
     PlacementController(const PlacementController&) = delete;
     PlacementController& operator=(const PlacementController&) = delete;
 
     // --- state, read by the Windows & rules view ---
-    Shell& app;
     Clock clock;
     double last_scan = 0.0;
     std::vector<WindowSnapshot> snapshots;
@@ -119,6 +118,7 @@ private:
     void block(WindowHandle hwnd, KeepState& state, const char* text, bool tell);
     Json& rules_for_writing();
 
+    Shell& shell_;
     GestureWindow gesture_window_;
     const Json no_rules_ = Json::array();
 };

@@ -173,13 +173,13 @@ void HomeView::draw_preview() {
 void HomeView::update_window_ui() {
     const Shell& s = context_.shell;
     if (status_text_) {
-        size_t count = s.managed.size();
-        status_text_->set_text(s.paused ? "Paused \xE2\x80\x94 windows move freely."
+        size_t count = s.managed().size();
+        status_text_->set_text(s.paused() ? "Paused \xE2\x80\x94 windows move freely."
                                         : std::to_string(count) + " placed window" + (count == 1 ? "" : "s") +
                                               ". Drag any window away to release it.");
     }
-    if (expand_button_) expand_button_->set_text(s.expanded ? "Restore spacing" : "Expand placed windows");
-    if (pause_button_) pause_button_->set_text(s.paused ? "Resume" : "Pause");
+    if (expand_button_) expand_button_->set_text(s.expanded() ? "Restore spacing" : "Expand placed windows");
+    if (pause_button_) pause_button_->set_text(s.paused() ? "Resume" : "Pause");
 }
 
 void HomeView::update_preset_ui() {
