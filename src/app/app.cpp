@@ -44,7 +44,8 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
     : FamilyControls(GetModuleHandleW(nullptr),
                      load_interface(options.program_folder.value_or(executable_folder())), *this),
       native(!preview),
-      options_(std::move(options)) {
+      options_(std::move(options)),
+      pages_(std::make_unique<PageHost>(ui_)) {
     config_path = path ? *path : default_config_path();
     window_ = std::make_unique<MainWindow>(
         ui_.instance(), [this](HWND h, UINT m, WPARAM w, LPARAM l) { return main_window_message(h, m, w, l); },
@@ -121,10 +122,7 @@ App::~App() {
     views_.reset();
     ui_.hide_tooltip();
     notice_.reset();
-    page_.reset();
-    frame_.reset();
-    retired_pages_.clear();
-    retired_frames_.clear();
+    pages_->clear();
     native_services_.reset();
     shell_.reset();
     transient_.reset();
@@ -213,7 +211,7 @@ bool App::pre_translate(MSG& message) {
         }
     }
     if (message.message == WM_MOUSEWHEEL) {
-        if (page_) page_->wheel(GET_WHEEL_DELTA_WPARAM(message.wParam));
+        if (Page* page = pages_->page()) page->wheel(GET_WHEEL_DELTA_WPARAM(message.wParam));
         return true;
     }
     return false;
@@ -232,7 +230,7 @@ std::vector<HWND> App::focus_order() const {
             walk(child);
         }
     };
-    if (!frame_) return out;
+    if (!pages_->frame()) return out;
     walk(root());
     return out;
 }
@@ -273,7 +271,7 @@ void App::report_error(const std::exception& e) noexcept {
 
 void App::control_focused(HWND control) noexcept {
     try {
-        if (page_) page_->reveal(control);
+        if (Page* page = pages_->page()) page->reveal(control);
     } catch (...) {
     }
 }
@@ -299,11 +297,6 @@ void App::end_main_loop() {
     PostQuitMessage(0);
 }
 
-void App::destroy_retired() {
-    retired_pages_.clear();
-    retired_frames_.clear();
-}
-
 void App::on_dpi_changed(UINT dpi, const RECT& suggested) {
     SetWindowPos(root(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -312,7 +305,7 @@ void App::on_dpi_changed(UINT dpi, const RECT& suggested) {
     minimum_size_ = SIZE{std::min(_px(480), static_cast<int>(work.w) - 32),
                          std::min(_px(400), static_cast<int>(work.h) - 64)};
     // Everything is made again at the new size: the frame, the page, the pictures.
-    if (frame_) retired_frames_.push_back(std::move(frame_));
+    pages_->retire_frame();
     render();
 }
 

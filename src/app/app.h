@@ -19,14 +19,13 @@
 #include "app/startup.h"
 #include "shell/management/shell.h"
 #include "ui/controls/control_factory.h"
-#include "ui/main_window/page.h"
+#include "ui/main_window/page_host.h"
 #include "ui/views/view_set.h"
 #include "win/common/win_handles.h"
 
 namespace tessiva {
 
 class ErrorReports;
-class Frame;
 class MainWindow;
 class ModalDialog;
 class NativeServices;
@@ -98,15 +97,15 @@ public:
     ModalDialog* active_dialog() const;
 
     // --- the window's parts (absent before the first render) ---
-    Page* page() const { return page_.get(); }
-    const Frame* frame() const { return frame_.get(); }
-    const std::string& rendered_view() const { return rendered_view_; }
-    bool rendering() const { return rendering_; }
+    Page* page() const { return pages_->page(); }
+    const Frame* frame() const { return pages_->frame(); }
+    const std::string& rendered_view() const { return pages_->rendered_view(); }
+    bool rendering() const { return pages_->rendering(); }
     // Keyboard focus order: every visible, enabled tab stop in reading order.
     std::vector<HWND> focus_order() const;
     void focus_next(bool backwards);
     // Old pages and frames are destroyed once the current message is done.
-    void destroy_retired();
+    void destroy_retired() { pages_->destroy_retired(); }
     LRESULT main_window_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
     // --- the main window for the management core ---
@@ -139,14 +138,9 @@ private:
     std::unique_ptr<NativeServices> native_services_;  // absent in preview mode; closed before the shell goes
     std::unique_ptr<ViewContext> context_;
     std::unique_ptr<Notice> notice_;
-    std::unique_ptr<Frame> frame_;
-    std::unique_ptr<Page> page_;
+    std::unique_ptr<PageHost> pages_;
     std::string view_ = "home";
-    std::string rendered_view_;
-    bool rendering_ = false;
     std::unique_ptr<ViewSet> views_;
-    std::vector<std::unique_ptr<Page>> retired_pages_;
-    std::vector<std::unique_ptr<Frame>> retired_frames_;
     SIZE minimum_size_{0, 0};
     std::vector<UniqueIcon> icons_;
 };
