@@ -180,6 +180,21 @@ TEST(Highlight, TheDecision) {
     }
 }
 
+TEST(Highlight, WhenOffTheForegroundWindowIsNotAskedFor) {
+    Harness h;
+    h.shell->config["highlight"]["enabled"] = false;
+    h.desktop.foreground = h.window();
+    h.highlight.shown = true;
+    h.desktop.foreground_queries = 0;
+    h.shell->update_highlight();
+    EXPECT_FALSE(h.highlight.shown);
+    EXPECT_EQ(h.desktop.foreground_queries, 0);
+    h.shell->config["highlight"]["enabled"] = true;
+    h.shell->update_highlight();
+    EXPECT_TRUE(h.highlight.shown);
+    EXPECT_EQ(h.desktop.foreground_queries, 1);
+}
+
 TEST(Highlight, ScalesWithTheWindowsDpi) {
     for (auto [dpi, scale] : {std::pair{144u, 1.5}, std::pair{96u, 1.0}, std::pair{0u, 1.0}}) {
         Harness h;

@@ -46,6 +46,7 @@ public:
 
     DisplayList displays;
     WindowHandle foreground = 0;
+    int foreground_queries = 0;
     unsigned dpi = 96;
     std::uint32_t own_pid = 1;
 
@@ -83,7 +84,10 @@ public:
     bool is_zoomed(WindowHandle hwnd) override;
     bool is_iconic(WindowHandle hwnd) override;
     void show_window(WindowHandle hwnd, ShowCommand command) override;
-    WindowHandle foreground_window() override { return foreground; }
+    WindowHandle foreground_window() override {
+        ++foreground_queries;
+        return foreground;
+    }
     unsigned dpi_for_window(WindowHandle hwnd) override { return dpi; }
 
 private:

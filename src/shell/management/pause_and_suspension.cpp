@@ -91,9 +91,14 @@ void Shell::update_highlight() {
     if (!highlight || !native) return;
     DesktopPort& d = *services.desktop;
     const Json& style = config.contains("highlight") ? config.at("highlight") : Json::object();
+    // Off is the default: asking the system for the foreground window on
+    // every tick would cost a round trip 33 times a second for nothing.
+    if (!truthy(style.value("enabled", Json(false)))) {
+        highlight->hide();
+        return;
+    }
     const WindowHandle foreground = d.foreground_window();
-    if (!truthy(style.value("enabled", Json(false))) || !d.eligible(foreground, true) || d.is_iconic(foreground) ||
-        d.is_zoomed(foreground)) {
+    if (!d.eligible(foreground, true) || d.is_iconic(foreground) || d.is_zoomed(foreground)) {
         highlight->hide();
         return;
     }
