@@ -1,0 +1,65 @@
+#pragma once
+// The zone editor's pictures: the frozen desktop blended with the shade and
+// fill colours (once per opening), and each zone's patch — the tinted
+// desktop inside a rounded rectangle with an outline in the zone's ink, the
+// shaded desktop showing through its corners.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "imaging/raster/raster.h"
+#include "imaging/raster/shapes.h"
+
+namespace tessiva {
+
+// Opaque pixels as a top-down 32-bit DIB holds them: bytes blue, green, red,
+// alpha (255), i.e. 0xAARRGGBB read as a little-endian word.
+struct ScenePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+inline constexpr std::uint32_t pack_pixel(Rgb c) {
+    return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+inline constexpr Rgb unpack_pixel(std::uint32_t p) {
+    return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+}
+
+// screenshot x (1 - weight) + color x weight per channel, rounded to
+// nearest; rgb holds 3 bytes per pixel, top row first. weight is clamped
+// to 0..1.
+ScenePixels blend_with_color(const std::uint8_t* rgb, int width, int height, Rgb color, double weight);
+
+// What a zone's patch is made from; a patch is rebuilt only when it changes.
+struct ZonePatchKey {
+    PixelBox box;           // on the canvas, right and bottom exclusive
+    double radius = 0;
+    int border_width = 1;
+    Rgb ink;
+    friend bool operator==(const ZonePatchKey&, const ZonePatchKey&) = default;
+};
+
+// A patch as runs over the tint picture: fill runs show the tint at the same
+// canvas pixels, outline runs the ink. Rows and columns are relative to the
+// box's top-left corner.
+struct ZonePatch {
+    ZonePatchKey key;
+    double radius = 0;  // the radius actually drawn
+    std::vector<ShapeRun> runs;
+};
+
+// radius := max(0, min(round(radius), (w - 1) / 2, (h - 1) / 2)); a filled
+// rounded rectangle (0, 0)-(w - 1, h - 1) with an outline
+// max(1, round(border_width)) pixels wide.
+std::shared_ptr<const ZonePatch> zone_patch(const ZonePatchKey& key);
+
+// The same patch as a picture: the tint cropped to the box, opaque inside the
+// rounded rectangle, the outline in ink, transparent outside.
+Image rounded_zone_patch(const ScenePixels& tint, PixelBox box, double radius, Rgb ink, double border_width);
+
+}  // namespace tessiva
