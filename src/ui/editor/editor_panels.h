@@ -1,0 +1,128 @@
+#pragma once
+// The editor's two floating panels. Each is a rounded surface drawn on the
+// canvas with a frame window inside it: a "Move" grip on the left and the
+// panel's controls beside it. Pressing the grip, the frame or the surface
+// and dragging moves the panel; arrow keys move it while the grip has the
+// focus. The panel never leaves the display.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "core/editor/panel_placement.h"
+#include "imaging/pictures/editor_scene.h"
+#include "ui/controls/container.h"
+#include "ui/controls/control_factory.h"
+#include "ui/controls/layout.h"
+
+namespace tessiva {
+
+class PanelListener {
+public:
+    virtual ~PanelListener() = default;
+    // Screen coordinates of the pointer.
+    virtual void panel_press(PanelSide side, POINT pointer) = 0;
+    virtual void panel_motion(PanelSide side, POINT pointer) = 0;
+    virtual void panel_release(PanelSide side) = 0;
+    virtual void panel_key(PanelSide side, int dx, int dy) = 0;
+    // Escape and Tab on the grip.
+    virtual bool panel_other_key(HWND from, UINT key, bool shift) = 0;
+};
+
+// The frame inside the surface; a press on its background drags the panel.
+class PanelFrame : public Widget {
+public:
+    PanelFrame(UiContext& ui, HWND canvas, std::string background, PanelSide side, PanelListener& listener);
+
+protected:
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    std::string background_;
+    PanelSide side_;
+    PanelListener& listener_;
+};
+
+// The "Move" grip: takes the keyboard focus, shows a ring while it has it.
+class PanelGrip : public Widget {
+public:
+    struct Colors {
+        std::string background, text, secondary, border;
+    };
+    PanelGrip(UiContext& ui, HWND parent, Colors colors, FontSpec font, int padding, PanelSide side,
+              PanelListener& listener);
+    NaturalSize natural(int available_width) override;
+    bool focused() const { return focused_; }
+    std::string text_color() const { return focused_ ? colors_.text : colors_.secondary; }
+
+protected:
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    Colors colors_;
+    FontSpec font_;
+    int padding_;
+    PanelSide side_;
+    PanelListener& listener_;
+    bool focused_ = false;
+};
+
+// Wrapped text whose colour can change (the editor's hint).
+class EditorHint : public Widget {
+public:
+    EditorHint(UiContext& ui, HWND parent, std::string background, FontSpec font, int wrap);
+    void set(const std::string& text, const std::string& color);
+    const std::string& text() const { return text_; }
+    const std::string& color() const { return color_; }
+    NaturalSize natural(int available_width) override;
+
+protected:
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    std::string background_;
+    FontSpec font_;
+    int wrap_;
+    std::string text_;
+    std::string color_;
+};
+
+class FloatingPanel {
+public:
+    FloatingPanel(FamilyControls& controls, HWND canvas, PanelSide side, int width, PanelListener& listener);
+
+    PanelSide side() const { return side_; }
+    // Where the panel's controls go (children of the frame).
+    Container content() { return Container{frame_->hwnd(), surface_color_, content_, store_}; }
+    WidgetStore& store() { return store_; }
+    PanelGrip& grip() { return *grip_; }
+    HWND frame() const { return frame_->hwnd(); }
+
+    PanelPlacement placement;
+    // Lays the panel out on a display of this size; rebuilds the surface
+    // only when the panel's size changed.
+    void position(int screen_width, int screen_height);
+    // The surface picture for the scene, at the panel's place.
+    ScenePanel scene_item() const;
+    RECT bounds() const;
+    bool contains(int x, int y) const;
+    int surface_builds() const { return surface_builds_; }
+    int inset() const { return inset_; }
+
+private:
+    FamilyControls& controls_;
+    PanelSide side_;
+    int inset_;
+    std::string surface_color_;
+    WidgetStore store_;
+    Column content_;
+    Row frame_row_;
+    PanelFrame* frame_ = nullptr;
+    PanelGrip* grip_ = nullptr;
+    std::shared_ptr<const Image> surface_;
+    std::pair<int, int> surface_size_{-1, -1};
+    int surface_builds_ = 0;
+};
+
+}  // namespace tessiva
