@@ -103,12 +103,14 @@ TEST(EditorDrawing, ADragRebuildsOnlyTheDraggedZonesPatch) {
     ZonePatches patches;
     draw_editor(model, OverlayStyle{}, 400, 300, patches, square_labels(), {});
     EXPECT_EQ(patches.builds(), 2u);
-    ASSERT_TRUE(model.press(100, 100));
-    model.motion(110, 100, true);
+    ASSERT_TRUE(model.press(100, 285));  // zone 1's bottom edge
+    model.motion(100, 250, true);
     draw_editor(model, OverlayStyle{}, 400, 300, patches, square_labels(), {});
     EXPECT_EQ(patches.builds(), 3u);
     // Moving it into its neighbour makes both invalid: both change colour.
-    model.motion(200, 100, true);
+    model.release();
+    ASSERT_TRUE(model.press(195, 100));  // its right edge
+    model.motion(260, 100, true);
     const SceneContent scene = draw_editor(model, OverlayStyle{}, 400, 300, patches, square_labels(), {});
     EXPECT_EQ(patches.builds(), 5u);
     EXPECT_EQ(scene.zones[1]->key.ink, INVALID_INK);
