@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "app_fixture.h"
+#include "editor_fixture.h"
+#include "imaging/raster/png.h"
 #include "core/settings/settings_document.h"
 #include "imaging/pictures/preset_preview.h"
 #include "imaging/pictures/app_icon.h"
@@ -109,6 +111,89 @@ TEST(Figures, HighlightFollowingAWindow) {
         highlight_template(extent, pad, thick, spread, radius, Rgb{255, 179, 0}, 100);
         std::printf("figures: highlight template at the maximum style, scale %d: %.1f ms\n", scale,
                     milliseconds_since(t));
+    }
+}
+
+// The display the figures run on: the X screen's size (the Xvfb of the run).
+Rect screen_rect() { return {0, 0, double(GetSystemMetrics(SM_CXSCREEN)), double(GetSystemMetrics(SM_CYSCREEN))}; }
+
+Json four_zones(double margin, double gap) {
+    return preset_json(Json::array({zone_json(0, 0, 0.5, 0.5), zone_json(0.5, 0, 0.5, 0.5), zone_json(0, 0.5, 0.5, 0.5),
+                                    zone_json(0.5, 0.5, 0.5, 0.5)}),
+                       margin, gap);
+}
+
+TEST(Figures, EditorOpeningAndDragStep) {
+    const Rect screen = screen_rect();
+    for (int round = 0; round < 3; ++round) {
+        AppFixture app("figures-editor");
+        RecordingHost host;
+        EditorRequest request;
+        request.preset_name = "Work";
+        request.layout = four_zones(5, 10);
+        request.monitor = display_at(screen);
+        request.owner = app.app->root();
+        auto t = std::chrono::steady_clock::now();
+        auto editor = std::make_unique<Editor>(*app.app, host, request);
+        UpdateWindow(editor->window());
+        const double opening = milliseconds_since(t);
+        // A drag of zone 1's right edge, one pointer move at a time, each
+        // followed by the redraw it causes and the paint.
+        const Rect r = editor->model().display_rects()[0];
+        const int x0 = static_cast<int>(r.right()), y0 = static_cast<int>(r.y + r.h / 2);
+        SendMessageW(editor->window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
+        pump();
+        const int moves = 60;
+        t = std::chrono::steady_clock::now();
+        for (int i = 1; i <= moves; ++i) {
+            SendMessageW(editor->window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x0 - 3 * i, y0));
+            editor->redraw();
+            UpdateWindow(editor->window());
+        }
+        const double step = milliseconds_since(t) / moves;
+        SendMessageW(editor->window(), WM_LBUTTONUP, 0, MAKELPARAM(x0 - 3 * moves, y0));
+        std::printf("figures: editor on %.0f x %.0f: opening (screenshot, shade, tint, first draw and paint) %.1f ms, "
+                    "one pointer move while dragging a handle incl. its redraw and paint %.2f ms\n",
+                    screen.w, screen.h, opening, step);
+        editor.reset();
+        pump();
+    }
+}
+
+// Pictures of the editor to look at, written when TESSIVA_EDITOR_SHOTS names
+// a folder: a selected zone with handles, a snap guide, both panels; a
+// narrow display for the compact layout.
+TEST(Figures, EditorLook) {
+    char folder[MAX_PATH] = {};
+    if (!GetEnvironmentVariableA("TESSIVA_EDITOR_SHOTS", folder, MAX_PATH)) GTEST_SKIP();
+    const double scale = GetDpiForSystem() / 96.0;
+    struct Shot {
+        const char* name;
+        Rect screen;
+    };
+    const Rect full = screen_rect();
+    for (const Shot& shot : {Shot{"editor", full}, Shot{"editor-compact", {0, 0, 640, full.h}}}) {
+        Json preset = four_zones(3, 10);
+        preset["zones"][1] = zone_json(0.55, 0, 0.45, 0.5);  // a gap to snap across
+        EditorFixture f(shot.name, preset, display_at(shot.screen, scale));
+        const Rect r = f.editor->model().display_rects()[0];
+        const int x0 = static_cast<int>(r.right()), y0 = static_cast<int>(r.y + r.h / 2);
+        const Rect next = f.editor->model().display_rects()[1];
+        f.mouse(WM_LBUTTONDOWN, x0, y0, MK_LBUTTON);
+        f.mouse(WM_MOUSEMOVE, static_cast<int>(next.x) - 4, y0, MK_LBUTTON);
+        pump(100);
+        f.mouse(WM_LBUTTONUP, static_cast<int>(next.x) - 4, y0);
+        pump(300);
+        const ScreenPicture picture = capture_screen(shot.screen);
+        const auto png = encode_png(to_image(picture));
+        char dpi[16];
+        std::snprintf(dpi, sizeof dpi, "-%.0fdpi", scale * 96);
+        const std::string path = std::string(folder) + "\\" + shot.name + dpi + ".png";
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr) << path;
+        std::fwrite(png.data(), 1, png.size(), out);
+        std::fclose(out);
+        std::printf("figures: wrote %s\n", path.c_str());
     }
 }
 

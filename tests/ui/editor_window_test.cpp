@@ -64,6 +64,17 @@ TEST(EditorWindow, CoversTheDisplayBorderlessAndOnTop) {
 }
 
 TEST(EditorWindow, ShowsTheDesktopShadedOutsideAndTintedInsideWithOutlinesNumbersAndHandles) {
+    {
+        // The main window stands in the middle of the screenshot, between two
+        // zones: it is shaded, not left out.
+        EditorFixture f("editor-shade", preset_json(Json::array({zone_json(0, 0, 0.3, 1), zone_json(0.7, 0, 0.3, 1)})));
+        RECT main{};
+        GetWindowRect(f.app.app->root(), &main);
+        const int x = (main.left + main.right) / 2, y = (main.top + main.bottom) / 2;
+        ASSERT_NE(blended(f.shot, x, y, Rgb{0, 0, 0}, 0), (Rgb{0, 0, 0}));
+        EXPECT_EQ(f.pixel(x, y), blended(f.shot, x, y, Rgb{0, 0, 0}, 0.5));
+        EXPECT_EQ(f.pixel(300, 500), blended(f.shot, 300, 500, Rgb{255, 255, 255}, 0.2));
+    }
     EditorFixture f("editor-pictures", apart());
     // Between the zones: the shade (black at 50 %).
     EXPECT_EQ(f.pixel(300, 500), blended(f.shot, 300, 500, Rgb{0, 0, 0}, 0.5));

@@ -153,7 +153,10 @@ void Editor::draw() {
     SceneContent content = draw_editor(model_, style_, width_, height_, patches_,
                                        [this](const std::string& text) { return labels_->get(text); },
                                        {top_->scene_item(), bottom_->scene_item()});
-    for (const PixelBox& box : scene_->update(std::move(content))) {
+    std::vector<PixelBox> changed = scene_->update(std::move(content));
+    // The first drawing fills the whole canvas; later ones only what changed.
+    if (draws_ == 0) changed = {PixelBox{0, 0, width_, height_}};
+    for (const PixelBox& box : changed) {
         scene_->render(box, canvas_->bitmap().pixels(), canvas_->bitmap().width());
         canvas_->invalidate(box);
     }
