@@ -87,12 +87,24 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
     services.clock = timers_.get();
     services.timers = timers_.get();
     services.views = this;
-    transient_ = std::make_unique<TransientViews>();
+    transient_ = std::make_unique<TransientViews>(
+        *this, *timers_, window_->hwnd(),
+        [this](HWND owner, const std::string& title, const std::string& text) {
+            if (options_.message_box)
+                options_.message_box(owner, title, text, MB_OK | MB_ICONERROR);
+            else
+                MessageBoxW(owner, widen(text).c_str(), widen(title).c_str(), MB_OK | MB_ICONERROR);
+        },
+        [this] {
+            shell_->show();
+            render();
+        });
     services.transient = transient_.get();
     services.dialogs = dialogs_.get();
     services.store = store_.get();
     if (native_services_) services.desktop = &native_services_->desktop();
     shell_ = std::make_unique<Shell>(native, std::move(document), std::move(displays), services);
+    transient_->attach(*shell_);
     if (native_services_) {
         icons_.push_back(make_icon(system_size(SM_CXSMICON, 16)));
         shortcut_errors = native_services_->attach(*shell_, icons_.back().get());
@@ -283,7 +295,11 @@ TimerId App::schedule(int milliseconds, std::function<void()> call) {
 void App::withdraw_main() { ShowWindow(root(), SW_HIDE); }
 void App::minimize_main() { ShowWindow(root(), SW_MINIMIZE); }
 
-void App::present(ShownWindow) {
+void App::present(ShownWindow which) {
+    if (which == ShownWindow::editor && transient_ && transient_->editor()) {
+        transient_->present_editor();
+        return;
+    }
     HWND main = root();
     if (!main) return;
     if (IsIconic(main) || !IsWindowVisible(main)) ShowWindow(main, SW_RESTORE);

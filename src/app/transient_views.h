@@ -1,20 +1,58 @@
 #pragma once
 // The zone editor and the key-capture window as the management core sees
-// them. Neither exists yet: nothing is ever open and asking for the editor
-// tells the user it is not there.
+// them. The editor is made when the core asks for it and destroyed after it
+// closed, outside its own message handling; the key-capture window does not
+// exist yet, so it is never open.
 
-#include "core/common/errors.h"
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "shell/ports/service_ports.h"
+#include "ui/editor/editor.h"
 
 namespace tessiva {
 
-class TransientViews final : public TransientViewsPort {
+class Shell;
+
+class TransientViews final : public TransientViewsPort, public EditorHost {
 public:
-    bool editor_open() override { return false; }
-    void open_editor() override { throw ValidationError("The desktop editor runs on Windows."); }
-    void close_editor() override {}
+    using ErrorBox = std::function<void(HWND owner, const std::string& title, const std::string& text)>;
+    // owner: the main window; after the editor closed, `closed` runs (the
+    // application shows its main window and renders the current view).
+    TransientViews(FamilyControls& controls, TimerPort& timers, HWND owner, ErrorBox error_box,
+                   std::function<void()> closed);
+    // The management core, made after this object; needed before the editor opens.
+    void attach(Shell& shell) { shell_ = &shell; }
+    ~TransientViews() override;
+
+    bool editor_open() override;
+    void open_editor() override;
+    void close_editor() override;
     bool key_capture_open() override { return false; }
     void close_key_capture() override {}
+
+    // The open editor, or null.
+    Editor* editor() const { return editor_open_ ? editor_.get() : nullptr; }
+    // Restores, raises and focuses the editor's window.
+    void present_editor();
+
+private:
+    void store_preset(const std::string& name, const Json& layout) override;
+    void editor_closed() override;
+    void error_box(HWND owner, const std::string& title, const std::string& text) override;
+
+    FamilyControls& controls_;
+    Shell* shell_ = nullptr;
+    TimerPort& timers_;
+    HWND owner_;
+    ErrorBox error_box_;
+    std::function<void()> closed_;
+    std::unique_ptr<Editor> editor_;
+    bool editor_open_ = false;
+    std::vector<std::unique_ptr<Editor>> retired_;
 };
 
 }  // namespace tessiva
