@@ -45,9 +45,9 @@ void BM_EditorOpeningBlendsAndFirstDraw(benchmark::State& state) {
     const OverlayStyle style;
     std::vector<std::uint32_t> canvas(static_cast<std::size_t>(kWidth) * kHeight);
     for (auto _ : state) {
-        auto shade = std::make_shared<ScenePixels>(blend_with_color(rgb.data(), kWidth, kHeight, style.shade, 0.5));
-        auto tint = std::make_shared<ScenePixels>(blend_with_color(rgb.data(), kWidth, kHeight, style.fill, 0.2));
-        EditorScene scene(shade, tint);
+        ShadeAndTint blends = blend_shade_and_tint(rgb.data(), kWidth, kHeight, style.shade, 0.5, style.fill, 0.2);
+        EditorScene scene(std::make_shared<ScenePixels>(std::move(blends.shade)),
+                          std::make_shared<ScenePixels>(std::move(blends.tint)));
         EditorModel model("P", four_zones(), display());
         ZonePatches patches;
         scene.update(draw_editor(model, style, kWidth, kHeight, patches, labels(), {}));

@@ -154,12 +154,19 @@ TEST(Figures, EditorOpeningAndDragStep) {
         pump();
         const int moves = 60;
         t = std::chrono::steady_clock::now();
+        double in_motion = 0, in_redraw = 0;
         for (int i = 1; i <= moves; ++i) {
+            auto part = std::chrono::steady_clock::now();
             SendMessageW(editor->window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x0 - 3 * i, y0));
+            in_motion += milliseconds_since(part);
+            part = std::chrono::steady_clock::now();
             editor->redraw();
+            in_redraw += milliseconds_since(part);
             UpdateWindow(editor->window());
         }
         const double step = milliseconds_since(t) / moves;
+        std::printf("figures: of a pointer move: motion %.2f ms, redraw %.2f ms, paint %.2f ms\n", in_motion / moves,
+                    in_redraw / moves, step - (in_motion + in_redraw) / moves);
         SendMessageW(editor->window(), WM_LBUTTONUP, 0, MAKELPARAM(x0 - 3 * moves, y0));
         std::printf("figures: editor on %.0f x %.0f: opening (screenshot, shade, tint, first draw and paint) %.1f ms, "
                     "one pointer move while dragging a handle incl. its redraw and paint %.2f ms\n",

@@ -34,6 +34,9 @@ TEST(EditorPictures, BlendMixesTheScreenshotWithTheColourAtTheWeight) {
     EXPECT_EQ(unpack_pixel(tint.at(0, 0)), (Rgb{211, 131, 51}));
     EXPECT_EQ(unpack_pixel(tint.at(1, 0)), (Rgb{51, 51, 51}));
     EXPECT_EQ(tint.at(1, 0) >> 24, 0xFFu);  // opaque
+    const ShadeAndTint both = blend_shade_and_tint(rgb, 2, 1, Rgb{0, 0, 0}, 0.5, Rgb{255, 255, 255}, 0.2);
+    EXPECT_EQ(both.shade.pixels, shade.pixels);
+    EXPECT_EQ(both.tint.pixels, tint.pixels);
 }
 
 TEST(EditorPictures, PatchShowsTheTintInsideTheRoundedBoxWithAnOutline) {
@@ -190,6 +193,17 @@ TEST(EditorScene, AMoveDirtiesStripsAlongTheEdgesOnly) {
     long area = 0;
     for (const PixelBox& b : boxes) area += static_cast<long>(b.width()) * b.height();
     EXPECT_LT(area, 1000L * 800 / 10);  // a tenth of the zone at most
+
+    // Only the right edge moved: only its strip.
+    after.box = {100, 100, 1140, 900};
+    const auto right = patch_change(*zone_patch(before), *zone_patch(after));
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_EQ(right[0].left, 1100 - 9);
+    EXPECT_EQ(right[0].right, 1140);
+    // A new ink changes the outline all round.
+    after = before;
+    after.ink = INVALID_INK;
+    EXPECT_EQ(patch_change(*zone_patch(before), *zone_patch(after)).size(), 4u);
 }
 
 TEST(EditorScene, GuidesAreDashedFourOnFourOff) {

@@ -37,6 +37,31 @@ ScenePixels blend_with_color(const std::uint8_t* rgb, int width, int height, Rgb
     return out;
 }
 
+ShadeAndTint blend_shade_and_tint(const std::uint8_t* rgb, int width, int height, Rgb shade, double shade_weight,
+                                  Rgb fill, double fill_weight) {
+    shade_weight = std::clamp(shade_weight, 0.0, 1.0);
+    fill_weight = std::clamp(fill_weight, 0.0, 1.0);
+    const auto sr = blend_table(shade.r, shade_weight), sg = blend_table(shade.g, shade_weight),
+               sb = blend_table(shade.b, shade_weight);
+    const auto fr = blend_table(fill.r, fill_weight), fg = blend_table(fill.g, fill_weight),
+               fb = blend_table(fill.b, fill_weight);
+    ShadeAndTint out;
+    for (ScenePixels* p : {&out.shade, &out.tint}) {
+        p->width = std::max(0, width);
+        p->height = std::max(0, height);
+        p->pixels.resize(static_cast<std::size_t>(p->width) * p->height);
+    }
+    const std::size_t n = out.shade.pixels.size();
+    std::uint32_t* s = out.shade.pixels.data();
+    std::uint32_t* t = out.tint.pixels.data();
+    for (std::size_t i = 0; i < n; ++i, rgb += 3) {
+        const std::uint8_t r = rgb[0], g = rgb[1], b = rgb[2];
+        s[i] = 0xFF000000u | (std::uint32_t{sr[r]} << 16) | (std::uint32_t{sg[g]} << 8) | sb[b];
+        t[i] = 0xFF000000u | (std::uint32_t{fr[r]} << 16) | (std::uint32_t{fg[g]} << 8) | fb[b];
+    }
+    return out;
+}
+
 std::shared_ptr<const ZonePatch> zone_patch(const ZonePatchKey& key) {
     auto patch = std::make_shared<ZonePatch>();
     patch->key = key;

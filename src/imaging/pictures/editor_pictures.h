@@ -35,6 +35,14 @@ inline constexpr Rgb unpack_pixel(std::uint32_t p) {
 // to 0..1.
 ScenePixels blend_with_color(const std::uint8_t* rgb, int width, int height, Rgb color, double weight);
 
+// Both blends of the editor in one pass over the screenshot.
+struct ShadeAndTint {
+    ScenePixels shade;
+    ScenePixels tint;
+};
+ShadeAndTint blend_shade_and_tint(const std::uint8_t* rgb, int width, int height, Rgb shade, double shade_weight,
+                                  Rgb fill, double fill_weight);
+
 // What a zone's patch is made from; a patch is rebuilt only when it changes.
 struct ZonePatchKey {
     PixelBox box;           // on the canvas, right and bottom exclusive

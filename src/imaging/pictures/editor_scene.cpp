@@ -66,12 +66,16 @@ std::vector<PixelBox> patch_change(const ZonePatch& a, const ZonePatch& b) {
                                                      double(b.key.border_width)}))) + 1;
     const int left = std::min(p.left, q.left), right = std::max(p.right, q.right);
     const int top = std::min(p.top, q.top), bottom = std::max(p.bottom, q.bottom);
-    return {
-        {left, top, std::max(p.left, q.left) + t, bottom},
-        {std::min(p.right, q.right) - t, top, right, bottom},
-        {left, top, right, std::max(p.top, q.top) + t},
-        {left, std::min(p.bottom, q.bottom) - t, right, bottom},
-    };
+    // With the same rounding, outline and ink, only the strips of edges that
+    // moved differ: the middle of an unmoved edge looks the same, and its
+    // corners lie in the strips of the edges beside it.
+    const bool same_look = a.radius == b.radius && a.key.border_width == b.key.border_width && a.key.ink == b.key.ink;
+    std::vector<PixelBox> boxes;
+    if (!same_look || p.left != q.left) boxes.push_back({left, top, std::max(p.left, q.left) + t, bottom});
+    if (!same_look || p.right != q.right) boxes.push_back({std::min(p.right, q.right) - t, top, right, bottom});
+    if (!same_look || p.top != q.top) boxes.push_back({left, top, right, std::max(p.top, q.top) + t});
+    if (!same_look || p.bottom != q.bottom) boxes.push_back({left, std::min(p.bottom, q.bottom) - t, right, bottom});
+    return boxes;
 }
 
 EditorScene::EditorScene(std::shared_ptr<const ScenePixels> shade, std::shared_ptr<const ScenePixels> tint)

@@ -30,11 +30,10 @@ Editor::Editor(FamilyControls& controls, EditorHost& host, EditorRequest request
         if (shot.width <= 0 || shot.height <= 0) throw ValidationError("The display has no area to edit.");
         width_ = shot.width;
         height_ = shot.height;
-        auto shade = std::make_shared<ScenePixels>(
-            blend_with_color(shot.rgb.data(), width_, height_, style_.shade, style_.shade_opacity / 100));
-        auto tint = std::make_shared<ScenePixels>(
-            blend_with_color(shot.rgb.data(), width_, height_, style_.fill, style_.fill_opacity / 100));
-        scene_ = std::make_unique<EditorScene>(std::move(shade), std::move(tint));
+        ShadeAndTint blends = blend_shade_and_tint(shot.rgb.data(), width_, height_, style_.shade,
+                                                   style_.shade_opacity / 100, style_.fill, style_.fill_opacity / 100);
+        scene_ = std::make_unique<EditorScene>(std::make_shared<ScenePixels>(std::move(blends.shade)),
+                                               std::make_shared<ScenePixels>(std::move(blends.tint)));
     }
     labels_ = std::make_unique<LabelMasks>(controls_.ui().font(controls_._font("heading", true)));
     canvas_ = std::make_unique<EditorCanvas>(controls_.ui(), request.owner, model_.screen(), *this);
@@ -172,7 +171,12 @@ void Editor::redraw() {
 void Editor::sync_values() {
     if (closed_) return;
     const auto texts = model_.values();
-    for (std::size_t i = 0; i < 4; ++i) fields_[i]->set_text(texts[i]);
+    for (std::size_t i = 0; i < 4; ++i) {
+        // A field the user typed in is refreshed even when the zone did not change.
+        if (texts[i] == values_[i] && fields_[i]->text() == texts[i]) continue;
+        fields_[i]->set_text(texts[i]);
+        values_[i] = texts[i];
+    }
 }
 
 // --- pointer ---

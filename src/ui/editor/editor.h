@@ -137,6 +137,7 @@ private:
     std::unique_ptr<FloatingPanel> top_;
     std::unique_ptr<FloatingPanel> bottom_;
     std::array<RoundedEntry*, 4> fields_{};
+    std::array<std::string, 4> values_;  // what the fields were last given
     std::vector<RoundedButton*> buttons_;
     EditorHint* hint_ = nullptr;
     std::optional<PanelDrag> panel_drag_;
