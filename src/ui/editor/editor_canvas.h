@@ -42,7 +42,7 @@ private:
     int height_;
     std::uint32_t* bits_ = nullptr;
     UniqueMemoryDc dc_;
-    UniqueGdiObject bitmap_;
+    UniqueBitmap bitmap_;
     HGDIOBJ previous_ = nullptr;
 
 public:

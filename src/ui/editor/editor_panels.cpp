@@ -125,7 +125,7 @@ LRESULT PanelGrip::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             RECT all{0, 0, paint.width(), paint.height()};
             fill_rect(dc, all, colors_.background);
             if (focused_) {
-                UniqueGdiObject pen(CreatePen(PS_SOLID, 1, colorref(colors_.border)));
+                UniquePen pen(CreatePen(PS_SOLID, 1, colorref(colors_.border)));
                 SelectedObject p(dc, pen.get());
                 SelectedObject b(dc, GetStockObject(NULL_BRUSH));
                 Rectangle(dc, 0, 0, all.right, all.bottom);
