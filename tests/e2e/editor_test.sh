@@ -45,6 +45,15 @@ click_on() {
   xdotool mousemove $((ox + x + w / 2)) $((oy + y + h / 2)); sleep 0.3
   xdotool click 1; sleep 0.5
 }
+# until_visible TITLE [TEXT] — waits (up to about a minute) until the window is shown.
+until_visible() {
+  local i
+  for i in $(seq 1 12); do
+    [ "$(where "$@" | awk '{print $5}')" = 1 ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
 amber_at() {  # SHOT X Y — true when the desktop pixel is the outline colour
   local ox oy c
   read -r ox oy < <(desktop_origin)
@@ -53,11 +62,14 @@ amber_at() {  # SHOT X Y — true when the desktop pixel is the outline colour
 }
 
 on_desktop "$e2e_build/tessiva.exe" --config "$(winpath "$settings")"
-sleep 10
+sleep 5
+until_visible Tessiva "Edit preset" || fail "the main window with Edit preset did not appear"
+sleep 2
 
 # 1. "Edit preset" on the home view opens the editor over the display.
 click_on Tessiva "Edit preset"
-sleep 1.5
+until_visible "Tessiva editor" || fail "Edit preset did not open the editor"
+sleep 1
 editor="$(where "Tessiva editor")"
 [ "$editor" = "0 0 1920 1080 1" ] || fail "the editor does not cover the display: $editor"
 echo "ok: Edit preset opened the editor at $editor"
@@ -104,8 +116,10 @@ echo "ok: split, typed and saved: $(python3 -c "import json,sys; print(json.load
 # 4. Ctrl+Alt+E opens it again; Escape after edits leaves the file untouched.
 cp "$settings" "$e2e_dir/saved.json"
 sleep 1
-xdotool key ctrl+alt+e; sleep 1.5
-[ "$(where "Tessiva editor")" = "0 0 1920 1080 1" ] || fail "Ctrl+Alt+E did not open the editor"
+xdotool key ctrl+alt+e
+until_visible "Tessiva editor" || fail "Ctrl+Alt+E did not open the editor"
+sleep 1
+[ "$(where "Tessiva editor")" = "0 0 1920 1080 1" ] || fail "the editor opened by Ctrl+Alt+E does not cover the display"
 click_on "Tessiva editor" "Four zones"
 read -r ox oy < <(desktop_origin)
 xdotool mousemove $((ox + 300)) $((oy + 300)); sleep 0.2
