@@ -96,6 +96,8 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
                 MessageBoxW(owner, widen(text).c_str(), widen(title).c_str(), MB_OK | MB_ICONERROR);
         },
         [this] {
+            // Quitting closes an open editor too; the main window stays hidden then.
+            if (!shell_->running) return;
             shell_->show();
             render();
         });

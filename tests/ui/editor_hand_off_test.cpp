@@ -100,5 +100,16 @@ TEST(EditorHandOff, ShowBringsTheOpenEditorForward) {
     pump(50);
 }
 
+TEST(EditorHandOff, QuittingClosesTheEditorWithoutShowingTheMainWindow) {
+    AppFixture f("hand-off-quit", kSettings);
+    TransientViews& views = transient(f);
+    ShowWindow(f.app->root(), SW_HIDE);
+    views.open_editor();
+    f.app->quit();
+    EXPECT_FALSE(views.editor_open());
+    EXPECT_FALSE(IsWindowVisible(f.app->root()));
+    pump(50);
+}
+
 }  // namespace
 }  // namespace tessiva::testing
