@@ -97,7 +97,7 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
         },
         [this] {
             // Quitting closes an open editor too; the main window stays hidden then.
-            if (!shell_->running) return;
+            if (!shell_->running()) return;
             shell_->show();
             render();
         });
