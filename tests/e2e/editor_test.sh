@@ -27,14 +27,20 @@ cat >"$settings" <<'JSON'
 }
 JSON
 
-probe="$e2e_build/tests/window_probe_program.exe"
+# One probe answers where Tessiva's windows are; it starts before Tessiva.
+probe_dir="$e2e_dir/probe"; mkdir -p "$probe_dir"
+on_desktop "$e2e_build/tests/window_probe_program.exe" "$(winpath "$probe_dir")"
+stop_probe() { : >"$probe_dir/stop"; }
+trap 'stop_probe; e2e_cleanup' EXIT
 # where TITLE [TEXT] — "x y w h visible" of a window of Tessiva, or "none".
 where() {
-  local out="$e2e_dir/probe-$RANDOM.txt"
-  on_desktop "$probe" "$@" "$(winpath "$out")"
-  wait_for "$out" 15 || { echo "none"; return; }
-  sleep 0.2
-  tr -d '\r' <"$out"
+  local i
+  rm -f "$probe_dir/answer"
+  if [ $# -eq 2 ]; then printf '%s\t%s\n' "$1" "$2" >"$probe_dir/question.part"
+  else printf '%s\n' "$1" >"$probe_dir/question.part"; fi
+  mv "$probe_dir/question.part" "$probe_dir/question"
+  for i in $(seq 1 100); do [ -s "$probe_dir/answer" ] && break; sleep 0.1; done
+  if [ -s "$probe_dir/answer" ]; then tr -d '\r' <"$probe_dir/answer"; else echo none; fi
 }
 # click_on TITLE TEXT — a real click in the middle of a control.
 click_on() {
@@ -45,10 +51,10 @@ click_on() {
   xdotool mousemove $((ox + x + w / 2)) $((oy + y + h / 2)); sleep 0.3
   xdotool click 1; sleep 0.5
 }
-# until_visible TITLE [TEXT] — waits (up to about a minute) until the window is shown.
+# until_visible TITLE [TEXT] — waits (up to about 20 s) until the window is shown.
 until_visible() {
   local i
-  for i in $(seq 1 12); do
+  for i in $(seq 1 40); do
     [ "$(where "$@" | awk '{print $5}')" = 1 ] && return 0
     sleep 0.5
   done
@@ -61,6 +67,7 @@ amber_at() {  # SHOT X Y — true when the desktop pixel is the outline colour
   [ "${c:0:6}" = "FFB300" ]
 }
 
+sleep 3
 on_desktop "$e2e_build/tessiva.exe" --config "$(winpath "$settings")"
 sleep 5
 until_visible Tessiva "Edit preset" || fail "the main window with Edit preset did not appear"
@@ -68,7 +75,10 @@ sleep 2
 
 # 1. "Edit preset" on the home view opens the editor over the display.
 click_on Tessiva "Edit preset"
-until_visible "Tessiva editor" || fail "Edit preset did not open the editor"
+if ! until_visible "Tessiva editor"; then
+  [ -n "${TESSIVA_E2E_SHOTS:-}" ] && import -window root "$TESSIVA_E2E_SHOTS/no-editor.png"
+  fail "Edit preset did not open the editor (button at $(where Tessiva "Edit preset"))"
+fi
 sleep 1
 editor="$(where "Tessiva editor")"
 [ "$editor" = "0 0 1920 1080 1" ] || fail "the editor does not cover the display: $editor"

@@ -1,14 +1,20 @@
 // A program of the end-to-end tests that tells where a window of another
-// process is, so that real input (xdotool) can aim at it:
-//   window_probe_program TITLE [CONTROL_TEXT] OUT
-// finds the top-level window titled TITLE and, when CONTROL_TEXT is given,
-// its descendant window showing that text; writes "x y w h visible" (screen
-// rectangle, visible 1 or 0) to OUT, or "none" when it is not found within
-// five seconds.
+// process is, so that real input (xdotool) can aim at it. It is started once
+// in the test's virtual desktop before Tessiva (starting programs there
+// later re-applies the desktop's size, which Tessiva takes for a display
+// change) and answers questions through files in a folder:
+//   window_probe_program FOLDER
+// A question is FOLDER\question holding "TITLE" or "TITLE<TAB>CONTROL_TEXT"
+// (UTF-8): the top-level window titled TITLE and, with CONTROL_TEXT, its
+// descendant showing that text. The answer replaces the question as
+// FOLDER\answer: "x y w h visible" (screen rectangle, visible 1 or 0) or
+// "none". The program ends when FOLDER\stop appears.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -40,28 +46,50 @@ HWND find(const std::wstring& title, const std::wstring& control) {
     return search.found;
 }
 
+std::wstring wide(const std::string& utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::wstring w(static_cast<size_t>(n > 0 ? n - 1 : 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, w.data(), n);
+    return w;
+}
+
+bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void answer(const std::wstring& folder) {
+    const std::wstring question = folder + L"\\question";
+    std::string line;
+    {
+        std::ifstream in(question.c_str(), std::ios::binary);
+        std::getline(in, line);
+    }
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    const auto tab = line.find('\t');
+    const std::wstring title = wide(line.substr(0, tab));
+    const std::wstring control = tab == std::string::npos ? L"" : wide(line.substr(tab + 1));
+    char text[128] = "none\n";
+    if (HWND hwnd = find(title, control)) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        std::snprintf(text, sizeof text, "%ld %ld %ld %ld %d\n", r.left, r.top, r.right - r.left, r.bottom - r.top,
+                      IsWindowVisible(hwnd) ? 1 : 0);
+    }
+    const std::wstring partial = folder + L"\\answer.part";
+    {
+        std::ofstream out(partial.c_str(), std::ios::binary);
+        out << text;
+    }
+    DeleteFileW(question.c_str());
+    MoveFileExW(partial.c_str(), (folder + L"\\answer").c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    const int argc = __argc;
-    wchar_t** argv = __wargv;
-    if (argc != 3 && argc != 4) return 2;
-    const std::wstring title = argv[1], control = argc == 4 ? argv[2] : L"", out = argv[argc - 1];
-    HWND hwnd = nullptr;
-    for (int i = 0; i < 50 && !hwnd; ++i) {
-        hwnd = find(title, control);
-        if (!hwnd) Sleep(100);
+    if (__argc != 2) return 2;
+    const std::wstring folder = __wargv[1];
+    while (!exists(folder + L"\\stop")) {
+        if (exists(folder + L"\\question")) answer(folder);
+        Sleep(50);
     }
-    FILE* file = _wfopen(out.c_str(), L"w");
-    if (!file) return 1;
-    if (!hwnd) {
-        std::fprintf(file, "none\n");
-    } else {
-        RECT r{};
-        GetWindowRect(hwnd, &r);
-        std::fprintf(file, "%ld %ld %ld %ld %d\n", r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     IsWindowVisible(hwnd) ? 1 : 0);
-    }
-    std::fclose(file);
     return 0;
 }
