@@ -13,18 +13,24 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 desktop_pids=()
 
 # start_xvfb [WIDTHxHEIGHT] — exports DISPLAY of a new private display.
+# Xvfb picks a free display number itself (-displayfd), so two runs that
+# start at the same moment never end up on one display.
 start_xvfb() {
-  local size="${1:-1920x1080}" n=91
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -nolisten unix >/dev/null 2>&1 </dev/null &
+  local size="${1:-1920x1080}" fifo n=""
+  fifo="$(mktemp -u "${TMPDIR:-/tmp}/tessiva-xvfb.XXXXXX")"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -nolisten unix 3>"$fifo" >/dev/null 2>&1 </dev/null &
   desktop_pids+=($!)
+  read -r -t 20 n <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$n" ]; then echo "desktop: Xvfb did not start" >&2; return 1; fi
   export DISPLAY=":$n"
   local i
   for i in $(seq 1 100); do
     if xdpyinfo >/dev/null 2>&1; then return 0; fi
     sleep 0.1
   done
-  echo "desktop: Xvfb on :$n did not start" >&2
+  echo "desktop: Xvfb on :$n did not answer" >&2
   return 1
 }
 
