@@ -2,6 +2,7 @@
 // its program (optionally with Keep), and reapplying a rule.
 #include "core/common/errors.h"
 #include "shell/placement/placement_controller.h"
+#include "shell/placement/rule_list.h"
 
 namespace tessiva {
 
@@ -13,13 +14,11 @@ const char* const PLACED_ONCE = "Placed by you; saved opening rules remain uncha
 const char* const ENABLE_FIRST = "Enable this rule before reapplying it.";
 const char* const NO_WINDOW_OPEN = "This program has no ordinary window open. The rule applies when it opens.";
 
-// The centre of a zone of the preset, in the preset's normalised space.
-Json zone_centre(const Json& layout, std::size_t index) {
+// The zones of the selected preset; none when it lacks the list.
+const Json& zones_of(const Json& layout) {
+    static const Json none;
     auto zones = layout.find("zones");
-    if (zones == layout.end() || !zones->is_array() || index >= zones->size())
-        throw ValidationError("That zone is no longer available.");
-    const Rect zone = _rect((*zones)[index]);
-    return Json::array({zone.x + zone.w / 2, zone.y + zone.h / 2});
+    return zones == layout.end() ? none : *zones;
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ bool PlacementController::assign(WindowHandle hwnd, std::size_t index, bool reme
             shell_.notice(NO_IDENTITY);
             return false;
         }
-        Json target = zone_centre(shell_.layout(), index);
+        Json target = zone_centre_target(zones_of(shell_.layout()), index);
         Json& list = rules_for_writing();
         Json* rule = nullptr;
         for (Json& candidate : list) {
