@@ -12,7 +12,10 @@
 namespace tessiva {
 
 ScrollBar::ScrollBar(UiContext& ui, HWND parent, std::function<void(int)> moved)
-    : Widget(ui), trough_(ui.palette.BG), thumb_colour_(ui.palette.MUTED), moved_(std::move(moved)) {
+    : ScrollBar(ui, parent, std::move(moved), ui.palette.BG) {}
+
+ScrollBar::ScrollBar(UiContext& ui, HWND parent, std::function<void(int)> moved, std::string trough)
+    : Widget(ui), trough_(std::move(trough)), thumb_colour_(ui.palette.MUTED), moved_(std::move(moved)) {
     create_panel(parent, WS_CHILD | WS_VISIBLE);
 }
 

@@ -14,6 +14,8 @@ class ScrollBar : public Widget {
 public:
     // moved is called with the new top offset when the user drags or clicks.
     ScrollBar(UiContext& ui, HWND parent, std::function<void(int)> moved);
+    // The same on another trough colour (a list on a card).
+    ScrollBar(UiContext& ui, HWND parent, std::function<void(int)> moved, std::string trough);
 
     // Body height, visible height and current offset.
     void set_range(int content, int visible, int offset);
