@@ -17,7 +17,8 @@
 // Messages the tests post to any of its windows:
 //   WM_APP+1 (wParam ms): stop pumping messages for that long (hung);
 //   WM_APP+2 (wParam count, lParam event): raise that WinEvent count times;
-//   WM_APP+3 (wParam event, lParam object): raise it for a child object.
+//   WM_APP+3 (wParam event, lParam object): raise it for a child object;
+//   WM_APP+5 (lParam x, y as MAKELPARAM): move itself there, keeping its size.
 // --wait-instance SECONDS: no window; waits until a running Tessiva of this
 // user holds its single-instance mutex, exiting 0 then and 1 on time-out.
 // Without arguments it stands in for an uninstaller: it creates the file
@@ -189,6 +190,10 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
         return 0;
     case WM_APP + 4:
         NotifyWinEvent(static_cast<DWORD>(wparam), hwnd, OBJID_WINDOW, static_cast<LONG>(lparam));
+        return 0;
+    case WM_APP + 5:
+        SetWindowPos(hwnd, nullptr, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     case WM_DESTROY:
         if (data->program->show_destroy_shim)

@@ -1,0 +1,222 @@
+// A program of the end-to-end tests that looks at the windows on its
+// desktop and writes what it finds to a file (--out FILE), one line per
+// request, so shell scripts can aim real input at Tessiva's controls:
+//   --find TEXT / --find-prefix TEXT [N]: the N-th (from 0) visible control
+//       of the Tessiva main window whose text equals / starts with TEXT, as
+//       "x y w h shown" in desktop pixels; shown is 1 when the control's centre
+//       is not covered, 0 otherwise; "none" when there is no such control;
+//   --row TEXT: the list row containing TEXT, the same way;
+//   --rows: the list's rows, "row: TEXT" each, the selected one marked "*";
+//   --texts: every visible control's class and text, for diagnosis;
+//   --rects TITLE: "x y w h" of every visible top-level window with that title;
+//   --raise: brings the Tessiva main window to the front;
+//   --post-move TITLE X Y: asks the test window with that title to move itself
+//       (WM_APP+5), as a program that moves its own window does.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const std::wstring& w) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::wstring text_of(HWND hwnd) {
+    wchar_t buffer[1024] = {};
+    GetWindowTextW(hwnd, buffer, 1024);
+    return buffer;
+}
+
+std::wstring class_of(HWND hwnd) {
+    wchar_t buffer[64] = {};
+    GetClassNameW(hwnd, buffer, 64);
+    return buffer;
+}
+
+HWND main_window() {
+    struct Search {
+        HWND found = nullptr;
+    } search;
+    EnumWindows(
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            if (IsWindowVisible(hwnd) && text_of(hwnd) == L"Tessiva") {
+                reinterpret_cast<Search*>(data)->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<HWND> controls(HWND root) {
+    std::vector<HWND> out;
+    if (!root) return out;
+    EnumChildWindows(
+        root,
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            if (IsWindowVisible(hwnd)) reinterpret_cast<std::vector<HWND>*>(data)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&out));
+    return out;
+}
+
+// Whether the point of the desktop shows this window (or one of its children).
+bool shows(HWND hwnd, POINT p) {
+    HWND at = WindowFromPoint(p);
+    return at && (at == hwnd || IsChild(hwnd, at));
+}
+
+std::string rect_line(HWND hwnd, RECT r) {
+    POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+           std::to_string(r.bottom - r.top) + " " + (shows(hwnd, centre) ? "1" : "0");
+}
+
+std::string find(const std::wstring& text, bool prefix, int nth) {
+    for (HWND hwnd : controls(main_window())) {
+        std::wstring t = text_of(hwnd);
+        bool match = prefix ? t.compare(0, text.size(), text) == 0 : t == text;
+        if (!match || nth-- > 0) continue;
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        return rect_line(hwnd, r);
+    }
+    return "none";
+}
+
+HWND list_box() {
+    for (HWND hwnd : controls(main_window()))
+        if (lstrcmpiW(class_of(hwnd).c_str(), L"ListBox") == 0) return hwnd;
+    return nullptr;
+}
+
+std::wstring row_text(HWND list, int i) {
+    LRESULT n = SendMessageW(list, LB_GETTEXTLEN, i, 0);
+    if (n == LB_ERR || n <= 0) return {};
+    std::wstring t(static_cast<size_t>(n) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(t.data()));
+    t.resize(static_cast<size_t>(n));
+    return t;
+}
+
+std::string row(const std::wstring& text) {
+    HWND list = list_box();
+    if (!list) return "none";
+    int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        if (row_text(list, i).find(text) == std::wstring::npos) continue;
+        RECT r{};
+        if (SendMessageW(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)) == LB_ERR) return "none";
+        MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        RECT client{};
+        GetClientRect(list, &client);
+        MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        // A row scrolled out of the list's client area is not shown.
+        if (r.top < client.top || r.bottom > client.bottom) return rect_line(nullptr, RECT{0, 0, 0, 0});
+        return rect_line(list, r);
+    }
+    return "none";
+}
+
+std::vector<std::string> rows() {
+    std::vector<std::string> out;
+    HWND list = list_box();
+    if (!list) return out;
+    int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    int selected = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+    for (int i = 0; i < count; ++i) out.push_back(std::string(i == selected ? "*" : "") + "row: " + utf8(row_text(list, i)));
+    return out;
+}
+
+std::vector<std::string> texts() {
+    std::vector<std::string> out;
+    for (HWND hwnd : controls(main_window())) out.push_back(utf8(class_of(hwnd)) + ": " + utf8(text_of(hwnd)));
+    return out;
+}
+
+std::vector<std::string> rects(const std::wstring& title) {
+    struct Search {
+        std::wstring title;
+        std::vector<std::string> lines;
+    } search{title, {}};
+    EnumWindows(
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (IsWindowVisible(hwnd) && text_of(hwnd) == s->title) {
+                RECT r{};
+                GetWindowRect(hwnd, &r);
+                s->lines.push_back(std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                                   std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top));
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.lines;
+}
+
+void raise() {
+    HWND hwnd = main_window();
+    if (!hwnd) return;
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(hwnd);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    std::vector<std::string> lines;
+    std::wstring out;
+    for (int i = 1; i < __argc; ++i) {
+        std::wstring a = __wargv[i];
+        auto next = [&]() -> std::wstring { return i + 1 < __argc ? __wargv[++i] : L""; };
+        auto number_follows = [&] { return i + 1 < __argc && __wargv[i + 1][0] >= L'0' && __wargv[i + 1][0] <= L'9'; };
+        if (a == L"--out") out = next();
+        else if (a == L"--find" || a == L"--find-prefix") {
+            std::wstring text = next();
+            int nth = number_follows() ? _wtoi(next().c_str()) : 0;
+            lines.push_back(find(text, a == L"--find-prefix", nth));
+        } else if (a == L"--row") lines.push_back(row(next()));
+        else if (a == L"--rows") for (auto& l : rows()) lines.push_back(l);
+        else if (a == L"--texts") for (auto& l : texts()) lines.push_back(l);
+        else if (a == L"--rects") for (auto& l : rects(next())) lines.push_back(l);
+        else if (a == L"--raise") raise();
+        else if (a == L"--post-move") {
+            std::wstring title = next();
+            int x = _wtoi(next().c_str()), y = _wtoi(next().c_str());
+            struct Search {
+                std::wstring title;
+                HWND found = nullptr;
+            } search{title};
+            EnumWindows(
+                [](HWND hwnd, LPARAM data) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(data);
+                    if (IsWindowVisible(hwnd) && text_of(hwnd) == s->title) {
+                        s->found = hwnd;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            lines.push_back(search.found && PostMessageW(search.found, WM_APP + 5, 0, MAKELPARAM(x, y)) ? "posted"
+                                                                                                  : "none");
+        }
+    }
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    if (out.empty()) return 0;
+    std::wstring temp = out + L".tmp";
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+    MoveFileExW(temp.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING);
+    return 0;
+}
