@@ -12,6 +12,7 @@
 //   --raise: brings the Tessiva main window to the front;
 //   --post-move TITLE X Y: asks the test window with that title to move itself
 //       (WM_APP+5), as a program that moves its own window does.
+// The file ends with the line "end", so a reader knows it is complete.
 #include <windows.h>
 
 #include <string>
@@ -171,6 +172,8 @@ void raise() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Desktop pixels, whatever the system's DPI.
+    SetProcessDPIAware();
     std::vector<std::string> lines;
     std::wstring out;
     for (int i = 1; i < __argc; ++i) {
@@ -208,6 +211,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                                                                                                   : "none");
         }
     }
+    lines.push_back("end");
     std::string text;
     for (const auto& l : lines) text += l + "\n";
     if (out.empty()) return 0;

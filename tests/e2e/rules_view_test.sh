@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# The Windows & rules view of the real tessiva.exe in Wine's "shell" desktop,
+# driven with xdotool against windows of other processes (the test window
+# program, a copy of it under another name, and Wine's notepad):
+#   1. placing a window once moves it into the chosen zone;
+#   2. Remember then Keep holds notepad in its zone, and a new notepad window
+#      opens there;
+#   3. a window of a Keep program that moves itself is put back;
+#   4. dragging a Keep window away by hand releases it, with the controller's
+#      status text in the view;
+#   5. raising a Keep rule above another whose point shares its zone moves the
+#      promoted program in and the other one out.
+# The preset is four quadrants without margins or gaps, so the zones of the
+# 1920 x 1060 work area are plain quarters.
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# Wine shows the taskbar of a desktop named "shell" from the start, so the work
+# area never changes under Tessiva. Plain starts join that desktop too, so the
+# probe runs without re-applying the desktop's size.
+e2e_desktop=shell
+"$WINE_BIN" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
+"$WINE_BIN" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1920x1080 /f >/dev/null 2>&1
+# Notepad reopens where it was last closed; the test needs its default place.
+"$WINE_BIN" reg delete 'HKCU\Software\Microsoft\Notepad' /f >/dev/null 2>&1
+rules_cleanup() {
+  "$WINE_BIN" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1
+  e2e_cleanup
+}
+trap rules_cleanup EXIT
+
+zone1="0 0 960 530"; zone2="960 0 960 530"; zone3="0 530 960 530"
+settings="$e2e_dir/settings.json"
+cat >"$settings" <<'JSON'
+{
+  "schema": 3,
+  "selected": "Quadrants",
+  "slots": ["Quadrants", null, null, null, null, null, null, null, null],
+  "placement": {"enabled": false, "overflow_target": [0.25, 0.25]},
+  "layouts": {
+    "Quadrants": {
+      "zones": [
+        {"x": 0, "y": 0, "w": 0.5, "h": 0.5}, {"x": 0.5, "y": 0, "w": 0.5, "h": 0.5},
+        {"x": 0, "y": 0.5, "w": 0.5, "h": 0.5}, {"x": 0.5, "y": 0.5, "w": 0.5, "h": 0.5}
+      ],
+      "margins": {"left": 0, "right": 0, "top": 0, "bottom": 0},
+      "gap": 0
+    }
+  }
+}
+JSON
+
+report_a="$e2e_dir/a.txt"; report_b="$e2e_dir/b.txt"
+# A second program: the same test window under another executable name.
+cp "$e2e_build/tests/test_window_program.exe" "$e2e_dir/other_program.exe"
+on_desktop "$e2e_build/tests/test_window_program.exe" --movesize-shim --report "$(winpath "$report_a")" \
+  --window "title=Rules A;x=1450;y=650;w=420;h=320;show=normal"
+on_desktop "$e2e_dir/other_program.exe" --movesize-shim --report "$(winpath "$report_b")" \
+  --window "title=Rules B;x=1500;y=720;w=400;h=300;show=normal"
+wait_for "$report_a" 90 || fail "the first test window did not start"
+wait_for "$report_b" 30 || fail "the second test window did not start"
+on_desktop notepad.exe
+sleep 2
+
+probe_out="$e2e_dir/probe.txt"
+# probe ARGS... — runs the probe on the desktop and prints what it found.
+probe() {
+  rm -f "$probe_out"
+  "$WINE_BIN" "$e2e_build/tests/ui_probe_program.exe" --out "$(winpath "$probe_out")" "$@" \
+    </dev/null >>"$e2e_dir/wine.log" 2>&1
+  local i
+  for i in $(seq 1 100); do grep -q '^end$' "$probe_out" 2>/dev/null && break; sleep 0.1; done
+  grep -v '^end$' "$probe_out"
+}
+
+# until_true SECONDS COMMAND... — polls the command every 0.2 s.
+until_true() {
+  local limit=$(( $1 * 5 )) i; shift
+  for i in $(seq 1 "$limit"); do "$@" && return 0; sleep 0.2; done
+  return 1
+}
+
+click_point() {
+  local ox oy
+  read -r ox oy < <(desktop_origin)
+  xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.15
+  xdotool click 1; sleep 0.3
+}
+
+# click_control FIND_MODE TEXT [N] — clicks a control of the main window found
+# by the probe (--find or --find-prefix), scrolling the page until it shows.
+click_control() {
+  local mode="$1" text="$2" nth="${3:-0}" x y w h shown attempt tx ty tw th
+  for attempt in $(seq 1 12); do
+    probe --raise >/dev/null
+    read -r x y w h shown < <(probe "$mode" "$text" "$nth")
+    [ "$x" = "none" ] && { sleep 0.5; continue; }
+    if [ "$shown" = "1" ]; then click_point $((x + w / 2)) $((y + h / 2)); return 0; fi
+    read -r tx ty tw th < <(probe --rects Tessiva)
+    xdotool mousemove $(( $(desktop_origin | cut -d' ' -f1) + tx + tw / 2 )) $(( $(desktop_origin | cut -d' ' -f2) + ty + th / 2 ))
+    if [ $((y + h / 2)) -gt $((ty + th / 2)) ]; then xdotool click --repeat 4 5; else xdotool click --repeat 4 4; fi
+    sleep 0.4
+  done
+  fail "no control '$text' could be clicked: $(probe "$mode" "$text" "$nth")"
+}
+
+# select_row TEXT — clicks the window list's row that contains TEXT.
+select_row() {
+  local x y w h shown i
+  for i in $(seq 1 10); do
+    probe --raise >/dev/null
+    read -r x y w h shown < <(probe --row "$1")
+    if [ "$x" != "none" ] && [ "$shown" = "1" ]; then click_point $((x + 40)) $((y + h / 2)); return 0; fi
+    # The list refreshes every 700 ms; the page may also need scrolling to it.
+    click_control --find "Visible windows" >/dev/null 2>&1 || true
+    sleep 0.5
+  done
+  fail "no row with '$1': $(probe --rows)"
+}
+
+# choose_zone N — clicks zone N (from 1) on the zone map. The map shows the
+# 1920 x 1080 screen; the zone's centre is that of its quarter of the work area.
+choose_zone() {
+  local centres=("480 265" "1440 265" "480 795" "1440 795") x y w h shown cx cy px py
+  click_control --find "Zone map"
+  read -r x y w h shown < <(probe --find "Zone map")
+  read -r cx cy <<<"${centres[$(( $1 - 1 ))]}"
+  read -r px py < <(awk -v w="$w" -v h="$h" -v cx="$cx" -v cy="$cy" 'BEGIN {
+    s = (w - 16) / 1920; if ((h - 16) / 1080 < s) s = (h - 16) / 1080
+    printf "%d %d\n", (w - 1920 * s) / 2 + cx * s, (h - 1080 * s) / 2 + cy * s }')
+  click_point $((x + px)) $((y + py))
+  until_true 3 shown_text "Zone $1" || fail "the destination did not become Zone $1"
+}
+
+shown_text() { ! probe --find "$1" | grep -q '^none'; }
+rect_a() { report_rect "$report_a"; }
+rect_b() { report_rect "$report_b"; }
+notepads() { probe --rects "Untitled - Notepad" | sort | uniq -c | sed 's/^ *//'; }
+a_is() { [ "$(rect_a)" = "$1" ]; }
+b_is() { [ "$(rect_b)" = "$1" ]; }
+notepads_are() { [ "$(notepads)" = "$1" ]; }
+
+on_desktop "$e2e_build/tessiva.exe" --config "$(winpath "$settings")"
+until_true 40 shown_text "Windows & rules" || fail "Tessiva's main window did not show"
+click_control --find "Windows & rules"
+until_true 10 shown_text "Place window" || fail "the Windows & rules view did not open: $(probe --texts)"
+echo "ok: the Windows & rules view opened"
+
+# 1. Place once.
+select_row "Rules A"
+choose_zone 2
+click_control --find "Place window"
+until_true 5 a_is "$zone2" || fail "placing once left the window at $(rect_a), expected $zone2"
+until_true 3 shown_text "Opened in zone 2." || fail "no placement status: $(probe --texts | tail -30)"
+! grep -q 'test_window_program' "$settings" || fail "placing once saved a rule"
+echo "ok: Place window moved Rules A into zone 2 -> $(rect_a)"
+
+# 2. Remember then Keep holds notepad, and a new notepad window opens in its zone.
+select_row "Notepad"
+choose_zone 3
+click_control --find-prefix "Keep in zone "  # Keep sets Remember as well
+click_control --find "Place window"
+until_true 5 notepads_are "1 $zone3" || fail "notepad was not kept in zone 3: $(notepads)"
+until_true 5 grep -q '"keep": true' "$settings" || fail "the Keep rule was not saved"
+grep -qi 'notepad' "$settings" || fail "the rule does not name notepad"
+until_true 5 shown_text "1. notepad.exe" || fail "the rule list does not show notepad: $(probe --texts | tail -30)"
+"$WINE_BIN" notepad.exe </dev/null >>"$e2e_dir/wine.log" 2>&1 &
+e2e_pids+=($!)
+until_true 10 notepads_are "2 $zone3" || fail "a new notepad window did not open in zone 3: $(notepads)"
+echo "ok: Remember + Keep hold notepad in zone 3, and a new notepad window opened there"
+
+# 3. A Keep window that moves itself is put back. The move request is shown
+#    to work on a window without a rule first.
+[ "$(probe --post-move "Rules B" 700 400)" = "posted" ] || fail "the move request could not be posted"
+until_true 5 b_is "700 400 400 300" || fail "Rules B did not move itself: $(rect_b)"
+select_row "Rules A"
+choose_zone 1
+click_control --find-prefix "Keep in zone "
+click_control --find "Place window"
+until_true 5 a_is "$zone1" || fail "Rules A was not kept in zone 1: $(rect_a)"
+probe --post-move "Rules A" 300 300 >/dev/null
+until_true 5 a_is "$zone1" || fail "Rules A was not corrected after moving itself: $(rect_a)"
+sleep 1
+a_is "$zone1" || fail "Rules A left zone 1 again: $(rect_a)"
+echo "ok: Rules A moved itself and was put back into zone 1"
+
+# 4. Dragging it away by hand releases it; the view shows the controller's text.
+drag 120 12 520 412
+sleep 2
+read -r ax ay aw ah < <(rect_a)
+[ "$ax $ay" != "0 0" ] || fail "the dragged window was pulled back into its zone"
+[ "$aw $ah" = "960 530" ] || fail "the drag resized the window to $aw x $ah"
+select_row "Rules A"
+released() { probe --texts | grep -qx "TessivaPanel: Released by you $(printf '\xe2\x80\x94') Reapply to keep it in its zone again."; }
+until_true 5 released || fail "no release status: $(probe --texts | tail -30)"
+a_is "$ax $ay $aw $ah" || fail "the released window moved again: $(rect_a)"
+echo "ok: dragging Rules A away released it -> $(rect_a)"
+
+# 5. Rules B with Keep in zone 3, whose point notepad's rule holds: B takes the
+#    nearest free zone; raised above notepad it takes zone 3, notepad moves out.
+select_row "Rules B"
+choose_zone 3
+click_control --find-prefix "Keep in zone "
+click_control --find "Place window"
+until_true 5 b_is "$zone1" || fail "Rules B did not take the free zone 1 below notepad: $(rect_b)"
+notepads_are "2 $zone3" || fail "notepad lost zone 3 to a lower rule: $(notepads)"
+until_true 5 shown_text "3. other_program.exe" || fail "the third rule is missing: $(probe --texts | tail -40)"
+click_control --find Up 1  # the third rule's Up
+until_true 5 shown_text "2. other_program.exe" || fail "the rule did not move up"
+b_is "$zone1" || fail "Rules B moved while still below notepad: $(rect_b)"
+click_control --find Up 0  # now the second rule's Up
+until_true 5 shown_text "1. other_program.exe" || fail "the rule did not reach the top"
+until_true 5 b_is "$zone3" || fail "the promoted program did not move into zone 3: $(rect_b)"
+until_true 5 notepads_are "2 $zone1" || fail "notepad did not move to the free zone: $(notepads)"
+echo "ok: raising Rules B above notepad moved it into zone 3 and notepad to zone 1"
