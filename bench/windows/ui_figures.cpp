@@ -17,6 +17,9 @@
 #include "imaging/pictures/rounded_surface.h"
 #include "imaging/pictures/highlight_frame.h"
 #include "win/desktop/highlight.h"
+#include "ui/controls/window_list.h"
+#include "ui/views/rules_view.h"
+#include "win/helper_process.h"
 
 namespace tessiva::testing {
 namespace {
@@ -112,6 +115,32 @@ TEST(Figures, HighlightFollowingAWindow) {
         std::printf("figures: highlight template at the maximum style, scale %d: %.1f ms\n", scale,
                     milliseconds_since(t));
     }
+TEST(Figures, QuietRulesListRefreshWith100Windows) {
+    std::vector<std::wstring> arguments;
+    for (int i = 0; i < 100; ++i) {
+        arguments.push_back(L"--window");
+        arguments.push_back(test::window_spec(L"Figure window " + std::to_wstring(i),
+                                              L"x=" + std::to_wstring(20 + 7 * i) + L";y=" + std::to_wstring(30 + 5 * i) +
+                                                  L";w=400;h=300"));
+    }
+    test::HelperProcess helper(arguments, 100);
+    AppFixture f("figures-rules", "", AppFixture::Mode::native);
+    f.app->show_view("windows");
+    pump(100);
+    RulesView* view = f.app->current_view<RulesView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->window_list(), nullptr);
+    ASSERT_GE(view->window_list()->count(), 100u);
+    const int fills = view->window_list()->fills();
+    for (int round = 0; round < 3; ++round) {
+        constexpr int kRefreshes = 200;
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRefreshes; ++i) view->refresh();
+        const double each = milliseconds_since(start) / kRefreshes;
+        std::printf("figures: quiet Windows & rules list refresh with %zu windows %.3f ms\n",
+                    view->window_list()->count(), each);
+    }
+    EXPECT_EQ(view->window_list()->fills(), fills) << "the refreshes were not quiet";
 }
 
 // The display the figures run on: the X screen's size (the Xvfb of the run).

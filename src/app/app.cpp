@@ -112,6 +112,7 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
         shortcut_errors = native_services_->attach(*shell_, icons_.back().get());
     }
     context_.reset(new ViewContext{*this, *rows_, *shell_, *store_, *dialogs_, *timers_, *this});
+    if (native_services_) context_->assignments = native_services_->assignments();
     notice_ = std::make_unique<Notice>(*this, *timers_);
     views_ = std::make_unique<ViewSet>(*context_);
     views_->switch_to(view_);

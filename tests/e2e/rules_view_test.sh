@@ -133,6 +133,7 @@ choose_zone() {
 }
 
 shown_text() { ! probe --find "$1" | grep -q '^none'; }
+shown_prefix() { ! probe --find-prefix "$1" | grep -q '^none'; }
 rect_a() { report_rect "$report_a"; }
 rect_b() { report_rect "$report_b"; }
 notepads() { probe --rects "Untitled - Notepad" | sort | uniq -c | sed 's/^ *//'; }
@@ -163,7 +164,7 @@ click_control --find "Place window"
 until_true 5 notepads_are "1 $zone3" || fail "notepad was not kept in zone 3: $(notepads)"
 until_true 5 grep -q '"keep": true' "$settings" || fail "the Keep rule was not saved"
 grep -qi 'notepad' "$settings" || fail "the rule does not name notepad"
-until_true 5 shown_text "1. notepad.exe" || fail "the rule list does not show notepad: $(probe --texts | tail -30)"
+until_true 5 shown_prefix "1. notepad" || fail "the rule list does not show notepad: $(probe --texts | tail -30)"
 "$WINE_BIN" notepad.exe </dev/null >>"$e2e_dir/wine.log" 2>&1 &
 e2e_pids+=($!)
 until_true 10 notepads_are "2 $zone3" || fail "a new notepad window did not open in zone 3: $(notepads)"
@@ -204,12 +205,12 @@ click_control --find-prefix "Keep in zone "
 click_control --find "Place window"
 until_true 5 b_is "$zone1" || fail "Rules B did not take the free zone 1 below notepad: $(rect_b)"
 notepads_are "2 $zone3" || fail "notepad lost zone 3 to a lower rule: $(notepads)"
-until_true 5 shown_text "3. other_program.exe" || fail "the third rule is missing: $(probe --texts | tail -40)"
+until_true 5 shown_prefix "3. other_program" || fail "the third rule is missing: $(probe --texts | tail -40)"
 click_control --find Up 1  # the third rule's Up
-until_true 5 shown_text "2. other_program.exe" || fail "the rule did not move up"
+until_true 5 shown_prefix "2. other_program" || fail "the rule did not move up"
 b_is "$zone1" || fail "Rules B moved while still below notepad: $(rect_b)"
 click_control --find Up 0  # now the second rule's Up
-until_true 5 shown_text "1. other_program.exe" || fail "the rule did not reach the top"
+until_true 5 shown_prefix "1. other_program" || fail "the rule did not reach the top"
 until_true 5 b_is "$zone3" || fail "the promoted program did not move into zone 3: $(rect_b)"
 until_true 5 notepads_are "2 $zone1" || fail "notepad did not move to the free zone: $(notepads)"
 echo "ok: raising Rules B above notepad moved it into zone 3 and notepad to zone 1"

@@ -57,7 +57,11 @@ inline std::string window_text(HWND hwnd) {
 
 class AppFixture {
 public:
-    explicit AppFixture(const std::string& name, const std::string& settings = "") {
+    // preview: the main window without Windows services; native: the
+    // program as on Windows, with its desktop services and controller.
+    enum class Mode { preview, native };
+
+    explicit AppFixture(const std::string& name, const std::string& settings = "", Mode mode = Mode::preview) {
         dir = temp_folder(name);
         config = dir / "settings.json";
         if (!settings.empty()) std::ofstream(config, std::ios::binary) << settings;
@@ -68,7 +72,7 @@ public:
             if (on_box) on_box(boxes.back());
             return IDOK;
         };
-        app = std::make_unique<App>(config, true, options);
+        app = std::make_unique<App>(config, mode == Mode::preview, options);
         pump(100);
     }
     ~AppFixture() {

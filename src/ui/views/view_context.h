@@ -10,6 +10,7 @@
 namespace tessiva {
 
 class FamilyControls;
+class PlacementController;
 class Rows;
 class Shell;
 class SettingsFileStore;
@@ -37,6 +38,8 @@ struct ViewContext {
     PresetDialogsPort& dialogs;
     TimerPort& timers;
     ViewHost& host;
+    // The placement controller; absent in preview mode.
+    PlacementController* assignments = nullptr;
 };
 
 }  // namespace tessiva

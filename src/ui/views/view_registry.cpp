@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/views/home_view.h"
+#include "ui/views/rules_view.h"
 
 namespace tessiva {
 
@@ -23,7 +24,7 @@ const std::pair<const char*, ViewFactory> kViews[] = {
     {"home", &make<HomeView>},
     {"spacing", &make<EmptyView>},
     {"settings", &make<EmptyView>},
-    {"windows", &make<EmptyView>},
+    {"windows", &make<RulesView>},
     {"guide", &make<EmptyView>},
     {"licence", &make<EmptyView>},
 };

@@ -1,0 +1,338 @@
+#include "ui/views/rules_view.h"
+
+#include <windows.h>
+
+#include <utility>
+
+#include "core/common/errors.h"
+#include "core/layout/geometry.h"
+#include "imaging/pictures/zone_overlay_pictures.h"
+#include "shell/management/shell.h"
+#include "shell/placement/place_form.h"
+#include "shell/placement/placement_controller.h"
+#include "shell/placement/rule_list.h"
+#include "shell/placement/window_rows.h"
+#include "ui/controls/control_factory.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/window_list.h"
+#include "ui/views/rows.h"
+
+namespace tessiva {
+
+namespace {
+
+constexpr int kRefreshMs = 700;
+
+const char* const kIntro = "Choose a window and its destination. Remember it only if you want to.";
+const char* const kVisibleDescription =
+    "The list refreshes while this page is open. Dialogs, minimized and full-screen windows are excluded.";
+const char* const kPreviewOnly = "Open-window control is available on Windows.";
+const char* const kRememberText = "Remember for this program";
+const char* const kKeepText = "Keep in zone \xE2\x80\x94 correct the program if it moves itself";
+const char* const kManualCaption =
+    "Manual dragging or resizing releases Keep for that window. Its saved opening rule remains.";
+const char* const kRememberedDescription =
+    "Priority runs from top to bottom and can rearrange active Keep windows when they compete for space. "
+    "Destination changes affect future openings; Reapply moves currently open windows. Windows of one program "
+    "share a destination.";
+const char* const kNoRules = "No remembered programs yet. Place a window with Remember enabled to add one.";
+const char* const kClosing =
+    "Opening rules follow a position in the layout, so they also work when its number of zones changes. Keep is "
+    "optional; ordinary windows stay where you put them.";
+
+const Json& zones_of(const Json& layout) {
+    static const Json none = Json::array();
+    auto zones = layout.find("zones");
+    return zones == layout.end() ? none : *zones;
+}
+
+std::string text_of(const Json& rule, const char* key) {
+    if (!rule.is_object()) return {};
+    auto it = rule.find(key);
+    return it != rule.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool flag_of(const Json& rule, const char* key, bool fallback) {
+    if (!rule.is_object()) return fallback;
+    auto it = rule.find(key);
+    return it != rule.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+}  // namespace
+
+// What one build of the page holds; dropped when the page is rebuilt or
+// left. The refresh timer holds it weakly and stops once it is gone.
+struct RulesView::Page {
+    WindowList* list = nullptr;
+    ZoneMap* map = nullptr;
+    Label* destination = nullptr;
+    Label* status = nullptr;
+    CheckButton* remember = nullptr;
+    CheckButton* keep = nullptr;
+    WindowRows shown;  // the handles and texts of the rows
+    std::optional<WindowHandle> current_window;
+    std::size_t current_zone = 0;
+    RememberKeep checks;
+};
+
+ZoneMap& zone_map(ViewContext& context, Container& parent, std::function<void(std::size_t)> on_select,
+                  std::function<std::optional<std::size_t>()> selected, int height) {
+    Shell& shell = context.shell;
+    ZoneMapSource source;
+    source.scene = [&shell] {
+        const DisplayRecord display = shell.monitor();
+        ZoneMapScene scene;
+        scene.screen = display.screen;
+        scene.targets = targets(display.work, shell.layout(), false, display.scale);
+        scene.style = overlay_style_from_json(shell.config.value("overlay", Json::object()));
+        return scene;
+    };
+    source.selected = selected ? std::move(selected) : [] { return std::optional<std::size_t>(); };
+    source.on_select = std::move(on_select);
+    FamilyControls& c = context.controls;
+    return parent.store.make<ZoneMap>(c.ui(), parent.window, parent.background, c._px(height), std::move(source));
+}
+
+RulesView::RulesView(ViewContext& context) : context_(context) {}
+
+RulesView::~RulesView() { leave(); }
+
+WindowList* RulesView::window_list() const { return page_ ? page_->list : nullptr; }
+ZoneMap* RulesView::map() const { return page_ ? page_->map : nullptr; }
+Label* RulesView::status_line() const { return page_ ? page_->status : nullptr; }
+Label* RulesView::destination_line() const { return page_ ? page_->destination : nullptr; }
+CheckButton* RulesView::remember_box() const { return page_ ? page_->remember : nullptr; }
+CheckButton* RulesView::keep_box() const { return page_ ? page_->keep : nullptr; }
+
+PlacementController& RulesView::controller() const {
+    if (!context_.assignments) throw ValidationError("Open-window control is available on Windows.");
+    return *context_.assignments;
+}
+
+void RulesView::leave() {
+    if (refresh_job_) context_.timers.cancel(*refresh_job_);
+    refresh_job_.reset();
+    page_.reset();
+}
+
+void RulesView::build(Container& body) {
+    leave();
+    FamilyControls& c = context_.controls;
+    Rows& rows = context_.rows;
+    Column& col = body.column;
+    col.add(rows.label(body, "Windows & rules", "title"));
+    col.add(rows.label(body, kIntro, "label", true, c._px(570)), Align::fill, 8);
+
+    Container card = rows.section(body, "Visible windows", kVisibleDescription);
+    if (!context_.shell.native || !context_.assignments) {
+        card.column.add(rows.label(card, kPreviewOnly, "label", true, c._px(520)), Align::fill, 8);
+        return;
+    }
+    auto page = std::make_shared<Page>();
+    controller().scan(true);
+    build_chooser(card, *page);
+    build_rules(body);
+    col.add(rows.label(body, kClosing, "label", true, c._px(570)), Align::fill, 16, 16);
+    // Only a page that was built whole refreshes.
+    page_ = page;
+    refresh(*page_);
+    schedule_refresh(page_);
+}
+
+void RulesView::build_chooser(Container& card, Page& page) {
+    FamilyControls& c = context_.controls;
+    Rows& rows = context_.rows;
+
+    // The list at the left, the zone map and its destination at the right.
+    auto columns = std::make_unique<Row>();
+    WindowListStyle style;
+    style.background = card.background;
+    style.foreground = c.palette_values().FG;
+    style.font = c._font("label");
+    style.row_padding = c._px(6);
+    style.text_inset = c._px(8);
+    style.bar_width = c._px(10);
+    style.bar_gap = c._px(4);
+    page.list = &card.store.make<WindowList>(c.ui(), card.window, style, [this, &page] { selection_changed(page); });
+    columns->add(*page.list, true, 0, 8);
+    auto right = std::make_unique<Column>();
+    page.map = &zone_map(
+        context_, card,
+        [&page](std::size_t zone) {
+            page.current_zone = zone;
+            page.destination->set_text("Zone " + std::to_string(zone + 1));
+        },
+        [&page] { return std::optional<std::size_t>(page.current_zone); });
+    right->add(*page.map, Align::fill);
+    page.destination = &rows.label(card, "Zone 1", "label");
+    right->add(*page.destination, Align::fill, 4);
+    columns->add(std::move(right), true, 8, 0);
+    card.column.add(std::move(columns), 12);
+
+    page.remember = &c._check(card, kRememberText, false, [&page](bool value) {
+        page.checks = with_remember(page.checks, value);
+        page.keep->set_checked(page.checks.keep);
+    });
+    card.column.add(*page.remember, Align::fill, 12, 4);
+    page.keep = &c._check(card, kKeepText, false, [&page](bool value) {
+        page.checks = with_keep(page.checks, value);
+        page.remember->set_checked(page.checks.remember);
+    });
+    card.column.add(*page.keep, Align::fill, 4, 4);
+    card.column.add(rows.label(card, kManualCaption, "caption", true, c._px(520)), Align::fill, 3, 8);
+    page.status = &rows.label(card, SELECT_WINDOW_STATUS, "label", true, c._px(520));
+    card.column.add(*page.status, Align::fill, 0, 8);
+    card.column.add(c._button(card, "Place window", [this, &page] { place(page); }), Align::fill);
+}
+
+void RulesView::build_rules(Container& body) {
+    FamilyControls& c = context_.controls;
+    Rows& rows = context_.rows;
+    Container card = rows.section(body, "Remembered programs", kRememberedDescription);
+    const Json& rules = controller().rules();
+    if (!rules.is_array() || rules.empty()) {
+        card.column.add(rows.label(card, kNoRules, "label", true, c._px(520)), Align::fill, 8);
+        return;
+    }
+    const Json& zones = zones_of(context_.shell.layout());
+    const std::vector<std::string> choices = zone_choices(zones.size());
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const Json& rule = rules[i];
+        if (i > 0) {
+            Panel& line = card.store.make<Panel>(c.ui(), card.window, c.palette_values().BORDER);
+            line.place(0, 0, 1, 1);  // one pixel high from now on
+            card.column.add(line, Align::fill, 14, 14);
+        } else
+            card.column.add(std::make_unique<SpacerNode>(8));
+        card.column.add(rows.label(card, rule_heading(i, rule), "heading"));
+        card.column.add(rows.label(card, text_of(rule, "program"), "caption", true, c._px(520)), Align::fill, 3, 5);
+        rows.check(card, "Enabled", flag_of(rule, "enabled", true),
+                   [this, i](bool value) { set_rule_flag(i, "enabled", value); });
+        rows.check(card, "Keep in zone", flag_of(rule, "keep", false),
+                   [this, i](bool value) { set_rule_flag(i, "keep", value); });
+
+        auto destination = std::make_unique<Row>();
+        destination->add(rows.label(card, "Preferred destination", "label"), true);
+        // The combo box's action reads the combo box, made just after it.
+        auto combo = std::make_shared<RoundedCombobox*>(nullptr);
+        *combo = &c._combobox(card, rule_destination(zones, rule), choices, 10, [this, i, combo] {
+            if (*combo) choose_destination(i, (*combo)->value());
+        });
+        destination->add(**combo, false, 8);
+        card.column.add(std::move(destination), 5, 5);
+
+        const RuleMoves moves = rule_moves(i, rules.size());
+        auto buttons = std::make_unique<Row>();
+        if (moves.up) buttons->add(c._button(card, "Up", [this, i] { move(i, -1); }, false, true), false, 0, 4);
+        if (moves.down) buttons->add(c._button(card, "Down", [this, i] { move(i, +1); }, false, true), false, 0, 4);
+        const std::string program = text_of(rule, "program");
+        buttons->add(c._button(card, "Reapply", [this, program] { controller().reapply(program); }, false, true),
+                     false, 0, 4);
+        buttons->add(c._button(card, "Remove", [this, i] { remove(i); }, true, true), false, 4);
+        card.column.add(std::move(buttons), 8);
+    }
+}
+
+void RulesView::set_status(Page& page, const std::string& text) {
+    if (!page.status || page.status->text() == text) return;
+    const int width = page.status->width();
+    const int before = page.status->natural(width).height;
+    page.status->set_text(text);
+    // A longer sentence may need a line more than the page gave it.
+    if (page.status->natural(width).height != before) context_.host.relayout();
+}
+
+void RulesView::selection_changed(Page& page) {
+    const auto row = page.list->selected();
+    page.current_window =
+        row && *row < page.shown.handles.size() ? std::optional(page.shown.handles[*row]) : std::nullopt;
+    set_status(page, selection_status(controller().status, page.current_window));
+}
+
+void RulesView::refresh() {
+    if (page_) refresh(*page_);
+}
+
+void RulesView::refresh(Page& page) {
+    // The controller's latest snapshots; the App's tick does the scanning.
+    WindowRows fresh = window_rows(controller().snapshots);
+    const ListRefresh plan = plan_refresh(page.shown, fresh, page.current_window);
+    if (plan.refill) {
+        page.list->fill(fresh.texts, plan.select_row);
+        page.shown = std::move(fresh);
+        selection_changed(page);
+    } else if (page.current_window) {
+        set_status(page, selection_status(controller().status, page.current_window));
+    }
+}
+
+void RulesView::schedule_refresh(std::weak_ptr<Page> weak) {
+    refresh_job_ = context_.timers.schedule(kRefreshMs, [this, weak] {
+        refresh_job_.reset();
+        auto page = weak.lock();
+        // Gone with the page: the user left the view or it was rebuilt.
+        if (!page || !page->list || !IsWindow(page->list->hwnd())) return;
+        schedule_refresh(weak);
+        refresh(*page);
+    });
+}
+
+void RulesView::place(Page& page) {
+    const std::string refusal = place_refusal(page.current_window.has_value(), context_.shell.paused);
+    if (!refusal.empty()) {
+        context_.host.notice(refusal);
+        return;
+    }
+    const WindowHandle window = *page.current_window;
+    const RememberKeep checks = page.checks;
+    PlacementController& assignments = controller();
+    const bool placed = assignments.assign(window, page.current_zone, checks.remember, checks.keep);
+    auto status = assignments.status.find(window);
+    const PlaceOutcome outcome =
+        place_outcome(checks.remember, placed, status == assignments.status.end() ? nullptr : &status->second);
+    if (outcome.render_page) {
+        // The new or updated rule shows up; the page state starts afresh.
+        context_.host.render();
+        return;
+    }
+    set_status(page, outcome.status);
+}
+
+Json& RulesView::rule_at(std::size_t index) {
+    Json& rules = context_.shell.config["program_rules"];
+    if (!rules.is_array() || index >= rules.size()) throw ValidationError("This rule is no longer available.");
+    return rules[index];
+}
+
+void RulesView::set_rule_flag(std::size_t index, const char* key, bool value) {
+    rule_at(index)[key] = value;
+    context_.shell.save();
+    controller().rules_changed();
+}
+
+void RulesView::choose_destination(std::size_t index, const std::string& choice) {
+    const auto zone = zone_of_choice(choice);
+    if (!zone) return;
+    Json& rule = rule_at(index);
+    rule["target"] = zone_centre_target(zones_of(context_.shell.layout()), *zone);
+    context_.shell.save();
+    context_.host.notice(DESTINATION_REMEMBERED);
+}
+
+void RulesView::move(std::size_t index, int step) {
+    Json& rules = context_.shell.config["program_rules"];
+    if (!move_rule(rules, index, step)) return;
+    context_.shell.save();
+    controller().rules_changed();
+    context_.host.render();
+}
+
+void RulesView::remove(std::size_t index) {
+    Json& rules = context_.shell.config["program_rules"];
+    if (!remove_rule(rules, index)) return;
+    context_.shell.save();
+    controller().rules_changed();
+    context_.host.render();
+}
+
+}  // namespace tessiva
