@@ -174,7 +174,9 @@ void WindowList::arrange() {
     const bool bar = static_cast<int>(count()) > style_.rows;
     const int list_w = bar ? std::max(1, w - style_.bar_width - style_.bar_gap) : w;
     SetWindowPos(list_hwnd(), nullptr, 0, 0, list_w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (bar) SetWindowPos(bar_->hwnd(), nullptr, w - style_.bar_width, 0, style_.bar_width, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (bar)
+        SetWindowPos(bar_->hwnd(), nullptr, w - style_.bar_width, 0, style_.bar_width, h,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(bar_->hwnd(), bar ? SW_SHOWNA : SW_HIDE);
     sync_bar();
 }

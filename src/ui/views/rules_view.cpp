@@ -130,7 +130,7 @@ void RulesView::build(Container& body) {
     }
     auto page = std::make_shared<Page>();
     controller().scan(true);
-    build_chooser(card, *page);
+    build_chooser(card, page);
     build_rules(body);
     col.add(rows.label(body, kClosing, "label", true, c._px(570)), Align::fill, 16, 16);
     // Only a page that was built whole refreshes.
@@ -139,8 +139,16 @@ void RulesView::build(Container& body) {
     schedule_refresh(page_);
 }
 
-void RulesView::build_chooser(Container& card, Page& page) {
+void RulesView::build_chooser(Container& card, const std::shared_ptr<Page>& shared) {
     FamilyControls& c = context_.controls;
+    Page& page = *shared;
+    // The controls' actions reach the page state only while it lives: a
+    // hidden page that is about to be destroyed may still see a message.
+    auto on_page = [weak = std::weak_ptr<Page>(shared)](auto action) {
+        return [weak, action](auto... args) {
+            if (auto page = weak.lock()) action(*page, args...);
+        };
+    };
     Rows& rows = context_.rows;
 
     // The list at the left, the zone map and its destination at the right.
@@ -153,36 +161,40 @@ void RulesView::build_chooser(Container& card, Page& page) {
     style.text_inset = c._px(8);
     style.bar_width = c._px(10);
     style.bar_gap = c._px(4);
-    page.list = &card.store.make<WindowList>(c.ui(), card.window, style, [this, &page] { selection_changed(page); });
+    page.list = &card.store.make<WindowList>(c.ui(), card.window, style,
+                                             on_page([this](Page& p) { selection_changed(p); }));
     columns->add(*page.list, true, 0, 8);
     auto right = std::make_unique<Column>();
     page.map = &zone_map(
         context_, card,
-        [&page](std::size_t zone) {
-            page.current_zone = zone;
-            page.destination->set_text("Zone " + std::to_string(zone + 1));
-        },
-        [&page] { return std::optional<std::size_t>(page.current_zone); });
+        on_page([](Page& p, std::size_t zone) {
+            p.current_zone = zone;
+            p.destination->set_text("Zone " + std::to_string(zone + 1));
+        }),
+        [weak = std::weak_ptr<Page>(shared)] {
+            auto p = weak.lock();
+            return p ? std::optional<std::size_t>(p->current_zone) : std::nullopt;
+        });
     right->add(*page.map, Align::fill);
     page.destination = &rows.label(card, "Zone 1", "label");
     right->add(*page.destination, Align::fill, 4);
     columns->add(std::move(right), true, 8, 0);
     card.column.add(std::move(columns), 12);
 
-    page.remember = &c._check(card, kRememberText, false, [&page](bool value) {
-        page.checks = with_remember(page.checks, value);
-        page.keep->set_checked(page.checks.keep);
-    });
+    page.remember = &c._check(card, kRememberText, false, on_page([](Page& p, bool value) {
+        p.checks = with_remember(p.checks, value);
+        p.keep->set_checked(p.checks.keep);
+    }));
     card.column.add(*page.remember, Align::fill, 12, 4);
-    page.keep = &c._check(card, kKeepText, false, [&page](bool value) {
-        page.checks = with_keep(page.checks, value);
-        page.remember->set_checked(page.checks.remember);
-    });
+    page.keep = &c._check(card, kKeepText, false, on_page([](Page& p, bool value) {
+        p.checks = with_keep(p.checks, value);
+        p.remember->set_checked(p.checks.remember);
+    }));
     card.column.add(*page.keep, Align::fill, 4, 4);
     card.column.add(rows.label(card, kManualCaption, "caption", true, c._px(520)), Align::fill, 3, 8);
     page.status = &rows.label(card, SELECT_WINDOW_STATUS, "label", true, c._px(520));
     card.column.add(*page.status, Align::fill, 0, 8);
-    card.column.add(c._button(card, "Place window", [this, &page] { place(page); }), Align::fill);
+    card.column.add(c._button(card, "Place window", on_page([this](Page& p) { place(p); })), Align::fill);
 }
 
 void RulesView::build_rules(Container& body) {

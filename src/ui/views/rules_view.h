@@ -51,7 +51,7 @@ public:
 private:
     struct Page;
     PlacementController& controller() const;
-    void build_chooser(Container& card, Page& page);
+    void build_chooser(Container& card, const std::shared_ptr<Page>& page);
     void build_rules(Container& body);
     void selection_changed(Page& page);
     void refresh(Page& page);
