@@ -115,6 +115,8 @@ TEST(Figures, HighlightFollowingAWindow) {
         std::printf("figures: highlight template at the maximum style, scale %d: %.1f ms\n", scale,
                     milliseconds_since(t));
     }
+}
+
 TEST(Figures, QuietRulesListRefreshWith100Windows) {
     std::vector<std::wstring> arguments;
     for (int i = 0; i < 100; ++i) {

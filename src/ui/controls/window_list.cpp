@@ -86,7 +86,7 @@ private:
     }
 
     WindowList& owner_;
-    BrushHandle brush_;
+    UniqueBrush brush_;
 };
 
 WindowList::WindowList(UiContext& ui, HWND parent, WindowListStyle style, std::function<void()> selection_changed)
