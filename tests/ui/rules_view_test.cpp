@@ -239,6 +239,27 @@ TEST(RulesView, TheClosedWindowsRowGivesWayToTheFirstRow) {
     EXPECT_EQ(s.status(), "Ready to place this window.");
 }
 
+TEST(RulesView, WithNoWindowLeftTheListIsEmptyAndAsksForOne) {
+    NativeScene s("rules-empty");
+    s.helper.close_window(s.one);
+    s.helper.close_window(s.two);
+    EXPECT_TRUE(test::pump_until([&] { return !s.row_of("Rules One") && !s.row_of("Rules Two"); },
+                                 std::chrono::seconds(5)));
+    // Wine's own system tray window stays on a bare display; the view sees
+    // the controller's latest list, so that list is emptied as no window open
+    // would leave it.
+    auto* controller = dynamic_cast<PlacementController*>(s.f.app->shell().services.assignments);
+    ASSERT_NE(controller, nullptr);
+    controller->snapshots.clear();
+    s.view().refresh();
+    EXPECT_EQ(s.list().count(), 0u);
+    EXPECT_EQ(s.list().selected(), std::nullopt);
+    EXPECT_EQ(s.status(), "Select a window, then click its destination.");
+    button(*s.f.app, "Place window")->invoke();
+    ASSERT_NE(s.f.app->notice_label(), nullptr);
+    EXPECT_EQ(s.f.app->notice_label()->text(), "Select an open window first.");
+}
+
 TEST(RulesView, TheRefreshEndsWithThePage) {
     NativeScene s("rules-timer");
     EXPECT_TRUE(s.view().refresh_pending());
