@@ -335,6 +335,8 @@ TEST(RulesView, ANewDestinationMovesNoWindowUntilReapply) {
     check(*s.f.app, "Remember for this program")->toggle();
     button(*s.f.app, "Place window")->invoke();
     ASSERT_EQ(s.rect_of(s.one), s.target(0));
+    EXPECT_EQ(button(*s.f.app, "Up"), nullptr) << "one rule: neither Up";
+    EXPECT_EQ(button(*s.f.app, "Down"), nullptr) << "nor Down";
     const Rect two_before = s.rect_of(s.two);
     auto combos = widgets_of<RoundedCombobox>(*s.f.app);
     ASSERT_EQ(combos.size(), 1u);
