@@ -290,7 +290,7 @@ void RulesView::schedule_refresh(std::weak_ptr<Page> weak) {
 }
 
 void RulesView::place(Page& page) {
-    const std::string refusal = place_refusal(page.current_window.has_value(), context_.shell.paused);
+    const std::string refusal = place_refusal(page.current_window.has_value(), context_.shell.paused());
     if (!refusal.empty()) {
         context_.host.notice(refusal);
         return;
