@@ -15,7 +15,7 @@
 
 namespace tessiva::testing {
 
-struct RecordingHost : EditorHost {
+struct RecordingEditorHost : EditorHost {
     Json config{{"layouts", Json::object()}};
     std::function<void()> write = [] {};
     int writes = 0;
@@ -86,7 +86,7 @@ public:
     }
 
     AppFixture app;
-    RecordingHost host;
+    RecordingEditorHost host;
     ScreenPicture shot;  // the desktop just before the editor opened
     std::unique_ptr<Editor> editor;
 };
