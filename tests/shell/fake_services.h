@@ -22,6 +22,7 @@ class FakeTime : public ClockPort, public TimerPort {
 public:
     double now() override { return now_ms / 1000.0; }
     TimerId schedule(int milliseconds, std::function<void()> call) override {
+        if (fail_schedule) throw OsError(1400, "Invalid window handle.");
         const TimerId id = ++last_id_;
         jobs_[id] = {now_ms + milliseconds, std::move(call)};
         return id;
@@ -44,6 +45,7 @@ public:
     }
     std::size_t pending() const { return jobs_.size(); }
     double now_ms = 100000;  // a monotonic clock does not start at zero
+    bool fail_schedule = false;  // SetTimer refuses, as it may on Windows
 
 private:
     struct Job {

@@ -6,6 +6,7 @@
 // desktop and a fake clock into a DesktopGestures.
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -108,6 +109,8 @@ struct InputLog {
     bool closed = false;
     bool fail_start = false;
     int drains = 0;  // one per pump
+    std::function<void()> wake;  // what the driver asked to run when records arrive
+    bool fail_wake = false;      // set_wake throws, as a window that cannot be made
 };
 
 class FakeInput final : public GestureInputPort {
@@ -121,6 +124,10 @@ public:
     DesktopPoint pointer() override { return log_.pointer; }
     bool key_down(int key) override { return log_.keys_down.count(key) != 0; }
     bool primary_button_down() override { return log_.button_down; }
+    void set_wake(std::function<void()> wake) override {
+        if (log_.fail_wake) throw OsError(1400, "Invalid window handle.");
+        log_.wake = std::move(wake);
+    }
     void close() override { log_.closed = true; }
 
 private:
@@ -196,7 +203,12 @@ struct GestureRig {
     double now() { return time.now(); }
     std::uint32_t ticks() { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(time.now_ms)); }
 
-    void queue(InputValue value) { input.queue.push_back({std::move(value), now()}); }
+    // With wake_on_queue the input thread's wake-up runs right after each
+    // record, as its posted message does on Windows.
+    void queue(InputValue value) {
+        input.queue.push_back({std::move(value), now()});
+        if (wake_on_queue && input.wake) input.wake();
+    }
     void key(int k, bool down) {
         if (down)
             input.keys_down.insert(k);
@@ -279,6 +291,7 @@ struct GestureRig {
     std::optional<MoveOrigin> origin_at_start;
     std::optional<std::string> drop_throws;
     bool accept_presets = true;
+    bool wake_on_queue = false;
 };
 
 }  // namespace tessiva::test

@@ -53,6 +53,7 @@ std::string SimDesktop::title(WindowHandle hwnd) {
 }
 
 Rect SimDesktop::rect(WindowHandle hwnd, bool visible) {
+    ++rect_reads;
     SimWindow& w = existing(hwnd);
     if (w.fail_rect) throw OsError(5, "Access is denied.");
     return visible ? w.visible : outer(w);

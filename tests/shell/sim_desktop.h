@@ -49,6 +49,7 @@ public:
     int foreground_queries = 0;
     unsigned dpi = 96;
     std::uint32_t own_pid = 1;
+    int rect_reads = 0;  // rect() calls
 
     // --- what the shell did ---
     struct PlaceCall {

@@ -20,6 +20,7 @@
 #include "core/gestures/hook_decisions.h"
 #include "core/gestures/input_records.h"
 #include "core/common/errors.h"
+#include "win/input/gesture_ports.h"
 #include "win/input/native_input.h"
 #include "helper_process.h"
 
@@ -510,6 +511,54 @@ TEST_F(NativeInputEventsTest, ShowAndChildEventsAreIgnoredDestroyIsGone) {
     raise(EVENT_OBJECT_DESTROY);
     ASSERT_TRUE(recorder.collect_until([](auto& r) { return count_kind(r, "gone") > 0; }));
     EXPECT_EQ(recorder.all<WindowGone>().front(), WindowGone{handle()});
+}
+
+// The input thread posts to a window of the draining thread when it queues
+// records, one message until that one is taken, so the drainer need not poll.
+TEST_F(NativeInputTest, QueuedRecordsWakeTheDrainingThread) {
+    NativeGestureInput input(InputConfig{});
+    int wakes = 0;
+    std::vector<InputRecord> drained;
+    input.set_wake([&] {
+        ++wakes;
+        for (auto& r : input.drain()) drained.push_back(std::move(r));
+    });
+    xdotool(L"keydown Shift_L keyup Shift_L");
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    MSG msg;
+    while (count_kind(drained, "key") < 2 && std::chrono::steady_clock::now() < deadline) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(count_kind(drained, "key"), 2u);
+    EXPECT_GE(wakes, 1);
+    EXPECT_LE(wakes, 2);  // never more than one per record
+    input.set_wake({});
+    xdotool(L"keydown Shift_L keyup Shift_L");
+    std::this_thread::sleep_for(300ms);
+    const int before = wakes;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    EXPECT_EQ(wakes, before);
+    EXPECT_EQ(count_kind(input.drain(), "key"), 2u);
+}
+
+// A session change or a new foreground window reads the keys again; with
+// the keyboard as the hook saw it nothing changes and nothing is lost.
+TEST_F(NativeInputTest, SessionChangeAndForegroundResyncKeepKeysReallyHeld) {
+    NativeInput input;
+    InputRecorder recorder(input);
+    xdotool(L"keydown Shift_L");
+    ASSERT_TRUE(recorder.collect_until([](auto& r) { return count_kind(r, "key") > 0; }));
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(input.hwnd(), WM_WTSSESSION_CHANGE, 8 /* WTS_SESSION_UNLOCK */, 0, SMTO_ABORTIFHUNG, 2000,
+                        &ignored);
+    SetForegroundWindow(GetDesktopWindow());
+    recorder.settle();
+    EXPECT_EQ(count_kind(recorder.records(), "key"), 1u);  // Shift is still held
+    xdotool(L"keyup Shift_L");
+    ASSERT_TRUE(recorder.collect_until([](auto& r) { return count_kind(r, "key") > 1; }));
+    EXPECT_EQ(recorder.keys(160), (std::vector<KeyChange>{{160, true}, {160, false}}));
+    EXPECT_EQ(count_kind(recorder.records(), "error"), 0u);
 }
 
 }  // namespace

@@ -15,8 +15,11 @@ KeySet base_watched() {
 
 }  // namespace
 
-InputHookState::InputHookState(const InputConfig& config)
-    : bindings(config.activation, config.preset_modifier), enabled(config.enabled), watched(base_watched()) {
+InputHookState::InputHookState(const InputConfig& config, LiveKeyboard live_keyboard)
+    : bindings(config.activation, config.preset_modifier),
+      enabled(config.enabled),
+      watched(base_watched()),
+      live(std::move(live_keyboard)) {
     watched.insert({VK_SHIFT_KEY, VK_CONTROL_KEY, VK_ALT_KEY});
 }
 
@@ -88,6 +91,10 @@ bool InputHookState::activation_key(int key) const {
 bool InputHookState::keyboard(int key, bool down, const Sink& sink) {
     if (!watched.count(key) && !generic_code(key)) return false;
     const bool was_pressed = bindings.pressed.count(key) > 0;
+    // A digit is swallowed only for a modifier that is really down: its
+    // key-up may have gone to the secure desktop.
+    if (down && !was_pressed && preset_slot(key) && key_held(bindings.pressed, bindings.preset_modifier))
+        confirm_pressed(key, sink);
     const bool registered = chord_registered(key);
     const ChordResult chord = bindings.update(key, down, enabled, registered);
     bool swallow = chord.consume;
@@ -114,6 +121,8 @@ void InputHookState::press(const PressRecord& record, const Sink& sink) {
 }
 
 void InputHookState::release(DesktopPoint point, std::uint32_t time, const Sink& sink) {
+    // The keys frozen here decide the drop: only those really down count.
+    confirm_pressed(0, sink);
     primary_down = false;
     last_up = ReleaseRecord{point, bindings.pressed, time};
     sink(*last_up);
@@ -143,6 +152,9 @@ void InputHookState::window_event(std::uint32_t event, WindowHandle hwnd, std::u
             sink(MoveEndRecord{hwnd, std::move(up), stamp});
             return;
         }
+        case EVENT_FOREGROUND:
+            resync(sink);
+            return;
         case EVENT_WINDOW_DESTROY:
         case EVENT_WINDOW_HIDE:
             if (!move_hwnd || hwnd != move_hwnd || stamp_before(stamp, move_stamp)) return;
@@ -152,6 +164,38 @@ void InputHookState::window_event(std::uint32_t event, WindowHandle hwnd, std::u
         default:
             return;  // EVENT_OBJECT_SHOW and anything else in the hooked ranges
     }
+}
+
+void InputHookState::forget_key(int key, const Sink& sink) {
+    bindings.pressed.erase(key);
+    bindings.consumed.erase(key);
+    if (key == VK_ESCAPE_KEY || activation_key(key)) sink(KeyChange{key, false});
+}
+
+void InputHookState::confirm_pressed(int except, const Sink& sink) {
+    if (!live) return;
+    std::vector<int> released;
+    for (int k : bindings.pressed)
+        if (k != except && !live(k)) released.push_back(k);
+    for (int k : released) forget_key(k, sink);
+}
+
+void InputHookState::resync(const Sink& sink) {
+    if (!live) return;
+    confirm_pressed(0, sink);
+    for (int k : watched) {
+        if (bindings.pressed.count(k) || !live(k)) continue;
+        bindings.pressed.insert(k);
+        if (k == VK_ESCAPE_KEY || activation_key(k)) sink(KeyChange{k, true});
+    }
+    primary_down = live(primary_button);
+}
+
+void InputHookState::input_time(std::uint32_t time, const Sink& sink) {
+    const bool long_gap = last_input && !stamp_before(time, *last_input) &&
+                          static_cast<std::uint32_t>(time - *last_input) > LONG_INPUT_GAP_MS;
+    last_input = time;
+    if (long_gap) resync(sink);
 }
 
 }  // namespace tessiva

@@ -14,11 +14,16 @@
 
 namespace tessiva {
 
+inline constexpr std::uint32_t EVENT_FOREGROUND = 3;
 inline constexpr std::uint32_t EVENT_MOVESIZE_START = 10;
 inline constexpr std::uint32_t EVENT_MOVESIZE_END = 11;
 inline constexpr std::uint32_t EVENT_WINDOW_DESTROY = 32769;
 inline constexpr std::uint32_t EVENT_WINDOW_SHOW = 32770;
 inline constexpr std::uint32_t EVENT_WINDOW_HIDE = 32771;
+
+// Hook events this far apart mean the hooks saw nothing for a while (the
+// secure desktop, a sleep): keys may have been released unseen meanwhile.
+inline constexpr std::uint32_t LONG_INPUT_GAP_MS = 1000;
 
 inline constexpr int FIRST_PRESET_HOTKEY = 100;
 inline constexpr unsigned HOTKEY_NO_REPEAT = 0x4000;  // MOD_NOREPEAT
@@ -37,7 +42,8 @@ public:
     // Tells whether a key is down right now (GetAsyncKeyState on Windows).
     using LiveKeyboard = std::function<bool(int key)>;
 
-    explicit InputHookState(const InputConfig& config = {});
+    // live: the keyboard as it is now; empty, the hook's own view is trusted.
+    explicit InputHookState(const InputConfig& config = {}, LiveKeyboard live = {});
 
     // The configuration step up to the hot keys: the last command wins, the
     // watched keys are recomputed, the pressed set is read again from the
@@ -63,6 +69,15 @@ public:
     // A window-level WinEvent (the caller filters object and child ids).
     void window_event(std::uint32_t event, WindowHandle hwnd, std::uint32_t stamp, const Sink& sink);
 
+    // The held keys and the primary button read again from the live
+    // keyboard, for key-ups the hook never saw (Ctrl+Alt+Del, a UAC prompt,
+    // an elevated window in front, a session lock). Activation keys and
+    // Escape that changed are reported as key records.
+    void resync(const Sink& sink);
+    // The time of every hook event, before it is handled: after a long
+    // silence the held keys are read again first.
+    void input_time(std::uint32_t time, const Sink& sink);
+
     KeyBindings bindings;
     bool enabled = true;
     bool primary_down = false;
@@ -73,9 +88,15 @@ public:
     KeySet watched;
     std::vector<int> hotkeys;  // registered identifiers
     KeySet registered_keys;
+    int primary_button = 1;  // VK_LBUTTON, or VK_RBUTTON (2) when the buttons are swapped
+    LiveKeyboard live;
+    std::optional<std::uint32_t> last_input;
 
 private:
     bool activation_key(int key) const;
+    // Drops from `pressed` every key but `except` that is not down now.
+    void confirm_pressed(int except, const Sink& sink);
+    void forget_key(int key, const Sink& sink);
 };
 
 }  // namespace tessiva

@@ -111,6 +111,7 @@ void GestureState::begin(WindowHandle window, std::optional<bool> is_resizing, s
     native_stamp.reset();
     released_at.reset();
     release_armed = false;
+    by_press = false;
     original_visible = outer;
     original_zoomed = false;
     original_minimized = false;

@@ -127,6 +127,9 @@ struct GestureState {
     std::optional<double> released_at;
     std::optional<DesktopPoint> release_point;
     bool release_armed = false;
+    // Begun because the window moved under a held press, with no move/size
+    // event (Wine's move loop and programs that move their own window raise none).
+    bool by_press = false;
     KeySet keys;
 
     bool tracking() const { return hwnd != 0; }

@@ -68,6 +68,12 @@ DesktopGestures::DesktopGestures(GesturePorts ports, GestureCallbacks callbacks)
         overlay_->close();
         throw;
     }
+    // Without wake-ups records still arrive, only at the timed pump.
+    try {
+        input_->set_wake([this] { wake(); });
+    } catch (const std::exception& e) {
+        report(e.what());
+    }
     configure();
     schedule(FAST_PUMP_MS);
 }
@@ -139,18 +145,45 @@ void DesktopGestures::close() {
     overlay_->close();
     state_.clear();
     pending_drop_.reset();
+    held_press_.reset();
     if (ports_.desktop) ports_.desktop->close_dpi_probes();
 }
 
 // --- the pump ---
 
+// A timer Windows refuses is reported (once per text, like every error); the
+// next wake-up tries again, so records keep the gestures going meanwhile.
 void DesktopGestures::schedule(int milliseconds) {
-    job_ = ports_.timers->schedule(milliseconds, [this] { pump(); });
+    try {
+        job_ = ports_.timers->schedule(milliseconds, [this] { pump(); });
+    } catch (const std::exception& e) {
+        job_.reset();
+        report(e.what());
+    }
+}
+
+void DesktopGestures::wake() {
+    // A modal loop inside a callback can deliver the wake-up during a step;
+    // the step under way, or the next one, takes the records.
+    if (closed_ || pumping_) return;
+    if (job_) {
+        try {
+            ports_.timers->cancel(*job_);
+        } catch (...) {
+        }
+        job_.reset();
+    }
+    pump();
 }
 
 void DesktopGestures::pump() {
     job_.reset();
     if (closed_) return;
+    struct Pumping {
+        bool& flag;
+        explicit Pumping(bool& f) : flag(f) { flag = true; }
+        ~Pumping() { flag = false; }
+    } pumping{pumping_};
     for (const InputRecord& r : input_->drain()) {
         try {
             record(r);
@@ -166,7 +199,7 @@ void DesktopGestures::pump() {
         recover(e.what());
     }
     if (closed_) return;
-    const bool busy = state_.tracking() || preview_running(now);
+    const bool busy = state_.tracking() || preview_running(now) || held_press_.has_value();
     // Scheduled first, so a warm-up does not stretch the idle period.
     schedule(busy ? FAST_PUMP_MS : IDLE_PUMP_MS);
     if (!busy && !suspended_) warm_up();
@@ -207,6 +240,7 @@ void DesktopGestures::recover(const std::string& text) {
     }
     state_.clear();
     pending_drop_.reset();
+    held_press_.reset();
     lost_button_since_.reset();
     stop_preview();
     try {
@@ -245,9 +279,9 @@ void DesktopGestures::record(const InputRecord& r) {
             } else if constexpr (std::is_same_v<T, KeyChange>) {
                 key_record(value);
             } else if constexpr (std::is_same_v<T, PressRecord>) {
-                press_record();
+                press_record(value);
             } else if constexpr (std::is_same_v<T, ReleaseRecord>) {
-                release(value, r.stamp);
+                release_record(value, r.stamp);
             } else if constexpr (std::is_same_v<T, MoveStartRecord>) {
                 start_record(value);
             } else if constexpr (std::is_same_v<T, MoveEndRecord>) {
@@ -271,15 +305,80 @@ void DesktopGestures::key_record(const KeyChange& change) {
     }
 }
 
-void DesktopGestures::press_record() {
+void DesktopGestures::press_record(const PressRecord& press) {
     // A drag that was released but whose end never came ends before the new press counts.
     if (state_.tracking() && state_.release_point) end(state_.hwnd, false);
     state_.primary_down = true;
+    held_press_.reset();
+    lost_button_since_.reset();
+    if (!state_.tracking() && press.hwnd && press.rect) held_press_ = press;
+}
+
+void DesktopGestures::release_record(const ReleaseRecord& up, double stamp) {
+    // A drag so quick that it ended between two pumps still counts.
+    if (held_press_ && !state_.tracking()) follow_held_press(up.point);
+    held_press_.reset();
+    release(up, stamp);
+}
+
+// Without the move/size events the only sign of a drag is the pressed window
+// changing while the button is held. It counts when the pointer has moved too
+// (a double-click that maximises moves no pointer) and the window says the
+// press was on its title bar or a sizing border. One hit test per press at most.
+void DesktopGestures::follow_held_press(DesktopPoint pointer) {
+    const PressRecord press = *held_press_;
+    DesktopPort& desktop = *ports_.desktop;
+    if (!desktop.is_window(press.hwnd)) {
+        held_press_.reset();
+        return;
+    }
+    const Rect outer = desktop.rect(press.hwnd, false);
+    if (outer == *press.rect) return;
+    held_press_.reset();
+    if (pointer == press.point) return;
+    if ((!press.zoomed && desktop.is_zoomed(press.hwnd)) || desktop.is_iconic(press.hwnd)) return;
+    if (!desktop.eligible(press.hwnd, false)) return;
+    // A maximised window comes off the top of the screen under the pointer.
+    const int hit = press.zoomed ? (ports_.hit_test ? ports_.hit_test->hit_test(press.hwnd, rounded(pointer.x),
+                                                                                  rounded(pointer.y))
+                                                    : 0)
+                                 : hit_at_grab(press.hwnd, press, outer);
+    if (sizing_hit(hit))
+        begin_by_press(press, true);
+    else if (hit == HIT_CAPTION)
+        begin_by_press(press, false);
+}
+
+void DesktopGestures::begin_by_press(const PressRecord& press, bool resizing) {
+    state_.begin(press.hwnd, resizing, *press.rect, true);
+    state_.by_press = true;
+    // Records older than the press belong to an earlier action.
+    state_.native_stamp = press.time;
+    lost_button_since_.reset();
+    if (press.visible) {
+        state_.original_visible = press.visible;
+        state_.original_zoomed = press.zoomed;
+        state_.original_minimized = press.minimized;
+    }
+    KeySet live;
+    for (int key : activation_)
+        if (input_->key_down(key)) live.insert(key);
+    state_.keys = std::move(live);
+    if (suspended_) state_.cancelled = true;
+    stop_preview();
+    announce();
 }
 
 void DesktopGestures::start_record(const MoveStartRecord& start) {
     DesktopPort& desktop = *ports_.desktop;
     if (!desktop.eligible(start.hwnd, false)) return;
+    // The loop of a drag already begun from its press: the same gesture.
+    if (state_.tracking() && state_.by_press && state_.hwnd == start.hwnd && state_.native_stamp &&
+        !stamp_before(start.stamp, *state_.native_stamp)) {
+        state_.by_press = false;
+        return;
+    }
+    held_press_.reset();
     if (state_.tracking() && state_.hwnd == start.hwnd && state_.native_stamp &&
         stamp_before(start.stamp, *state_.native_stamp))
         return;  // a late start of an earlier loop
@@ -363,21 +462,29 @@ std::optional<bool> DesktopGestures::classify(WindowHandle hwnd, const std::opti
                                               const Rect& now_outer) {
     if (!press || press->hwnd != hwnd || !press->rect) return std::nullopt;
     if (press->zoomed) return false;  // dragging a maximised window moves it
+    const int hit = hit_at_grab(hwnd, *press, now_outer);
+    if (sizing_hit(hit)) return true;
+    if (hit == HIT_CAPTION) return false;
     const int t = edge_tolerance(ports_.desktop->dpi_for_window(hwnd));
     const Rect& old = *press->rect;
     const double px = press->point.x, py = press->point.y;
+    const double inset = std::min({px - old.x, old.right() - px, py - old.y, old.bottom() - py});
+    if (inset > t) return false;
+    return std::nullopt;
+}
+
+// What the window answers at the grabbed spot, followed to where the window is now.
+int DesktopGestures::hit_at_grab(WindowHandle hwnd, const PressRecord& press, const Rect& now_outer) {
+    const int t = edge_tolerance(ports_.desktop->dpi_for_window(hwnd));
+    const Rect& old = *press.rect;
+    const double px = press.point.x, py = press.point.y;
     // A window sized from its right or bottom edge has moved that edge, not its origin.
     const double from_right = old.right() - px, from_bottom = old.bottom() - py;
     const int x = (from_right >= 0 && from_right <= t) ? rounded(now_outer.right() - from_right)
                                                        : rounded(now_outer.x + (px - old.x));
     const int y = (from_bottom >= 0 && from_bottom <= t) ? rounded(now_outer.bottom() - from_bottom)
                                                          : rounded(now_outer.y + (py - old.y));
-    const int hit = ports_.hit_test ? ports_.hit_test->hit_test(hwnd, x, y) : 0;
-    if (sizing_hit(hit)) return true;
-    if (hit == HIT_CAPTION) return false;
-    const double inset = std::min({px - old.x, from_right, py - old.y, from_bottom});
-    if (inset > t) return false;
-    return std::nullopt;
+    return ports_.hit_test ? ports_.hit_test->hit_test(hwnd, x, y) : 0;
 }
 
 // --- frames ---
@@ -400,8 +507,22 @@ std::optional<DesktopGestures::Geometry> DesktopGestures::geometry(DesktopPoint 
 
 void DesktopGestures::draw(double now) {
     if (suspended_) {
+        held_press_.reset();  // nothing starts from a press while suspended
         overlay_->hide();
         return;
+    }
+    if (held_press_ && !state_.tracking()) {
+        follow_held_press(input_->pointer());
+        // A press whose release was lost is forgotten like a lost drag.
+        if (held_press_ && !input_->primary_button_down()) {
+            if (!lost_button_since_) lost_button_since_ = now;
+            if (now - *lost_button_since_ > LOST_BUTTON_GRACE) {
+                held_press_.reset();
+                lost_button_since_.reset();
+            }
+        } else if (held_press_) {
+            lost_button_since_.reset();
+        }
     }
     if (state_.tracking()) {
         DesktopPort& desktop = *ports_.desktop;

@@ -36,6 +36,9 @@ public:
     virtual bool key_down(int key) = 0;
     // The primary button (the right one when the buttons are swapped) is down now.
     virtual bool primary_button_down() = 0;
+    // `wake` runs on the UI thread soon after the input thread queues a
+    // record, so records need not wait for the next timed pump.
+    virtual void set_wake(std::function<void()> wake) = 0;
     virtual void close() = 0;
 };
 
@@ -122,6 +125,10 @@ public:
     // One pump step: every queued record, one frame, the next pump scheduled;
     // an idle step then readies the overlay's base image for the next drag.
     void pump();
+    // A pump step now, in place of the scheduled one: records have arrived.
+    void wake();
+    // The press that may still turn into a drag once its window moves.
+    const std::optional<PressRecord>& held_press() const { return held_press_; }
 
 private:
     struct Geometry {
@@ -145,7 +152,11 @@ private:
 
     void record(const InputRecord& record);
     void key_record(const KeyChange& change);
-    void press_record();
+    void press_record(const PressRecord& press);
+    void release_record(const ReleaseRecord& up, double stamp);
+    void follow_held_press(DesktopPoint pointer);
+    void begin_by_press(const PressRecord& press, bool resizing);
+    int hit_at_grab(WindowHandle hwnd, const PressRecord& press, const Rect& now_outer);
     void start_record(const MoveStartRecord& start);
     void end_record(const MoveEndRecord& end, double stamp);
     void preset_record(const PresetChoice& choice, double stamp);
@@ -182,6 +193,10 @@ private:
     std::set<std::string> seen_errors_;
     std::optional<InputConfig> input_config_;
     std::optional<double> lost_button_since_;
+    // A press on a window while no gesture is tracked; it starts one when its
+    // window moves or resizes before the release.
+    std::optional<PressRecord> held_press_;
+    bool pumping_ = false;
     // The warm-up that last failed; not retried until what it would draw changes.
     std::optional<WarmUpKey> warm_up_failed_;
 };

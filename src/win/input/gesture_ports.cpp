@@ -43,6 +43,51 @@ bool NativeGestureInput::primary_button_down() {
     return (GetAsyncKeyState(button) & 0x8000) != 0;
 }
 
+void NativeGestureInput::set_wake(std::function<void()> wake) {
+    input_.wake_with(nullptr, 0);
+    wake_.reset();
+    if (!wake) return;
+    wake_ = std::make_unique<WakeWindow>([this, wake = std::move(wake)] {
+        input_.wake_taken();
+        wake();
+    });
+    input_.wake_with(wake_->hwnd(), WakeWindow::WAKE);
+}
+
+void NativeGestureInput::close() {
+    input_.wake_with(nullptr, 0);
+    input_.close();
+}
+
+WakeWindow::WakeWindow(std::function<void()> call) : call_(std::move(call)) {
+    window_.reset(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                  nullptr));
+    if (!window_) throw last_os_error();
+    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    previous_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WakeWindow::procedure)));
+    if (!previous_) throw last_os_error();
+}
+
+WakeWindow::~WakeWindow() {
+    if (window_ && previous_) SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    if (window_) SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+}
+
+LRESULT CALLBACK WakeWindow::procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<WakeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+    if (message == WAKE) {
+        try {
+            self->call_();
+        } catch (...) {
+            // The driver reports its own errors; nothing may reach Windows.
+        }
+        return 0;
+    }
+    return CallWindowProcW(self->previous_, hwnd, message, wparam, lparam);
+}
+
 GestureInputFactory native_gesture_input() {
     return [](const InputConfig& config) -> std::unique_ptr<GestureInputPort> {
         return std::make_unique<NativeGestureInput>(config);

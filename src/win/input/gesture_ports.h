@@ -45,9 +45,28 @@ public:
 // The lParam of a mouse message: x and y as 16-bit two's-complement values.
 LPARAM point_lparam(int x, int y);
 
+// A message-only window of the thread that makes it; each WAKE message
+// posted to it runs the call.
+class WakeWindow {
+public:
+    static constexpr UINT WAKE = WM_APP + 1;
+    explicit WakeWindow(std::function<void()> call);
+    ~WakeWindow();
+    WakeWindow(const WakeWindow&) = delete;
+    WakeWindow& operator=(const WakeWindow&) = delete;
+    HWND hwnd() const { return window_.get(); }
+
+private:
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    std::function<void()> call_;
+    UniqueWindow window_;
+    WNDPROC previous_ = nullptr;
+};
+
 class NativeGestureInput final : public GestureInputPort {
 public:
     explicit NativeGestureInput(const InputConfig& config) : input_(config.activation, config.preset_modifier) {}
+    ~NativeGestureInput() override { close(); }
     void configure(const InputConfig& config) override {
         input_.configure(config.activation, config.preset_modifier, config.enabled);
     }
@@ -55,10 +74,14 @@ public:
     DesktopPoint pointer() override { return input_.pointer(); }
     bool key_down(int key) override;
     bool primary_button_down() override;
-    void close() override { input_.close(); }
+    // Makes a wake window on the calling (UI) thread for the input thread to post to.
+    void set_wake(std::function<void()> wake) override;
+    void close() override;
     NativeInput& input() { return input_; }
 
 private:
+    // Declared first: the input thread stops before its wake window goes.
+    std::unique_ptr<WakeWindow> wake_;
     NativeInput input_;
 };
 

@@ -44,6 +44,14 @@ DesktopPoint NativeInput::pointer() const { return shared_->get_pointer(); }
 
 HWND NativeInput::hwnd() const { return shared_->hwnd.load(); }
 
+void NativeInput::wake_with(HWND window, UINT message) {
+    shared_->wake_message = message;
+    shared_->wake_window = window;
+    shared_->wake_pending = false;
+}
+
+void NativeInput::wake_taken() { shared_->wake_pending = false; }
+
 void NativeInput::close() {
     if (!thread_.joinable()) return;
     shared_->closing = true;

@@ -42,6 +42,12 @@ public:
     // The thread's message window; null before start-up and after the end.
     HWND hwnd() const;
 
+    // From now on, queuing a record posts `message` to `window` (a window of
+    // the thread that drains), at most one at a time: call wake_taken() when
+    // it arrives, before draining. A null window stops the wake-ups.
+    void wake_with(HWND window, UINT message);
+    void wake_taken();
+
     struct Shared;
 
 private:

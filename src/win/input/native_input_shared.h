@@ -30,6 +30,10 @@ struct NativeInput::Shared {
     std::atomic<bool> stop_requested{false};  // start-up gave up waiting
     std::atomic<std::uint64_t> pointer{0};  // x in the low, y in the high 32 bits
     std::atomic<HWND> hwnd{nullptr};
+    // The drainer's window and message for wake-ups; one posted at a time.
+    std::atomic<HWND> wake_window{nullptr};
+    std::atomic<UINT> wake_message{0};
+    std::atomic<bool> wake_pending{false};
 
     // Written before `ready` is set, read after it.
     struct Failure {
@@ -40,7 +44,18 @@ struct NativeInput::Shared {
     std::promise<void> ready;
     std::promise<void> finished;
 
-    void append(InputValue value) { records.append({std::move(value), input_clock_seconds()}); }
+    void append(InputValue value) {
+        records.append({std::move(value), input_clock_seconds()});
+        wake_drainer();
+    }
+
+    // Cleared by the drainer before it drains, so a record queued after
+    // that posts again and none waits for the next timed pump.
+    void wake_drainer() {
+        HWND w = wake_window.load();
+        if (!w || wake_pending.exchange(true)) return;
+        if (!PostMessageW(w, wake_message.load(), 0, 0)) wake_pending = false;
+    }
 
     void set_pointer(LONG x, LONG y) {
         pointer.store(static_cast<std::uint32_t>(x) | (std::uint64_t{static_cast<std::uint32_t>(y)} << 32));

@@ -5,6 +5,7 @@
 
 #include <dwmapi.h>
 #include <windows.h>
+#include <wtsapi32.h>
 
 #include <exception>
 #include <optional>
@@ -71,12 +72,29 @@ std::optional<Rect> visible_bounds(HWND window) {
 
 std::string error_text(const std::exception& e) { return e.what(); }
 
+bool key_down_now(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
+
+// Session lock and unlock notifications for a window, given up with it.
+class SessionNotifications {
+public:
+    explicit SessionNotifications(HWND window)
+        : window_(WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION) ? window : nullptr) {}
+    SessionNotifications(const SessionNotifications&) = delete;
+    SessionNotifications& operator=(const SessionNotifications&) = delete;
+    ~SessionNotifications() {
+        if (window_) WTSUnRegisterSessionNotification(window_);
+    }
+
+private:
+    HWND window_;
+};
+
 class InputThread;
 thread_local InputThread* current_thread = nullptr;
 
 class InputThread {
 public:
-    explicit InputThread(NativeInput::Shared& shared) : shared_(shared), state_(shared.initial) {}
+    explicit InputThread(NativeInput::Shared& shared) : shared_(shared), state_(shared.initial, &key_down_now) {}
 
     void run() {
         current_thread = this;
@@ -141,6 +159,13 @@ private:
         window_events_.reset(
             SetWinEventHook(EVENT_OBJECT_DESTROY, EVENT_OBJECT_HIDE, nullptr, &event_proc, 0, 0, flags));
         if (!window_events_) throw last_os_error();
+        // Keys released while another window (perhaps an elevated one) had
+        // the keyboard are read again when the foreground changes.
+        foreground_events_.reset(
+            SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, &event_proc, 0, 0, flags));
+        if (!foreground_events_) throw last_os_error();
+        // Without it only the other resyncs remain; nothing else depends on it.
+        sessions_.emplace(window_.get());
 
         POINT p{};
         if (GetCursorPos(&p)) shared_.set_pointer(p.x, p.y);
@@ -172,6 +197,8 @@ private:
         mouse_hook_.reset();
         move_events_.reset();
         window_events_.reset();
+        foreground_events_.reset();
+        sessions_.reset();
         hotkeys_.clear();
         subclass_.reset();
         shared_.hwnd = nullptr;
@@ -181,13 +208,15 @@ private:
     // The configuration step: the last queued command wins and the key state
     // is read again from the live keyboard.
     void configure(std::vector<InputConfig> commands) {
-        state_.configure(commands, [](int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; });
+        state_.configure(commands, &key_down_now);
         if (GetSystemMetrics(SM_SWAPBUTTON)) {
             primary_down_message_ = WM_RBUTTONDOWN;
             primary_up_message_ = WM_RBUTTONUP;
+            state_.primary_button = VK_RBUTTON;
         } else {
             primary_down_message_ = WM_LBUTTONDOWN;
             primary_up_message_ = WM_LBUTTONUP;
+            state_.primary_button = VK_LBUTTON;
         }
         hotkeys_.clear();
         for (const auto& request : state_.hotkey_requests()) {
@@ -218,6 +247,7 @@ private:
             const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
             const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
             if (shared_.closing) state_.enabled = false;
+            state_.input_time(info->time, sink());
             return state_.keyboard(static_cast<int>(info->vkCode), down, sink());
         } catch (const std::exception& e) {
             report("keyboard hook", &e);
@@ -231,6 +261,7 @@ private:
         try {
             const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
             shared_.set_pointer(info->pt.x, info->pt.y);
+            state_.input_time(info->time, sink());
             const DesktopPoint point{double(info->pt.x), double(info->pt.y)};
             if (message == primary_down_message_) {
                 PressRecord press;
@@ -277,6 +308,12 @@ private:
                 PostQuitMessage(0);
                 return 0;
             }
+            // Lock, unlock, a console or remote connection: keys released on
+            // the other side were never seen here.
+            if (message == WM_WTSSESSION_CHANGE) {
+                state_.resync(sink());
+                return 0;
+            }
             if (message == WM_HOTKEY && !shared_.closing) {
                 if (auto slot = state_.hotkey_slot(static_cast<int>(w))) {
                     shared_.append(PresetChoice{*slot});
@@ -303,8 +340,10 @@ private:
     // Released in reverse: hooks first, then hot keys, the subclass and the window.
     UniqueWindow window_;
     std::optional<WindowSubclass> subclass_;
+    std::optional<SessionNotifications> sessions_;
     std::vector<HotKey> hotkeys_;
     UniqueWinEventHook window_events_;
+    UniqueWinEventHook foreground_events_;
     UniqueWinEventHook move_events_;
     UniqueWindowsHook mouse_hook_;
     UniqueWindowsHook keyboard_hook_;
