@@ -6,7 +6,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/desktop.sh"
 
 e2e_build="$1"
 e2e_dir="$(mktemp -d "${TMPDIR:-/tmp}/tessiva-e2e.XXXXXX")"
-e2e_desktop="e2e$$"
+# A test may name the desktop before sourcing this (Wine shows the task bar
+# of a desktop named "shell" from the start, see README.md).
+e2e_desktop="${E2E_DESKTOP:-e2e$$}"
 e2e_pids=()
 
 e2e_cleanup() {

@@ -210,12 +210,13 @@ TEST(GestureByPress, HitTestDecidesWhetherAndWhat) {
     struct Case {
         int hit;
         Log announced;
+        std::size_t hit_tests;
     };
-    const Case cases[] = {{2, {"start move"}},   {4, {"start resize"}},  {10, {"start resize"}},
-                          {13, {"start resize"}}, {17, {"start resize"}}, {1, {}},  // HTCLIENT
-                          {0, {}},                 // no answer in time
-                          {8, {}},                 // HTMINBUTTON
-                          {20, {}}};               // HTCLOSE
+    const Case cases[] = {{2, {"start move"}, 1},   {4, {"start resize"}, 1},  {10, {"start resize"}, 1},
+                          {13, {"start resize"}, 1}, {17, {"start resize"}, 1}, {1, {}, 1},  // HTCLIENT
+                          {8, {}, 1},                 // HTMINBUTTON
+                          {20, {}, 1},                // HTCLOSE
+                          {0, {}, 3}};                // no answer in time: asked again, a few times
     for (const Case& c : cases) {
         ByPress t;
         t.rig.hits.answer = c.hit;
@@ -224,11 +225,27 @@ TEST(GestureByPress, HitTestDecidesWhetherAndWhat) {
         Rect v = t.rig.desktop.rect(t.w, true);
         t.rig.desktop.user_set(t.w, {v.x, v.y, v.w + 30, v.h});
         t.rig.input.pointer = {t.title_bar.x + 30, t.title_bar.y};
-        t.rig.run(8);
-        t.rig.run(8);
+        for (int frame = 0; frame < 6; ++frame) t.rig.run(8);
         EXPECT_EQ(t.rig.log, c.announced) << c.hit;
-        EXPECT_EQ(t.rig.hits.calls.size(), 1u) << "one hit test per press, " << c.hit;
+        EXPECT_EQ(t.rig.hits.calls.size(), c.hit_tests) << c.hit;
     }
+}
+
+TEST(GestureByPress, AWindowThatAnswersLateStillStartsTheDrag) {
+    ByPress t;
+    t.rig.hits.answer = 0;
+    t.rig.shift(true);
+    t.hold(t.w, t.title_bar);
+    t.rig.run(32);
+    t.rig.drag_to(t.w, t.zone_centre(1));
+    t.rig.run(8);
+    EXPECT_TRUE(t.rig.log.empty());
+    t.rig.hits.answer = HIT_CAPTION;
+    t.rig.run(8);
+    EXPECT_EQ(t.rig.log, (Log{"start move"}));
+    EXPECT_TRUE(t.rig.driver->overlay().visible());
+    ASSERT_TRUE(t.rig.origin_at_start);
+    EXPECT_EQ(t.rig.origin_at_start->rect, t.before);
 }
 
 TEST(GestureByPress, OriginIsTheWindowBeforeThePressAndAnnouncedOnce) {

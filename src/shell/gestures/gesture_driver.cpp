@@ -310,6 +310,7 @@ void DesktopGestures::press_record(const PressRecord& press) {
     if (state_.tracking() && state_.release_point) end(state_.hwnd, false);
     state_.primary_down = true;
     held_press_.reset();
+    held_press_hit_tests_ = 0;
     lost_button_since_.reset();
     if (!state_.tracking() && press.hwnd && press.rect) held_press_ = press;
 }
@@ -324,7 +325,8 @@ void DesktopGestures::release_record(const ReleaseRecord& up, double stamp) {
 // Without the move/size events the only sign of a drag is the pressed window
 // changing while the button is held. It counts when the pointer has moved too
 // (a double-click that maximises moves no pointer) and the window says the
-// press was on its title bar or a sizing border. One hit test per press at most.
+// press was on its title bar or a sizing border. One hit test per press, or a
+// few when the window does not answer in time.
 void DesktopGestures::follow_held_press(DesktopPoint pointer) {
     const PressRecord press = *held_press_;
     DesktopPort& desktop = *ports_.desktop;
@@ -334,6 +336,7 @@ void DesktopGestures::follow_held_press(DesktopPoint pointer) {
     }
     const Rect outer = desktop.rect(press.hwnd, false);
     if (outer == *press.rect) return;
+    const bool retry = ++held_press_hit_tests_ < HELD_PRESS_HIT_TESTS;
     held_press_.reset();
     if (pointer == press.point) return;
     if ((!press.zoomed && desktop.is_zoomed(press.hwnd)) || desktop.is_iconic(press.hwnd)) return;
@@ -347,6 +350,8 @@ void DesktopGestures::follow_held_press(DesktopPoint pointer) {
         begin_by_press(press, true);
     else if (hit == HIT_CAPTION)
         begin_by_press(press, false);
+    else if (hit == 0 && retry)
+        held_press_ = press;  // no answer in time (a program's first message can be slow): ask again next frame
 }
 
 void DesktopGestures::begin_by_press(const PressRecord& press, bool resizing) {

@@ -92,6 +92,8 @@ public:
     static constexpr double PREVIEW_HOLD_UNTIL = 0.5;
     static constexpr double PREVIEW_FADE_OUT = 0.22;
     static constexpr double PREVIEW_LENGTH = 0.72;
+    // Hit tests for one held press whose window moved, when it does not answer in time.
+    static constexpr int HELD_PRESS_HIT_TESTS = 3;
 
     // Creates the overlay, then the input source (closing the overlay again
     // when that fails), configures and schedules the first pump in 8 ms.
@@ -196,6 +198,7 @@ private:
     // A press on a window while no gesture is tracked; it starts one when its
     // window moves or resizes before the release.
     std::optional<PressRecord> held_press_;
+    int held_press_hit_tests_ = 0;
     bool pumping_ = false;
     // The warm-up that last failed; not retried until what it would draw changes.
     std::optional<WarmUpKey> warm_up_failed_;
