@@ -1,6 +1,8 @@
 // The gesture pump with the overlay shown on a 3840 x 2160 display: what a
 // frame costs when the pointer stays in its zone or moves to another, and how
-// long an input record waits for the overlay's push at the 8 ms pump. The
+// long an input record waits for the overlay's push at the 8 ms pump and
+// with the input thread's wake-up, and a drag seen without the move/size
+// events, from the press to the overlay. The
 // driver runs on a fake clock with surfaces that count images and pushes.
 #include <benchmark/benchmark.h>
 
@@ -129,6 +131,73 @@ BENCHMARK(BM_RecordToOverlayPush)
     ->ArgsProduct({{0, 4, 7}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// The same record with the input thread's wake-up: the pump step runs when
+// the record is queued, so the wait is gone and what remains is the
+// program's own work. range(0) as range(1) above.
+void BM_RecordToOverlayPushWithWakeUp(benchmark::State& state) {
+    const auto before = static_cast<OverlayBefore>(state.range(0));
+    const bool cached = before == OverlayBefore::cached;
+    double worst_wait_ms = 0;
+    bool missed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto drag = std::make_unique<DragUnderWay>(cached, true);
+        GestureRig& rig = drag->rig;
+        rig.shift(false);
+        rig.run(8);
+        rig.run(5);  // between two timed pumps
+        rig.wake_on_queue = true;
+        const int pushes = rig.surfaces.base().pushes;
+        const double queued = rig.now();
+        state.ResumeTiming();
+        rig.shift(true);  // queued, and the wake-up runs the step
+        state.PauseTiming();
+        if (!rig.surfaces.base().visible || rig.surfaces.base().pushes != pushes + (cached ? 0 : 1)) missed = true;
+        worst_wait_ms = std::max(worst_wait_ms, (rig.now() - queued) * 1000);
+        drag.reset();
+        state.ResumeTiming();
+    }
+    if (missed) state.SkipWithError("the overlay did not appear at the wake-up");
+    state.counters["fake_wait_ms"] = worst_wait_ms;
+    state.SetLabel(cached ? "images cached" : "first show after start-up (warmed)");
+}
+BENCHMARK(BM_RecordToOverlayPushWithWakeUp)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A drag that Windows does not report: Shift held, the press queued (its
+// wake-up step), then the first frame that finds the window moved (hit
+// test, announcement, overlay shown). Timed: those two steps, not the wait
+// between them. With cached images: an earlier drag showed this display.
+void BM_PressToOverlayWithoutMoveSizeEvents(benchmark::State& state) {
+    bool missed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto drag = std::make_unique<DragUnderWay>(true, true);  // the earlier drag, images cached
+        GestureRig& rig = drag->rig;
+        rig.let_go(GestureRig::centre(drag->zones[1]));
+        rig.finish(drag->w);
+        rig.run(8);
+        rig.run(5);
+        rig.wake_on_queue = true;
+        const DesktopPoint grab = GestureRig::centre(drag->zones[1]);
+        PressRecord press = rig.press(drag->w, grab);
+        rig.input.pointer = grab;
+        rig.input.button_down = true;
+        state.ResumeTiming();
+        rig.queue(press);
+        state.PauseTiming();
+        rig.drag_to(drag->w, GestureRig::centre(drag->zones[2]));
+        state.ResumeTiming();
+        rig.run(8);  // the frame that sees the window moved
+        state.PauseTiming();
+        if (!rig.driver->overlay().visible() || !rig.driver->state().by_press) missed = true;
+        drag.reset();
+        state.ResumeTiming();
+    }
+    if (missed) state.SkipWithError("the overlay did not appear");
+    state.SetLabel("images cached");
+}
+BENCHMARK(BM_PressToOverlayWithoutMoveSizeEvents)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One idle (32 ms) pump step on the 3840 x 2160 display, nothing dragged.
 // range(0): 0 = nothing changed since the last step (the warm-up only

@@ -4,9 +4,13 @@
 //   scripts/wine-exec build/windows/bench/ui_figures.exe
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "app_fixture.h"
 #include "editor_fixture.h"
@@ -20,6 +24,7 @@
 #include "ui/controls/window_list.h"
 #include "ui/views/rules_view.h"
 #include "win/helper_process.h"
+#include "win/input/gesture_ports.h"
 
 namespace tessiva::testing {
 namespace {
@@ -242,6 +247,52 @@ TEST(Figures, EditorLook) {
         std::fclose(out);
         std::printf("figures: wrote %s\n", path.c_str());
     }
+}
+
+// How long a record waits before the gesture pump sees it: the timed pump
+// (an 8 ms one-shot timer, which Windows runs at 10 ms or more, by default on
+// its 15.6 ms tick) against the input thread's posted wake-up.
+TEST(Figures, InputWakeUpAgainstTheTimedPump) {
+    using clock = std::chrono::steady_clock;
+    auto summary = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return std::make_pair(v[v.size() / 2], v.back());
+    };
+    std::vector<double> timer;
+    WindowTimers timers;
+    for (int i = 0; i < 40; ++i) {
+        const auto start = clock::now();
+        bool fired = false;
+        timers.schedule(8, [&] { fired = true; });
+        MSG msg;
+        while (!fired && GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        timer.push_back(milliseconds_since(start));
+    }
+    std::vector<double> woken;
+    std::atomic<clock::rep> posted{0};
+    std::atomic<int> taken{0};
+    WakeWindow wake([&] {
+        woken.push_back(std::chrono::duration<double, std::milli>(clock::now().time_since_epoch() -
+                                                                  clock::duration(posted.load()))
+                            .count());
+        ++taken;
+    });
+    std::thread input([&, window = wake.hwnd()] {
+        for (int i = 0; i < 40; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            posted = clock::now().time_since_epoch().count();
+            PostMessageW(window, WakeWindow::WAKE, 0, 0);
+            while (taken.load() <= i) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    MSG msg;
+    while (taken.load() < 40 && GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    input.join();
+    const auto [timer_median, timer_worst] = summary(timer);
+    const auto [wake_median, wake_worst] = summary(woken);
+    std::printf("figures: record waits for the 8 ms timed pump %.2f ms (worst %.2f), for the posted wake-up %.3f ms "
+                "(worst %.3f)\n",
+                timer_median, timer_worst, wake_median, wake_worst);
 }
 
 }  // namespace
