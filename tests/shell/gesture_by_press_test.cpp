@@ -356,7 +356,7 @@ TEST(GestureByPress, ManualMoveReleasesTheWindowInTheShell) {
     DesktopGestures driver(std::move(ports), rig.callbacks);
     h.shell->services.gestures = &driver;
     WindowHandle w = h.placed(0);
-    ASSERT_TRUE(h.shell->placements.contains(w));
+    ASSERT_TRUE(h.shell->placements().contains(w));
     const Rect placed = h.desktop.rect(w, true);
     const auto ticks = [&] { return static_cast<std::uint32_t>(h.time.now_ms); };
     auto queue = [&](InputValue v) { rig.input.queue.push_back({std::move(v), h.time.now()}); };
@@ -369,14 +369,14 @@ TEST(GestureByPress, ManualMoveReleasesTheWindowInTheShell) {
     h.desktop.user_set(w, {placed.x + 200, placed.y + 100, placed.w, placed.h});
     rig.input.pointer = {grab.x + 200, grab.y + 100};
     h.time.advance(8);
-    EXPECT_FALSE(h.shell->placements.contains(w));
+    EXPECT_FALSE(h.shell->placements().contains(w));
     ASSERT_EQ(h.controller.released.size(), 1u);
     EXPECT_EQ(h.controller.released[0].first, w);
     rig.input.button_down = false;
     queue(ReleaseRecord{rig.input.pointer, {}, ticks()});
     h.time.advance(200);
     EXPECT_EQ(h.controller.manual_ended, std::vector<WindowHandle>{w});
-    EXPECT_FALSE(h.shell->placements.contains(w));
+    EXPECT_FALSE(h.shell->placements().contains(w));
     driver.close();
 }
 
