@@ -108,6 +108,28 @@ TEST(DropWindow, AnOperatingSystemRefusalIsShownAndNothingIsRecorded) {
     EXPECT_EQ(h.desktop.place_calls.size(), 2u);  // the move, then the attempt to put it back
 }
 
+TEST(DropWindow, AWindowThatIsNotRespondingIsLeftAloneAndNothingIsRecorded) {
+    for (bool maximized : {false, true}) {
+        Harness h;
+        const WindowHandle hwnd = h.window();
+        if (maximized) h.desktop.maximize(hwnd);
+        h.desktop.show_calls.clear();
+        h.desktop.window(hwnd).hung = true;
+        EXPECT_FALSE(h.shell->drop_window(hwnd, 0, primary_display(), h.preset()));
+        EXPECT_EQ(h.views.last_notice(),
+                  "That window is not responding, so it was left where it is. Try again once it responds.");
+        EXPECT_TRUE(h.desktop.place_calls.empty());
+        EXPECT_TRUE(h.desktop.show_calls.empty());
+        EXPECT_FALSE(h.shell->is_placed(hwnd));
+        EXPECT_TRUE(h.shell->originals().empty());
+        EXPECT_TRUE(h.shell->minimums().empty());
+        EXPECT_EQ(h.desktop.window(hwnd).maximized, maximized);
+
+        h.desktop.window(hwnd).hung = false;  // it answers again: the next drop works
+        EXPECT_TRUE(h.shell->drop_window(hwnd, 0, primary_display(), h.preset()));
+    }
+}
+
 TEST(DropWindow, DoesNothingWhenManagementCannotAct) {
     enum Why { preview, paused, editor, ineligible };
     for (Why why : {preview, paused, editor, ineligible}) {
@@ -267,6 +289,21 @@ TEST(Restore, KeepsTheEntriesThatFailedForAnotherTry) {
     EXPECT_EQ(h.desktop.window(bad).visible, (Rect{310, 200, 640, 480}));
 }
 
+TEST(Restore, AWindowThatStoppedRespondingStaysForAnotherTryAndIsNotReMaximised) {
+    Harness h;
+    SimWindow w;
+    const WindowHandle hwnd = h.desktop.add(w);
+    h.desktop.maximize(hwnd);
+    ASSERT_TRUE(h.shell->drop_window(hwnd, 0, primary_display(), h.preset()));
+    h.desktop.window(hwnd).hung = true;
+    const Rect placed = h.desktop.window(hwnd).visible;
+    h.shell->restore();
+    EXPECT_EQ(h.views.last_notice(), "Some windows could not be restored; you can try again.");
+    EXPECT_EQ(h.shell->originals().keys(), std::vector<WindowHandle>{hwnd});
+    EXPECT_EQ(h.desktop.window(hwnd).visible, placed);
+    EXPECT_FALSE(h.desktop.window(hwnd).maximized);
+}
+
 TEST(Expand, MovesEveryPlacedWindowAndTogglesBack) {
     Harness h;
     const WindowHandle a = h.placed(0), b = h.placed(3);
@@ -351,6 +388,19 @@ TEST(Forget, AGoneWindowLosesItsOriginalAnExistingOneKeepsIt) {
     EXPECT_TRUE(h.controller.was_released(existing, "Released while paused. Reapply to keep this window again."));
     EXPECT_TRUE(h.shell->managed().empty());
     EXPECT_TRUE(h.shell->owner_pids().empty());
+}
+
+TEST(Forget, ClosingAPlacedWindowRefreshesTheHomeViewsCount) {
+    Harness h;
+    const WindowHandle placed = h.placed(0);
+    const WindowHandle never_placed = h.window();
+    int updates = h.views.window_ui_updates;
+    h.shell->forget_window(never_placed, true);  // a tooltip closing: nothing to refresh
+    EXPECT_EQ(h.views.window_ui_updates, updates);
+    h.desktop.destroy(placed);
+    h.shell->forget_window(placed, true);
+    EXPECT_EQ(h.views.window_ui_updates, updates + 1);
+    EXPECT_TRUE(h.shell->managed().empty());
 }
 
 TEST(Helpers, RectMatchesAllowsTwoPixelsPerField) {

@@ -126,6 +126,7 @@ MinimumSize SimDesktop::minimum(WindowHandle hwnd) {
 Rect SimDesktop::place(WindowHandle hwnd, const Rect& target, bool restore) {
     place_calls.push_back({hwnd, target, restore});
     SimWindow& w = existing(hwnd);
+    if (w.hung) throw OsError(1460, "The window is not responding.");
     if (w.fail_place) throw OsError(5, "Access is denied.");
     if (w.fail_place_after >= 0) {
         if (w.fail_place_after == 0) throw OsError(1400, "Invalid window handle.");
@@ -163,10 +164,15 @@ bool SimDesktop::is_iconic(WindowHandle hwnd) {
     return found != windows_.end() && found->second.minimized;
 }
 
+bool SimDesktop::hung(WindowHandle hwnd) {
+    auto found = windows_.find(hwnd);
+    return found != windows_.end() && found->second.hung;
+}
+
 void SimDesktop::show_window(WindowHandle hwnd, ShowCommand command) {
     show_calls.emplace_back(hwnd, command);
     auto found = windows_.find(hwnd);
-    if (found == windows_.end()) return;
+    if (found == windows_.end() || found->second.hung) return;
     SimWindow& w = found->second;
     switch (command) {
         case ShowCommand::maximize:

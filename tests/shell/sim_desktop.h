@@ -29,6 +29,7 @@ struct SimWindow {
     bool fail_place = false;   // SetWindowPos refuses with an OsError
     int fail_place_after = -1; // refuse from the n-th placement on (0 = next one)
     bool fail_rect = false;    // its rectangle cannot be read
+    bool hung = false;         // not responding: place refuses it, show_window leaves it
 };
 
 class SimDesktop : public DesktopPort {
@@ -81,6 +82,7 @@ public:
     void close_dpi_probes() override {}
     MinimumSize minimum(WindowHandle hwnd) override;
     Rect place(WindowHandle hwnd, const Rect& target, bool restore) override;
+    bool hung(WindowHandle hwnd) override;
     bool is_window(WindowHandle hwnd) override { return windows_.count(hwnd) != 0; }
     bool is_zoomed(WindowHandle hwnd) override;
     bool is_iconic(WindowHandle hwnd) override;

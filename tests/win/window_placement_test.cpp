@@ -4,7 +4,9 @@
 
 #include <dwmapi.h>
 
+#include "core/common/errors.h"
 #include "win/helper_process.h"
+#include "win/desktop/desktop_adapter.h"
 #include "win/desktop/windows_native.h"
 
 namespace tessiva {
@@ -111,6 +113,45 @@ TEST(WindowsNativePlace, RestoreUnminimisesFirstOtherwiseMaximisedStays) {
     EXPECT_TRUE(IsZoomed(zoomed));
     EXPECT_EQ(moved.x, target.x);
     EXPECT_EQ(moved.y, target.y);
+}
+
+TEST(WindowsNativePlace, AWindowThatStoppedAnsweringIsRefusedBeforeAnythingIsSent) {
+    HelperProcess helper({L"--window", window_spec(L"Busy")});
+    HWND hwnd = helper.find(L"Busy");
+    WindowsNative native;
+    EXPECT_FALSE(native.not_responding(hwnd));
+    const Rect before = outer_of(hwnd);
+    PostMessageW(hwnd, WM_APP + 1, 2000, 0);  // stops answering for 2 s
+    Sleep(100);
+    EXPECT_TRUE(native.not_responding(hwnd));
+    try {
+        native.place(hwnd, Rect{400, 300, 500, 350}, true);
+        ADD_FAILURE() << "a window that does not answer was moved";
+    } catch (const OsError& e) {
+        EXPECT_EQ(e.code(), static_cast<std::uint32_t>(ERROR_TIMEOUT));
+    }
+    // Nothing was queued for later either: once it answers it is where it was.
+    Sleep(2100);
+    EXPECT_FALSE(native.not_responding(hwnd));
+    EXPECT_EQ(outer_of(hwnd), before);
+}
+
+TEST(WindowsNativePlace, WindowsReportsHungAndTheDesktopLeavesItAlone) {
+    // IsHungAppWindow needs five silent seconds on Windows; the seam stands in.
+    HelperProcess helper({L"--window", window_spec(L"Hung")});
+    HWND hwnd = helper.find(L"Hung");
+    NativeCalls calls = NativeCalls::system();
+    calls.not_responding = [hwnd](HWND asked) { return asked == hwnd; };
+    WindowsDesktop desktop(calls);
+    const auto handle = reinterpret_cast<WindowHandle>(hwnd);
+    EXPECT_TRUE(desktop.hung(handle));
+    EXPECT_THROW(desktop.place(handle, Rect{400, 300, 500, 350}, true), OsError);
+    desktop.show_window(handle, ShowCommand::minimize);
+    EXPECT_FALSE(IsIconic(hwnd));
+    // This process's own windows are never asked.
+    UniqueWindow own(CreateWindowExW(0, L"STATIC", L"Own", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr));
+    calls.not_responding = [](HWND) { return true; };
+    EXPECT_FALSE(WindowsNative(calls).not_responding(own.get()));
 }
 
 // Counts the windows this thread creates.

@@ -8,6 +8,7 @@ namespace tessiva {
 namespace {
 
 const char* const ZONE_GONE = "That zone is no longer available.";
+const char* const NOT_RESPONDING = "That window is not responding, so it was left where it is. Try again once it responds.";
 const char* const TOO_SMALL = "This app needs a larger window. Enlarge that zone or reduce its margins and gap.";
 const char* const REFUSED =
     "This app would not accept the zone size. Try a larger zone; fixed-size or elevated windows may refuse control.";
@@ -34,6 +35,7 @@ bool Shell::drop_window(WindowHandle hwnd, int index, const DisplayRecord& displ
         const Json& zones = layout_copy.at("zones");
         if (index < 0 || static_cast<std::size_t>(index) >= zones.size()) throw ValidationError(ZONE_GONE);
         const Rect desired = targets(display.work, layout_copy, false, display.scale).at(index);
+        if (d.hung(hwnd)) throw ValidationError(NOT_RESPONDING);
         minimum = d.minimum(hwnd);
         if (!fits(desired, minimum)) throw ValidationError(TOO_SMALL);
         touched = true;
@@ -104,6 +106,7 @@ void Shell::forget_window(WindowHandle hwnd, bool destroyed) {
         DesktopPort* d = services.desktop;
         gone = !d || !d->is_window(hwnd) || owner == owner_pids_.end() || d->pid(hwnd) != owner->second;
     }
+    const bool was_placed = managed_.contains(hwnd) || placements_.contains(hwnd);
     if (gone) originals_.erase(hwnd);
     if (services.assignments) {
         if (gone)
@@ -118,6 +121,7 @@ void Shell::forget_window(WindowHandle hwnd, bool destroyed) {
     minimums_.erase(hwnd);
     move_origins_.erase(hwnd);
     recompute_expanded();
+    if (was_placed) update_window_ui();  // the home view's count
 }
 
 void Shell::restore() {

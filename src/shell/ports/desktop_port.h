@@ -92,14 +92,21 @@ public:
     // Moves and sizes the window so that its visible bounds become target;
     // with restore, a minimised or maximised window is restored first.
     // Returns the visible bounds read after the move; does not check them.
-    // Throws OsError when SetWindowPos fails.
+    // Throws OsError when SetWindowPos fails, and without moving anything
+    // when the window is not responding (see hung).
     virtual Rect place(WindowHandle hwnd, const Rect& target, bool restore) = 0;
+
+    // A window of another process that is hung or does not answer within
+    // 100 ms. Moving or showing it would wait for its thread, so place
+    // refuses it and show_window leaves it alone.
+    virtual bool hung(WindowHandle hwnd) = 0;
 
     // Bound user32 entry points.
     virtual bool is_window(WindowHandle hwnd) = 0;         // IsWindow
     virtual bool is_zoomed(WindowHandle hwnd) = 0;         // IsZoomed
     virtual bool is_iconic(WindowHandle hwnd) = 0;         // IsIconic
-    virtual void show_window(WindowHandle hwnd, ShowCommand command) = 0;  // ShowWindow, result ignored
+    // ShowWindow, result ignored; nothing for a hung window.
+    virtual void show_window(WindowHandle hwnd, ShowCommand command) = 0;
     virtual WindowHandle foreground_window() = 0;          // GetForegroundWindow, 0 when none
     // GetDpiForWindow; 0 when the entry point is missing or the call fails.
     virtual unsigned dpi_for_window(WindowHandle hwnd) = 0;

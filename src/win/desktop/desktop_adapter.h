@@ -32,6 +32,7 @@ public:
     void close_dpi_probes() override;
     MinimumSize minimum(WindowHandle hwnd) override;
     Rect place(WindowHandle hwnd, const Rect& target, bool restore) override;
+    bool hung(WindowHandle hwnd) override;
     bool is_window(WindowHandle hwnd) override;
     bool is_zoomed(WindowHandle hwnd) override;
     bool is_iconic(WindowHandle hwnd) override;

@@ -1,6 +1,7 @@
 // The real operating-system calls behind NativeCalls, and DPI awareness.
 #include <dwmapi.h>
 
+#include "win/common/optional_api.h"
 #include "win/common/win_error.h"
 #include "win/desktop/windows_native.h"
 
@@ -46,8 +47,7 @@ NativeCalls NativeCalls::system() {
     calls.dwm_attribute = [](HWND hwnd, DWORD attribute, void* value, DWORD size) {
         return DwmGetWindowAttribute(hwnd, attribute, value, size);
     };
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    if (auto get_dpi = optional_entry<GetDpiForWindowFn>("GetDpiForWindow"))
+    if (auto get_dpi = optional_api().get_dpi_for_window)
         calls.dpi_for_window = [get_dpi](HWND hwnd) { return get_dpi(hwnd); };
     calls.enum_monitors = [] {
         std::vector<MONITORINFOEXW> list;
@@ -69,12 +69,17 @@ NativeCalls NativeCalls::system() {
         buffer.resize(length);
         return buffer;
     };
+    calls.not_responding = [](HWND hwnd) {
+        if (IsHungAppWindow(hwnd)) return true;
+        DWORD_PTR ignored = 0;
+        return SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &ignored) == 0;
+    };
     return calls;
 }
 
 void WindowsNative::enable_dpi() {
-    using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    if (auto set_context = optional_entry<SetContextFn>("SetProcessDpiAwarenessContext")) {
+    user32();  // fails clearly where there is no window manager at all
+    if (auto set_context = optional_api().set_process_dpi_awareness_context) {
         set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
         return;
     }

@@ -5,6 +5,11 @@
 #include "win/desktop/windows_native.h"
 
 namespace tessiva {
+namespace {
+
+const char* const NOT_RESPONDING = "The window is not responding.";
+
+}  // namespace
 
 MinimumSize WindowsNative::minimum(HWND hwnd) const {
     MINMAXINFO info{};
@@ -20,7 +25,13 @@ MinimumSize WindowsNative::minimum(HWND hwnd) const {
                        std::max(32.0, info.ptMinTrackSize.y - (outer.h - visible.h))};
 }
 
+bool WindowsNative::not_responding(HWND hwnd) const {
+    if (pid(hwnd) == own_pid_ || !calls_.not_responding) return false;
+    return calls_.not_responding(hwnd);
+}
+
 Rect WindowsNative::place(HWND hwnd, const Rect& target, bool restore) {
+    if (not_responding(hwnd)) throw OsError(ERROR_TIMEOUT, NOT_RESPONDING);
     if (restore && (IsIconic(hwnd) || IsZoomed(hwnd))) ShowWindow(hwnd, SW_RESTORE);
     Rect visible = rect(hwnd, true);
     Rect outer = rect(hwnd, false);

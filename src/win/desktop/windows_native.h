@@ -31,6 +31,8 @@ struct NativeCalls {
     std::function<std::vector<MONITORINFOEXW>()> enum_monitors;     // EnumDisplayMonitors + GetMonitorInfoW
     std::function<std::vector<HWND>()> enum_windows;                // EnumWindows, top first
     std::function<std::optional<std::wstring>(DWORD pid)> image_name;  // QueryFullProcessImageNameW
+    // IsHungAppWindow, or no answer to WM_NULL within 100 ms (abort-if-hung).
+    std::function<bool(HWND)> not_responding;
 
     static NativeCalls system();
 };
@@ -75,7 +77,13 @@ public:
     HWND dpi_probe(const std::string& device) const;
 
     MinimumSize minimum(HWND hwnd) const;
+    // SetWindowPos and ShowWindow wait for the window's thread; a window of
+    // another process that does not answer would freeze the caller, so it is
+    // refused with an OsError (ERROR_TIMEOUT) before anything is sent.
     Rect place(HWND hwnd, const Rect& target, bool restore = false);
+    // A window of another process that is hung or did not answer within
+    // 100 ms; this process's own windows always count as responding.
+    bool not_responding(HWND hwnd) const;
 
     // GetDpiForWindow; 0 when the entry point is missing or the call fails.
     unsigned dpi_for_window(HWND hwnd) const;
