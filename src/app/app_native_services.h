@@ -45,6 +45,7 @@ class TrayService final : public TrayPort {
 public:
     explicit TrayService(std::unique_ptr<TrayIcon> icon) : icon_(std::move(icon)) {}
     void stop() override { icon_.reset(); }
+    bool available() const override { return icon_ && icon_->running(); }
 
 private:
     std::unique_ptr<TrayIcon> icon_;

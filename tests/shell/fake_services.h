@@ -134,7 +134,9 @@ public:
 class FakeTray : public TrayPort {
 public:
     void stop() override { ++stopped; }
+    bool available() const override { return usable; }
     int stopped = 0;
+    bool usable = true;
 };
 
 class FakeViews : public ViewsPort {

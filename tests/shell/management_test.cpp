@@ -140,6 +140,14 @@ TEST(Visibility, ShowChoosesTheWindowAndHideDependsOnTheTray) {
     EXPECT_EQ(h.views.main_state, "minimized");
 }
 
+TEST(Visibility, ATrayThatGaveUpCountsAsNoTray) {
+    Harness h;
+    h.tray.usable = false;  // no taskbar ever came
+    h.shell->hide();
+    EXPECT_EQ(h.views.main_state, "minimized");
+    EXPECT_EQ(h.shell->services.tray, nullptr);
+}
+
 struct HighlightCase {
     const char* name;
     std::function<void(Harness&, WindowHandle)> arrange;

@@ -2,7 +2,11 @@
 // the icon's callback messages; Wine's tray has no way to click it here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 #include "win/tray/tray_icon.h"
@@ -62,7 +66,8 @@ TEST(TrayIcon, IconRunsOnItsOwnThreadAndOnlyQueuesActions) {
         return Shell_NotifyIconW(message, data);
     };
     auto tray = TrayIcon::start(nullptr, actions.sink(), notify);
-    if (!tray) GTEST_SKIP() << "this display has no notification area";
+    ASSERT_TRUE(tray);
+    if (!tray->shown()) GTEST_SKIP() << "this display has no notification area";
     ASSERT_TRUE(tray->running());
     DWORD tray_thread = GetWindowThreadProcessId(tray->window(), nullptr);
     EXPECT_NE(tray_thread, GetCurrentThreadId());
@@ -78,11 +83,120 @@ TEST(TrayIcon, IconRunsOnItsOwnThreadAndOnlyQueuesActions) {
     EXPECT_FALSE(IsWindow(window));
 }
 
-TEST(TrayIcon, FailingIconMeansNoTray) {
+// Stands in for the shell: refuses the first `refusals` adds (a taskbar that
+// is not there yet), refuses an add of an icon it already has and a change of
+// one it has not, and records every call.
+struct FakeShell {
+    std::mutex lock;
+    int refusals = 0;
+    bool present = false;
+    std::vector<DWORD> calls;
+    TrayIcon::Notify notify() {
+        return [this](DWORD message, NOTIFYICONDATAW*) -> BOOL {
+            std::lock_guard g(lock);
+            calls.push_back(message);
+            if (message == NIM_ADD) {
+                if (present || refusals > 0) {
+                    refusals = std::max(0, refusals - 1);
+                    return FALSE;
+                }
+                return present = true;
+            }
+            if (message == NIM_MODIFY) return present;
+            if (message == NIM_DELETE) present = false;
+            return TRUE;
+        };
+    }
+    void restart(int starting_refusals) {
+        std::lock_guard g(lock);
+        present = false;
+        refusals = starting_refusals;
+    }
+    int count(DWORD message) {
+        std::lock_guard g(lock);
+        return static_cast<int>(std::count(calls.begin(), calls.end(), message));
+    }
+};
+
+bool eventually(const std::function<bool()>& condition) {
+    for (int i = 0; i < 1000; ++i) {
+        if (condition()) return true;
+        Sleep(10);
+    }
+    return condition();
+}
+
+TEST(TrayIcon, AnAddRefusedAtLogOnIsRetriedUntilTheTaskbarIsThere) {
     Actions actions;
-    auto tray = TrayIcon::start(nullptr, actions.sink(), [](DWORD, NOTIFYICONDATAW*) { return FALSE; });
-    EXPECT_EQ(tray, nullptr);
+    FakeShell shell;
+    shell.refusals = 3;
+    auto tray = TrayIcon::start(nullptr, actions.sink(), shell.notify(), TrayIcon::Retry{20, 10});
+    ASSERT_TRUE(tray);
+    EXPECT_TRUE(tray->running());
+    EXPECT_TRUE(eventually([&] { return tray->shown(); }));
+    EXPECT_EQ(shell.count(NIM_ADD), 4);
+    EXPECT_TRUE(tray->running());
     EXPECT_TRUE(actions.names.empty());
+}
+
+TEST(TrayIcon, ExplorerRestartingAddsTheIconAgain) {
+    Actions actions;
+    FakeShell shell;
+    auto tray = TrayIcon::start(nullptr, actions.sink(), shell.notify(), TrayIcon::Retry{20, 10});
+    ASSERT_TRUE(tray && tray->shown());
+    const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+    shell.restart(2);  // the new taskbar is still starting
+    SendMessageW(tray->window(), taskbar_created, 0, 0);
+    EXPECT_TRUE(eventually([&] { return tray->shown(); }));
+    EXPECT_EQ(shell.count(NIM_ADD), 4);  // the first add, the refused two and the one that took
+    // A broadcast while the icon still exists refreshes it instead.
+    const int modified = shell.count(NIM_MODIFY);
+    SendMessageW(tray->window(), taskbar_created, 0, 0);
+    EXPECT_EQ(shell.count(NIM_MODIFY), modified + 1);
+    EXPECT_TRUE(tray->shown());
+}
+
+TEST(TrayIcon, AnIconThatNeverAppearsEndsTheTrayAndShowsTheWindow) {
+    Actions actions;
+    auto tray = TrayIcon::start(nullptr, actions.sink(), [](DWORD, NOTIFYICONDATAW*) { return FALSE; },
+                                TrayIcon::Retry{10, 3});
+    ASSERT_TRUE(tray);
+    EXPECT_EQ(actions.wait_for(1), std::vector<std::string>{"show"});
+    EXPECT_TRUE(eventually([&] { return !tray->running(); }));
+    EXPECT_FALSE(tray->shown());
+    EXPECT_EQ(tray->window(), nullptr);
+}
+
+TEST(TrayIcon, AThrowingShellEndsTheThreadQuietlyAndShowsTheWindow) {
+    Actions actions;
+    auto tray = TrayIcon::start(nullptr, actions.sink(), [](DWORD, NOTIFYICONDATAW*) -> BOOL {
+        throw std::runtime_error("the shell broke");
+    }, TrayIcon::Retry{10, 2});
+    ASSERT_TRUE(tray);
+    EXPECT_EQ(actions.wait_for(1), std::vector<std::string>{"show"});
+    EXPECT_TRUE(eventually([&] { return !tray->running(); }));
+}
+
+TEST(TrayIcon, StoppingDoesNotWaitForAShellThatHangs) {
+    Actions actions;
+    UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<bool> deleting{false}, deleted{false};
+    HANDLE event = release.get();
+    auto notify = [&, event](DWORD message, NOTIFYICONDATAW*) -> BOOL {
+        if (message == NIM_DELETE) {
+            deleting = true;
+            WaitForSingleObject(event, 30000);  // Explorer not answering
+            deleted = true;
+        }
+        return TRUE;
+    };
+    auto tray = TrayIcon::start(nullptr, actions.sink(), notify);
+    ASSERT_TRUE(tray && tray->shown());
+    tray.reset();  // returns after its time-out, with the shell still stuck
+    EXPECT_TRUE(deleting);
+    EXPECT_FALSE(deleted);
+    SetEvent(event);
+    EXPECT_TRUE(eventually([&] { return deleted.load(); }));
 }
 
 }  // namespace

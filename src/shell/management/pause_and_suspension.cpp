@@ -118,6 +118,7 @@ void Shell::update_highlight() {
 
 void Shell::hide() {
     if (!services.views) return;
+    if (services.tray && !services.tray->available()) services.tray = nullptr;
     if (services.tray)
         services.views->withdraw_main();
     else

@@ -99,6 +99,9 @@ class TrayPort {
 public:
     virtual ~TrayPort() = default;
     virtual void stop() = 0;
+    // False once the icon gave up for good (no taskbar ever came): the
+    // program then behaves as if it had no tray.
+    virtual bool available() const = 0;
 };
 
 // Which top-level window `show` brings forward.

@@ -1,11 +1,14 @@
 #include "win/tray/tray_icon.h"
 
-#include <future>
+#include <atomic>
+#include <chrono>
+#include <mutex>
 
 namespace tessiva {
 namespace {
 
 constexpr const wchar_t* tray_class = L"TessivaTray";
+constexpr UINT_PTR retry_timer = 1;
 
 struct Item {
     UINT id;
@@ -33,14 +36,61 @@ const char* TrayIcon::action_of(UINT item) {
     return nullptr;
 }
 
-std::unique_ptr<TrayIcon> TrayIcon::start(HICON icon, Sink sink, Notify notify) {
-    std::unique_ptr<TrayIcon> tray(new TrayIcon());
-    tray->sink_ = std::move(sink);
-    tray->notify_ = notify ? std::move(notify) : Notify([](DWORD m, NOTIFYICONDATAW* d) { return Shell_NotifyIconW(m, d); });
-    std::promise<bool> created;
-    auto result = created.get_future();
-    tray->thread_ = std::thread([t = tray.get(), icon, &created] {
-        t->run(icon, [&created](bool ok) { created.set_value(ok); });
+// Shared by the owner and the icon's thread, so that an owner that stops
+// waiting for a stuck thread leaves it nothing dangling.
+struct TrayIcon::State {
+    Notify notify;
+    Retry retry;
+    std::mutex sink_lock;
+    Sink sink;  // cleared when the owner stops waiting
+    std::atomic<HWND> window{nullptr};
+    std::atomic<bool> running{false};
+    std::atomic<bool> shown{false};
+
+    // The icon's thread only.
+    UINT taskbar_created = 0;
+    NOTIFYICONDATAW data{};
+    unsigned attempts_left = 0;
+    bool gave_up = false;
+
+    void run(HICON icon, const std::function<void(bool)>& started);
+    static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    void on_icon_message(LPARAM event);
+    // Adds the icon, or refreshes it when the shell still has it.
+    bool add() noexcept;
+    void retry_later(HWND hwnd);
+    void retry_now(HWND hwnd);
+    void emit(const char* action) noexcept;
+};
+
+std::unique_ptr<TrayIcon> TrayIcon::start(HICON icon, Sink sink, Notify notify, Retry retry) {
+    auto state = std::make_shared<State>();
+    state->sink = std::move(sink);
+    state->notify =
+        notify ? std::move(notify) : Notify([](DWORD m, NOTIFYICONDATAW* d) { return Shell_NotifyIconW(m, d); });
+    state->retry = retry;
+    std::unique_ptr<TrayIcon> tray(new TrayIcon(state));
+    auto created = std::make_shared<std::promise<bool>>();
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<bool> result = created->get_future();
+    tray->finished_ = finished->get_future();
+    tray->thread_ = std::thread([state, icon, created, finished] {
+        bool reported = false;
+        auto started = [&](bool ok) {
+            if (reported) return;
+            reported = true;
+            created->set_value(ok);
+        };
+        try {
+            state->run(icon, started);
+        } catch (...) {
+            state->window = nullptr;
+            state->running = false;
+            if (reported) state->emit("show");  // keep a way to reach the program
+        }
+        started(false);
+        finished->set_value();
     });
     if (!result.get()) {
         tray->thread_.join();
@@ -50,89 +100,149 @@ std::unique_ptr<TrayIcon> TrayIcon::start(HICON icon, Sink sink, Notify notify) 
 }
 
 TrayIcon::~TrayIcon() {
-    if (thread_.joinable()) {
-        if (running_) PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (!thread_.joinable()) return;
+    if (HWND w = state_->window.load()) PostMessageW(w, WM_CLOSE, 0, 0);
+    if (finished_.wait_for(std::chrono::milliseconds(stop_timeout_ms)) == std::future_status::ready) {
         thread_.join();
+        return;
     }
+    // Stuck in the shell: the thread keeps its own state and may report nothing more.
+    {
+        std::lock_guard guard(state_->sink_lock);
+        state_->sink = nullptr;
+    }
+    thread_.detach();
 }
 
-void TrayIcon::run(HICON icon, std::function<void(bool)> started) {
+HWND TrayIcon::window() const { return state_->window.load(); }
+bool TrayIcon::running() const { return state_->running.load(); }
+bool TrayIcon::shown() const { return state_->shown.load(); }
+
+void TrayIcon::State::run(HICON icon, const std::function<void(bool)>& started) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     if (!GetClassInfoExW(instance, tray_class, &wc)) {
         wc = WNDCLASSEXW{};
         wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &TrayIcon::window_proc;
+        wc.lpfnWndProc = &State::window_proc;
         wc.hInstance = instance;
         wc.lpszClassName = tray_class;
         RegisterClassExW(&wc);
     }
-    UniqueWindow window(CreateWindowExW(WS_EX_TOOLWINDOW, tray_class, L"Tessiva tray", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                        nullptr, instance, this));
-    if (!window) {
+    UniqueWindow owner(CreateWindowExW(WS_EX_TOOLWINDOW, tray_class, L"Tessiva tray", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                       nullptr, instance, this));
+    if (!owner) {
         started(false);
         return;
     }
-    window_ = window.get();
-    taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
-    data_.cbSize = sizeof(data_);
-    data_.hWnd = window_;
-    data_.uID = 1;
-    data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    data_.uCallbackMessage = callback_message;
-    data_.hIcon = icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
-    wcsncpy(data_.szTip, L"Tessiva", ARRAYSIZE(data_.szTip) - 1);
-    if (!notify_(NIM_ADD, &data_)) {
-        started(false);
-        return;
-    }
-    running_ = true;
+    window = owner.get();
+    taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+    // An elevated instance would otherwise never hear that Explorer restarted.
+    if (taskbar_created) ChangeWindowMessageFilterEx(owner.get(), taskbar_created, MSGFLT_ALLOW, nullptr);
+    data.cbSize = sizeof(data);
+    data.hWnd = owner.get();
+    data.uID = 1;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = callback_message;
+    data.hIcon = icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+    wcsncpy(data.szTip, L"Tessiva", ARRAYSIZE(data.szTip) - 1);
+    running = true;
+    if (!add()) retry_later(owner.get());
     started(true);
+
     MSG msg;
     BOOL got;
     while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    bool failed = got < 0;
-    notify_(NIM_DELETE, &data_);
-    window_ = nullptr;
-    if (!IsWindow(window.get())) window.release();  // WM_CLOSE destroyed it already
-    running_ = false;
-    if (failed) emit("show");  // keep a way to reach the program
+    if (shown.exchange(false)) {
+        try {
+            notify(NIM_DELETE, &data);
+        } catch (...) {
+        }
+    }
+    window = nullptr;
+    if (!IsWindow(owner.get())) owner.release();  // WM_CLOSE destroyed it already
+    running = false;
+    if (got < 0 || gave_up) emit("show");  // keep a way to reach the program
 }
 
-LRESULT CALLBACK TrayIcon::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK TrayIcon::State::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<TrayIcon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+    try {
+        return self->on_message(hwnd, message, wparam, lparam);
+    } catch (...) {
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+}
+
+LRESULT TrayIcon::State::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case callback_message:
-        self->on_icon_message(lparam);
+        on_icon_message(lparam);
         return 0;
     case WM_COMMAND:
-        if (const char* action = action_of(LOWORD(wparam))) self->emit(action);
+        if (const char* action = action_of(LOWORD(wparam))) emit(action);
+        return 0;
+    case WM_TIMER:
+        if (wparam == retry_timer) retry_now(hwnd);
         return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
     case WM_DESTROY:
+        KillTimer(hwnd, retry_timer);
         PostQuitMessage(0);
         return 0;
     default:
-        if (message == self->taskbar_created_ && self->taskbar_created_) {
-            self->notify_(NIM_ADD, &self->data_);  // the shell restarted
+        if (taskbar_created && message == taskbar_created) {  // the shell restarted
+            shown = false;
+            if (!add()) retry_later(hwnd);
             return 0;
         }
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-void TrayIcon::on_icon_message(LPARAM event) noexcept {
+bool TrayIcon::State::add() noexcept {
+    try {
+        if (notify(NIM_ADD, &data) || notify(NIM_MODIFY, &data)) {
+            shown = true;
+            return true;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+void TrayIcon::State::retry_later(HWND hwnd) {
+    attempts_left = retry.attempts;
+    if (attempts_left == 0 || !SetTimer(hwnd, retry_timer, retry.interval_ms, nullptr)) {
+        gave_up = true;
+        DestroyWindow(hwnd);
+    }
+}
+
+void TrayIcon::State::retry_now(HWND hwnd) {
+    if (add()) {
+        KillTimer(hwnd, retry_timer);
+        return;
+    }
+    if (--attempts_left > 0) return;
+    KillTimer(hwnd, retry_timer);
+    gave_up = true;
+    DestroyWindow(hwnd);
+}
+
+void TrayIcon::State::on_icon_message(LPARAM event) {
+    HWND owner = window.load();
     switch (LOWORD(event)) {
     case WM_LBUTTONUP:
     case NIN_SELECT:
@@ -145,19 +255,20 @@ void TrayIcon::on_icon_message(LPARAM event) noexcept {
         if (!m) break;
         POINT at{};
         GetCursorPos(&at);
-        SetForegroundWindow(window_);  // so the menu closes when the user clicks elsewhere
+        SetForegroundWindow(owner);  // so the menu closes when the user clicks elsewhere
         UINT chosen = static_cast<UINT>(
-            TrackPopupMenu(m.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, window_, nullptr));
-        PostMessageW(window_, WM_NULL, 0, 0);
+            TrackPopupMenu(m.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr));
+        PostMessageW(owner, WM_NULL, 0, 0);
         if (const char* action = action_of(chosen)) emit(action);
         break;
     }
     }
 }
 
-void TrayIcon::emit(const char* action) noexcept {
+void TrayIcon::State::emit(const char* action) noexcept {
     try {
-        if (sink_) sink_(action);
+        std::lock_guard guard(sink_lock);
+        if (sink) sink(action);
     } catch (...) {
     }
 }

@@ -2,12 +2,18 @@
 // The notification-area icon, run on a thread of its own. Choosing a menu
 // item (or clicking the icon, which runs the default item) only hands the
 // item's action name to the sink: "show", "expand", "pause" or "quit".
+//
+// The icon outlives the taskbar: it is added again when Explorer restarts
+// (the "TaskbarCreated" broadcast), and an add that fails because the
+// taskbar is not there yet (at log-on) is retried. Only when every retry
+// failed does the thread end; it then queues "show" so the user keeps a way
+// to reach the program, and running() turns false.
 
 #include <windows.h>
 #include <shellapi.h>
 
-#include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,41 +22,50 @@
 
 namespace tessiva {
 
+// How a failed add is retried: at log-on the taskbar may take a minute.
+struct TrayRetry {
+    unsigned interval_ms = 2000;
+    unsigned attempts = 60;
+};
+
 class TrayIcon {
 public:
     using Sink = std::function<void(const std::string&)>;        // must be thread-safe
     using Notify = std::function<BOOL(DWORD, NOTIFYICONDATAW*)>;  // Shell_NotifyIconW
     static constexpr UINT callback_message = WM_APP + 1;
 
-    // Null when the icon cannot be created: the program runs without a tray.
-    static std::unique_ptr<TrayIcon> start(HICON icon, Sink sink, Notify notify = {});
+    using Retry = TrayRetry;
+    // How long stopping waits for the thread (a hung Explorer can hold
+    // Shell_NotifyIconW); after that the thread is left to finish alone.
+    static constexpr unsigned stop_timeout_ms = 2000;
+
+    // Null when the icon's window cannot be created: the program runs
+    // without a tray.
+    static std::unique_ptr<TrayIcon> start(HICON icon, Sink sink, Notify notify = {}, Retry retry = {});
     ~TrayIcon();
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 
-    // The hidden window that receives the icon's messages.
-    HWND window() const { return window_; }
+    // The hidden window that receives the icon's messages; null once the
+    // thread ended.
+    HWND window() const;
     // False once the icon's thread ended by itself (it then queued "show").
-    bool running() const { return running_; }
+    bool running() const;
+    // The icon is in the notification area now (false while an add is
+    // being retried).
+    bool shown() const;
 
     // The four items, "Open Tessiva" the default; item ids are 1..4.
     static UniqueMenu menu();
     static const char* action_of(UINT item);
 
 private:
-    TrayIcon() = default;
-    void run(HICON icon, std::function<void(bool)> started);
-    static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-    void on_icon_message(LPARAM event) noexcept;
-    void emit(const char* action) noexcept;
+    struct State;
+    explicit TrayIcon(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
-    Sink sink_;
-    Notify notify_;
-    HWND window_ = nullptr;
-    UINT taskbar_created_ = 0;
-    NOTIFYICONDATAW data_{};
-    std::atomic<bool> running_{false};
+    std::shared_ptr<State> state_;
     std::thread thread_;
+    std::future<void> finished_;
 };
 
 }  // namespace tessiva
