@@ -93,6 +93,33 @@ TEST(NameDialog, EscapeCancelsAndChangesNothing) {
     EXPECT_TRUE(IsWindowEnabled(f.app->root()));
 }
 
+TEST(NameDialog, CarriesTheProgramIconAndIsSizedForItsDpi) {
+    AppFixture f("dialog-icon", kTwoPresetsWithArchive);
+    HICON big = nullptr, small = nullptr, main_small = nullptr;
+    RECT client{}, outer{};
+    DialogScript script;
+    script.act = [&](ModalDialog& d) {
+        big = reinterpret_cast<HICON>(SendMessageW(d.hwnd(), WM_GETICON, ICON_BIG, 0));
+        small = reinterpret_cast<HICON>(SendMessageW(d.hwnd(), WM_GETICON, ICON_SMALL, 0));
+        GetClientRect(d.hwnd(), &client);
+        GetWindowRect(d.hwnd(), &outer);
+        PostMessageW(find_widget<RoundedEntry>(d)->entry(), WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    main_small = reinterpret_cast<HICON>(SendMessageW(f.app->root(), WM_GETICON, ICON_SMALL, 0));
+    when_dialog_opens(*f.app, script);
+    f.home()->preset_buttons()[2]->invoke();
+    ASSERT_EQ(script.title, "Create preset");
+    EXPECT_NE(big, nullptr);
+    EXPECT_NE(small, nullptr);
+    EXPECT_EQ(small, main_small);
+    // The frame around the content is the one Windows gives this style at this DPI.
+    RECT expected = client;
+    AdjustWindowRectEx(&expected, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, FALSE,
+                       WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT);
+    EXPECT_EQ(outer.right - outer.left, expected.right - expected.left);
+    EXPECT_EQ(outer.bottom - outer.top, expected.bottom - expected.top);
+}
+
 TEST(NameDialog, DuplicateWithATakenNameShowsTheError) {
     AppFixture f("dialog-taken", kTwoPresetsWithArchive);
     DialogScript script;

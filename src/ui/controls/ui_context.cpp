@@ -95,6 +95,11 @@ ControlColors UiContext::control_colors() const {
                          parse_hex_color(palette.MUTED), parse_hex_color(palette.BORDER)};
 }
 
+void UiContext::apply_window_icons(HWND top_level) const {
+    if (big_icon_) SendMessageW(top_level, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
+    if (small_icon_) SendMessageW(top_level, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+}
+
 void UiContext::guarded(const std::function<void()>& action) const noexcept {
     try {
         action();

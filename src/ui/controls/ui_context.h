@@ -74,6 +74,14 @@ public:
     std::shared_ptr<const SliderLook> slider_look(const std::string& background);
     std::size_t slider_looks() const { return slider_looks_.size(); }
 
+    // The program icon for every top-level window (owned by the host, which
+    // outlives the windows); apply_window_icons hands it to one.
+    void set_window_icons(HICON big, HICON small) {
+        big_icon_ = big;
+        small_icon_ = small;
+    }
+    void apply_window_icons(HWND top_level) const;
+
     // The one tooltip, owned by the main window.
     void set_tooltip_owner(HWND owner) { tooltip_owner_ = owner; }
     void show_tooltip(HWND control, const std::string& text);
@@ -86,6 +94,8 @@ public:
 
 private:
     HINSTANCE instance_;
+    HICON big_icon_ = nullptr;
+    HICON small_icon_ = nullptr;
     const Json& interface_;
     UiHost& host_;
     std::map<FontSpec, UniqueFont> fonts_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/controls/buffered_paint.h"
+#include "win/common/optional_api.h"
 #include "win/common/text_conversion.h"
 
 namespace tessiva {
@@ -36,6 +37,7 @@ ModalDialog::ModalDialog(UiContext& ui, HWND owner, const std::string& title, st
                          int content_width)
     : Widget(ui), owner_(owner), background_(std::move(background)), margin_(margin), content_width_(content_width) {
     create_panel(owner, kStyle, kExStyle, widen(title).c_str());
+    ui_.apply_window_icons(hwnd());
 }
 
 ModalDialog::~ModalDialog() {
@@ -104,7 +106,7 @@ bool ModalDialog::run(HWND first) {
     int height = column_.height_for(inner);
     column_.place(margin_, margin_, inner);
     RECT rc{0, 0, inner + 2 * margin_, height + 2 * margin_};
-    AdjustWindowRectEx(&rc, kStyle, FALSE, kExStyle);
+    adjust_window_rect_for_dpi(rc, kStyle, kExStyle, window_dpi(hwnd()));
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     RECT owner{};
     if (owner_) GetWindowRect(owner_, &owner);
