@@ -11,11 +11,13 @@
 #include "app/app.h"
 #include "app/console_output.h"
 #include "app/instance_channel.h"
+#include "app/main_window.h"
 #include "core/command_line/command_line.h"
 #include "core/common/errors.h"
 #include "imaging/pictures/app_icon.h"
 #include "win/installer_support/installer_support.h"
 #include "win/common/text_conversion.h"
+#include "win/single_instance/foreground_hand_off.h"
 #include "win/single_instance/single_instance.h"
 #include "win/desktop/windows_native.h"
 
@@ -61,6 +63,9 @@ int run_program(const CommandLine& cl) {
         WindowsNative::enable_dpi();
         instance.emplace();
         if (!instance->primary()) {
+            // Only the process the user just started may hand on the right
+            // to come to the front, and only before the running one acts.
+            if (!cl.quit) allow_foreground(window_owners(MainWindow::class_name, MainWindow::title));
             instance->signal(cl.quit);
             if (cl.quit) {
                 try {

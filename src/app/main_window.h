@@ -13,6 +13,9 @@ namespace tessiva {
 class MainWindow {
 public:
     using Handler = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
+    // A second launch finds the running instance's window by these.
+    static constexpr const wchar_t* class_name = L"TessivaMain";
+    static constexpr const wchar_t* title = L"Tessiva";
     MainWindow(HINSTANCE instance, Handler handler, UiHost& host);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;

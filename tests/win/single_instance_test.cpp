@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "core/common/errors.h"
+#include "win/helper_process.h"
+#include "win/single_instance/foreground_hand_off.h"
 #include "win/single_instance/single_instance.h"
 
 namespace tessiva {
@@ -116,6 +118,36 @@ TEST(WindowsInstance, CloseTwiceIsHarmless) {
     EXPECT_FALSE(only.owns_mutex());
     WindowsInstance again(test_base());
     EXPECT_TRUE(again.primary());
+}
+
+// Whether the running instance may really take the foreground is Windows'
+// foreground lock, which Wine does not enforce; what is checked is that the
+// right goes to the process behind the main window, and only to it.
+TEST(ForegroundHandOff, GoesToTheProcessesOwningTheMainWindow) {
+    test::HelperProcess running({L"--window", test::window_spec(L"Tessiva", L"class=TessivaHandOffTest;show=hidden"),
+                                 L"--window", test::window_spec(L"Tessiva", L"class=TessivaHandOffTest"), L"--window",
+                                 test::window_spec(L"Other", L"class=TessivaHandOffTest")},
+                                3);
+    test::HelperProcess stranger({L"--window", test::window_spec(L"Tessiva")});
+    // A window of this process with the same class and title is not a running instance.
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TessivaHandOffTest";
+    RegisterClassW(&wc);
+    UniqueWindow own(CreateWindowExW(0, L"TessivaHandOffTest", L"Tessiva", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     wc.hInstance, nullptr));
+    ASSERT_TRUE(own);
+
+    const std::vector<DWORD> owners = window_owners(L"TessivaHandOffTest", L"Tessiva");
+    EXPECT_EQ(owners, std::vector<DWORD>{running.pid()});
+    std::vector<DWORD> allowed;
+    allow_foreground(owners, [&](DWORD pid) {
+        allowed.push_back(pid);
+        return TRUE;
+    });
+    EXPECT_EQ(allowed, std::vector<DWORD>{running.pid()});
+    EXPECT_TRUE(window_owners(L"TessivaHandOffNobody", L"Tessiva").empty());
 }
 
 }  // namespace
