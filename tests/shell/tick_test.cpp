@@ -243,6 +243,20 @@ TEST(Quit, AFailedSaveIsShownAndShutDownContinues) {
     EXPECT_EQ(h.views.loop_ended, 1);
 }
 
+TEST(Quit, APendingSaveCanBeWrittenAheadWithoutQuitting) {
+    Harness h;
+    h.shell->config["theme"] = "changed";
+    h.shell->save_later();
+    h.shell->write_pending_save();  // the session is about to end
+    EXPECT_EQ(h.store.writes, 1);
+    EXPECT_EQ(h.store.written["theme"], "changed");
+    EXPECT_FALSE(h.shell->save_pending());
+    EXPECT_TRUE(h.shell->running());
+    h.shell->write_pending_save();
+    h.shell->quit();
+    EXPECT_EQ(h.store.writes, 1);  // nothing left to write
+}
+
 TEST(Quit, WithoutAPendingSaveNothingIsWritten) {
     Harness h;
     h.shell->quit();

@@ -142,6 +142,10 @@ public:
     void save_later();
     bool save_pending() const { return debounce_.pending(); }
     void quit();
+    // Writes a pending debounced save now (quit, and the session ending); a
+    // failed write is shown with `error` ("Preferences could not be saved.
+    // ...") and the program goes on.
+    void write_pending_save();
     void notice(const std::string& text);
     void error(const std::string& text);
     void update_window_ui();

@@ -120,18 +120,21 @@ void Shell::tick() {
     if (failure && error_seen_.insert(*failure).second) notice(*failure);
 }
 
+void Shell::write_pending_save() {
+    if (!debounce_.pending()) return;
+    try {
+        save();
+    } catch (const std::exception& e) {
+        if (!dynamic_cast<const OsError*>(&e) && !dynamic_cast<const std::system_error*>(&e) &&
+            !dynamic_cast<const ConversionError*>(&e))
+            throw;
+        error(std::string("Preferences could not be saved. Your previous settings remain on disk.\n\n") + e.what());
+    }
+}
+
 void Shell::quit() {
     if (!running_) return;
-    if (debounce_.pending()) {
-        try {
-            save();
-        } catch (const std::exception& e) {
-            if (!dynamic_cast<const OsError*>(&e) && !dynamic_cast<const std::system_error*>(&e) &&
-                !dynamic_cast<const ConversionError*>(&e))
-                throw;
-            error(std::string("Preferences could not be saved. Your previous settings remain on disk.\n\n") + e.what());
-        }
-    }
+    write_pending_save();
     running_ = false;
     if (tick_job_ && services.timers) services.timers->cancel(*tick_job_);
     tick_job_.reset();
