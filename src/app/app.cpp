@@ -17,6 +17,7 @@
 #include "ui/main_window/frame.h"
 #include "ui/main_window/notice.h"
 #include "ui/views/rows.h"
+#include "win/common/optional_api.h"
 #include "win/common/text_conversion.h"
 #include "win/desktop/windows_native.h"
 
@@ -69,7 +70,7 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
 
     theme = document.value("theme", std::string("light-gray"));
     palette();
-    set_ui_scale(GetDpiForWindow(window_->hwnd()) / 96.0);
+    set_ui_scale(window_dpi(window_->hwnd()) / 96.0);
 
     DisplayList displays;
     if (native) {
@@ -158,9 +159,10 @@ int App::message_box(const std::string& title, const std::string& text, UINT fla
 
 void App::apply_icon() {
     icons_.push_back(make_icon(system_size(SM_CXICON, 32)));
-    SendMessageW(root(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons_.back().get()));
+    HICON big = icons_.back().get();
     icons_.push_back(make_icon(system_size(SM_CXSMICON, 16)));
-    SendMessageW(root(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons_.back().get()));
+    ui_.set_window_icons(big, icons_.back().get());
+    ui_.apply_window_icons(root());
 }
 
 void App::size_main_window() {
@@ -169,8 +171,7 @@ void App::size_main_window() {
     minimum_size_ = SIZE{std::min(_px(480), W - 32), std::min(_px(400), H - 64)};
     int w = std::min(_px(720), W - 32), h = std::min(_px(810), H - 64);
     RECT rc{0, 0, w, h};
-    UINT dpi = GetDpiForWindow(root());
-    AdjustWindowRectExForDpi(&rc, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT, dpi);
+    adjust_window_rect_for_dpi(rc, WS_OVERLAPPEDWINDOW, WS_EX_CONTROLPARENT, window_dpi(root()));
     SetWindowPos(root(), nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -211,7 +212,11 @@ bool App::pre_translate(MSG& message) {
     if (!main || !message.hwnd) return false;
     bool inside = message.hwnd == main || IsChild(main, message.hwnd);
     if (!inside) return false;
-    if (message.message == WM_KEYDOWN) {
+    // With no control focused, keys reach the window as WM_SYSKEYDOWN; only
+    // Alt itself (bit 29) makes a key a system key here.
+    const bool key = message.message == WM_KEYDOWN ||
+                     (message.message == WM_SYSKEYDOWN && (message.lParam & (1 << 29)) == 0);
+    if (key) {
         if (message.wParam == VK_TAB) {
             // A combo box with its list open keeps its keys.
             focus_next((GetKeyState(VK_SHIFT) & 0x8000) != 0);
@@ -307,6 +312,8 @@ void App::present(ShownWindow which) {
     if (!main) return;
     if (IsIconic(main) || !IsWindowVisible(main)) ShowWindow(main, SW_RESTORE);
     ShowWindow(main, SW_SHOW);
+    // Every part paints now, before the compositor shows unpainted (black) areas.
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     SetForegroundWindow(main);
 }
 
@@ -340,13 +347,22 @@ LRESULT App::main_window_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
             auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
             if (minimum_size_.cx > 0) {
                 RECT rc{0, 0, minimum_size_.cx, minimum_size_.cy};
-                AdjustWindowRectExForDpi(&rc, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT, GetDpiForWindow(hwnd));
+                adjust_window_rect_for_dpi(rc, WS_OVERLAPPEDWINDOW, WS_EX_CONTROLPARENT, window_dpi(hwnd));
                 info->ptMinTrackSize = POINT{rc.right - rc.left, rc.bottom - rc.top};
             }
             return 0;
         }
         case WM_TIMER:
             timers_->fire(wparam);
+            return 0;
+        case WM_QUERYENDSESSION:
+            // Log-off or shut-down: the pending change goes to disk now, in
+            // case the session ends without another word.
+            ui_.guarded([this] { shell_->write_pending_save(); });
+            return TRUE;
+        case WM_ENDSESSION:
+            // The process may end as soon as this returns.
+            if (wparam) ui_.guarded([this] { quit(); });
             return 0;
         case WM_DPICHANGED:
             on_dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));

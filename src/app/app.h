@@ -123,6 +123,9 @@ private:
     void centre_main_window();
     void apply_icon();
     void layout_frame(bool with_page = true);
+    // The first control of a new view's page, or the control at `index` of
+    // the focus order when the same view was rendered again.
+    void focus_after_render(std::optional<size_t> index);
     void on_dpi_changed(UINT dpi, const RECT& suggested);
     int message_box(const std::string& title, const std::string& text, UINT flags);
 

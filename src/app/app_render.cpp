@@ -1,5 +1,6 @@
 // Rendering the current view into a fresh page (the swap is PageHost's).
 #include <algorithm>
+#include <optional>
 
 #include "app/app.h"
 #include "app/main_window_messages.h"
@@ -23,7 +24,8 @@ void App::layout_frame(bool with_page) {
 }
 
 void App::relayout() {
-    if (Page* page = pages_->page()) page->layout();
+    // During a render the page is laid out once it is complete.
+    if (Page* page = pages_->page(); page && !pages_->rendering()) page->layout();
 }
 
 void App::show_view(const std::string& name) {
@@ -62,6 +64,17 @@ void App::render() {
     clear_notice();
     ui_.hide_tooltip();
 
+    // The focused control goes with its page; its place in the focus order
+    // finds its counterpart on the new page of the same view.
+    HWND focused = GetFocus();
+    const bool had_focus = focused && (focused == root() || IsChild(root(), focused));
+    std::optional<size_t> focus_index;
+    if (had_focus && pages_->page() && pages_->rendered_view() == view_) {
+        const auto order = focus_order();
+        if (auto it = std::find(order.begin(), order.end(), focused); it != order.end())
+            focus_index = static_cast<size_t>(it - order.begin());
+    }
+
     pages_->swap(
         view_, theme, _px(24),
         [this] {
@@ -75,7 +88,30 @@ void App::render() {
             page.layout();
         });
     if (pages_->has_retired()) PostMessageW(root(), kRetireMessage, 0, 0);
-    InvalidateRect(root(), nullptr, TRUE);
+    // Painted at once, so no part of the new page is seen unpainted.
+    RedrawWindow(root(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (had_focus || GetActiveWindow() == root()) focus_after_render(focus_index);
+}
+
+void App::focus_after_render(std::optional<size_t> index) {
+    const auto order = focus_order();
+    if (order.empty()) {
+        SetFocus(root());
+        return;
+    }
+    if (index) {
+        SetFocus(order[std::min(*index, order.size() - 1)]);
+        return;
+    }
+    // Another view: its page's first control, else the first of the window.
+    Page* page = pages_->page();
+    HWND surface = page ? page->surface_hwnd() : nullptr;
+    for (HWND control : order)
+        if (surface && IsChild(surface, control)) {
+            SetFocus(control);
+            return;
+        }
+    SetFocus(order.front());
 }
 
 ModalDialog* App::active_dialog() const { return dialogs_ ? dialogs_->active() : nullptr; }

@@ -6,24 +6,20 @@
 
 namespace tessiva {
 
-namespace {
-
-constexpr const wchar_t* kMainClass = L"TessivaMain";
-
-}  // namespace
-
 MainWindow::MainWindow(HINSTANCE instance, Handler handler, UiHost& host)
     : handler_(std::move(handler)), host_(host) {
     WNDCLASSEXW wc{sizeof(WNDCLASSEXW)};
-    if (!GetClassInfoExW(instance, kMainClass, &wc)) {
+    if (!GetClassInfoExW(instance, class_name, &wc)) {
         wc = WNDCLASSEXW{sizeof(WNDCLASSEXW)};
+        // Resizing repaints the whole window: parts placed by its width move.
+        wc.style = CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = &MainWindow::proc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kMainClass;
+        wc.lpszClassName = class_name;
         RegisterClassExW(&wc);
     }
-    hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainClass, L"Tessiva", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+    hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, class_name, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             CW_USEDEFAULT, CW_USEDEFAULT, 720, 810, nullptr, nullptr, instance, this);
     if (!hwnd_) throw OsError(GetLastError(), "The main window could not be created.");
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app_fixture.h"
+#include "shell/shell_test_access.h"
 #include "ui/controls/label.h"
 #include "ui/controls/preview_canvas.h"
 
@@ -45,6 +46,41 @@ TEST(HomeView, ShowsTheListedContentInOrder) {
     }
     // No "Restore saved preset…" without an archive.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Restore saved preset\xE2\x80\xA6"), 0);
+}
+
+// A label's height as its current text needs it at its current width.
+int needed_height(Label& label) { return label.natural(label.width()).height; }
+
+TEST(HomeView, TextsChangedInPlaceAreMeasuredAgainAndTheCountFollowsClosedWindows) {
+    AppFixture f("home-relayout");
+    SetWindowPos(f.app->root(), nullptr, 0, 0, 560, 700, SWP_NOMOVE | SWP_NOZORDER);
+    pump(50);
+    Label* title = f.home()->preset_title();
+    const int one_line = title->height();
+    ASSERT_EQ(one_line, needed_height(*title));
+
+    // An 80-character name, selected in place.
+    const std::string name = "Quarterly planning workspace with the reference documents and the team chat open";
+    ASSERT_EQ(name.size(), 80u);
+    Json& config = f.app->config();
+    config["layouts"][name] = config["layouts"]["My workspace"];
+    config["slots"][1] = name;
+    config["selected"] = name;
+    f.app->update_preset_ui();
+    EXPECT_EQ(title->text(), "2 \xC2\xB7 " + name);
+    EXPECT_GT(title->height(), one_line);
+    EXPECT_EQ(title->height(), needed_height(*title));
+
+    // Placed windows come and go; the status follows, also when one closes.
+    Shell& shell = f.app->shell();
+    ShellTestAccess::managed(shell).set(101, Rect{0, 0, 400, 300});
+    ShellTestAccess::managed(shell).set(102, Rect{400, 0, 400, 300});
+    f.app->update_window_ui();
+    Label* status = f.home()->status_text();
+    EXPECT_EQ(status->text(), "2 placed windows. Drag any window away to release it.");
+    shell.forget_window(101, true);
+    EXPECT_EQ(status->text(), "1 placed window. Drag any window away to release it.");
+    EXPECT_EQ(status->height(), needed_height(*status));
 }
 
 TEST(HomeView, SlotButtonsMarkTheSelectedSlot) {

@@ -3,10 +3,12 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app_fixture.h"
 #include "core/settings/settings_document.h"
 #include "ui/main_window/page_scroll.h"
+#include "ui/views/view.h"
 
 namespace tessiva::testing {
 namespace {
@@ -16,6 +18,43 @@ TEST(PageScroll, WheelUnitsTruncateTowardZero) {
     EXPECT_EQ(wheel_units(60), 0);
     EXPECT_EQ(wheel_units(-60), 0);
     EXPECT_EQ(wheel_units(-240), 2);
+}
+
+TEST(PageScroll, SmallTouchpadDeltasAddUpToWholeUnits) {
+    struct Case {
+        std::vector<int> deltas;
+        std::vector<int> units;  // scrolled after each delta
+    };
+    const Case cases[] = {
+        {{40, 40, 40}, {0, 0, -1}},                 // three thirds of a notch
+        {{-30, -30, -30, -30, -30}, {0, 0, 0, 1, 0}},
+        {{100, 100, 100}, {0, -1, -1}},             // the rest carries over: 200 is one and 80, then 180
+        {{90, -60, -60}, {0, 0, 1}},                // turning back drops what had gathered
+        {{360}, {-3}},                              // a wheel notch burst stays whole
+        {{-130, -110}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        WheelAccumulator wheel;
+        std::vector<int> got;
+        for (int delta : c.deltas) got.push_back(wheel.add(delta));
+        EXPECT_EQ(got, c.units) << ::testing::PrintToString(c.deltas);
+    }
+}
+
+TEST(Page, TouchpadDeltasScrollOnceAWholeNotchGathered) {
+    AppFixture f("page-touchpad");
+    SetWindowPos(f.app->root(), nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
+    pump(50);
+    Page* page = f.app->page();
+    ASSERT_GT(page->body_height(), page->visible_height());
+    const int unit = unit_pixels(page->visible_height());
+    MSG step{f.app->root(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-30)), 0};
+    for (int i = 0; i < 3; ++i) f.app->pre_translate(step);
+    EXPECT_EQ(page->offset(), 0);
+    f.app->pre_translate(step);
+    EXPECT_EQ(page->offset(), unit);
+    for (int i = 0; i < 8; ++i) f.app->pre_translate(step);
+    EXPECT_EQ(page->offset(), 3 * unit);
 }
 
 TEST(PageScroll, RevealKeepsEightPixels) {
@@ -51,6 +90,97 @@ TEST(Page, WheelScrollsWholeUnitsAndReRenderKeepsPosition) {
     // Another view starts at the top.
     f.app->show_view("guide");
     EXPECT_EQ(f.app->page()->offset(), 0);
+}
+
+// The keyboard focus is on a control of the current page.
+bool focus_on_page(App& app) {
+    HWND focus = GetFocus();
+    return focus && app.page() && IsChild(app.page()->surface_hwnd(), focus);
+}
+
+// A view of two buttons, standing in for a view with controls.
+class TwoButtonView final : public View {
+public:
+    explicit TwoButtonView(App& app) : app_(app) {}
+    void build(Container& body) override {
+        first = &app_._button(body, "First", [] {});
+        body.column.add(*first, Align::left);
+        body.column.add(app_._button(body, "Second", [] {}), Align::left);
+    }
+    RoundedButton* first = nullptr;
+
+private:
+    App& app_;
+};
+
+TEST(Focus, AfterEveryRenderAControlOfTheNewPageHasIt) {
+    AppFixture f("focus-render");
+    SetForegroundWindow(f.app->root());
+    SetActiveWindow(f.app->root());
+    pump(50);
+    ASSERT_EQ(GetActiveWindow(), f.app->root());
+    // The same view again: the control in the same place of the focus order.
+    auto order = f.app->focus_order();
+    ASSERT_GT(order.size(), 6u);
+    SetFocus(order[6]);
+    f.app->render();
+    pump(50);
+    order = f.app->focus_order();
+    EXPECT_EQ(GetFocus(), order[6]);
+    // Another view (the clicked button is gone with its page): its first control.
+    TwoButtonView* spacing = nullptr;
+    f.app->register_view("spacing", [&](ViewContext&) -> std::unique_ptr<View> {
+        auto view = std::make_unique<TwoButtonView>(*f.app);
+        spacing = view.get();
+        return view;
+    });
+    for (const auto& w : f.app->page()->widgets().widgets())
+        if (auto* b = dynamic_cast<RoundedButton*>(w.get()); b && b->text() == "Spacing") {
+            SetFocus(b->hwnd());
+            b->invoke();
+            break;
+        }
+    pump(50);
+    ASSERT_EQ(f.app->view(), "spacing");
+    ASSERT_NE(spacing, nullptr);
+    EXPECT_TRUE(focus_on_page(*f.app));
+    EXPECT_EQ(GetFocus(), spacing->first->hwnd());
+}
+
+TEST(Focus, TabAndEscapeWorkWhicheverKindOfKeyMessageBringsThem) {
+    AppFixture f("focus-keys");
+    f.app->show_view("guide");
+    pump(20);
+    SetFocus(f.app->root());  // nothing focused: keys come as system keys
+    MSG tab{f.app->root(), WM_SYSKEYDOWN, VK_TAB, 1};
+    EXPECT_TRUE(f.app->pre_translate(tab));
+    EXPECT_NE(GetFocus(), f.app->root());
+    MSG escape{f.app->root(), WM_SYSKEYDOWN, VK_ESCAPE, 1};
+    EXPECT_TRUE(f.app->pre_translate(escape));
+    EXPECT_EQ(f.app->view(), "home");
+    // With Alt held the system keeps its own keys (Alt+Tab, Alt+Escape).
+    f.app->show_view("guide");
+    MSG alt_escape{f.app->root(), WM_SYSKEYDOWN, VK_ESCAPE, static_cast<LPARAM>(1 | (1 << 29))};
+    EXPECT_FALSE(f.app->pre_translate(alt_escape));
+    EXPECT_EQ(f.app->view(), "guide");
+}
+
+TEST(SessionEnd, APendingChangeIsWrittenWhenWindowsAsksAndTheEndQuits) {
+    AppFixture f("session-end");
+    f.app->config()["theme"] = "gray";
+    f.app->save_later();
+    ASSERT_NE(load_config(f.config).value("theme", std::string()), "gray");
+    EXPECT_EQ(SendMessageW(f.app->root(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_EQ(load_config(f.config)["theme"], "gray");
+    EXPECT_TRUE(f.app->running());
+    // A session end that was cancelled after all changes nothing.
+    SendMessageW(f.app->root(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(f.app->running());
+    f.app->config()["theme"] = "black";
+    f.app->save_later();
+    SendMessageW(f.app->root(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_FALSE(f.app->running());
+    EXPECT_EQ(load_config(f.config)["theme"], "black");
 }
 
 TEST(Page, ShowViewWithTheCurrentViewDoesNothing) {

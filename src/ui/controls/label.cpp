@@ -29,10 +29,11 @@ Label::Label(UiContext& ui, HWND parent, const std::string& text, LabelStyle sty
 
 std::string Label::text() const { return narrow(text_); }
 
-void Label::set_text(const std::string& text) {
+bool Label::set_text(const std::string& text) {
     std::wstring wide = widen(text);
-    if (wide == text_) return;
+    if (wide == text_) return false;
     SetWindowTextW(hwnd(), wide.c_str());
+    return true;
 }
 
 int Label::wrap_width(int outer_width) const {

@@ -27,7 +27,9 @@ public:
     Label(UiContext& ui, HWND parent, const std::string& text, LabelStyle style);
 
     std::string text() const;
-    void set_text(const std::string& text);
+    // True when the text changed: its size may have changed too, so the
+    // caller lays the page out again.
+    bool set_text(const std::string& text);
     const LabelStyle& style() const { return style_; }
 
     NaturalSize natural(int available_width) override;

@@ -12,8 +12,13 @@ Panel::Panel(UiContext& ui, HWND parent, std::string background, bool visible)
 
 LRESULT Panel::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-        case WM_ERASEBKGND:
+        case WM_ERASEBKGND: {
+            // The same colour WM_PAINT fills, ready the moment the panel is shown.
+            RECT rc{};
+            GetClientRect(hwnd(), &rc);
+            fill_rect(reinterpret_cast<HDC>(wparam), rc, background_);
             return 1;
+        }
         case WM_PAINT: {
             BufferedPaint paint(hwnd());
             fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);

@@ -20,13 +20,14 @@ RoundedButton::RoundedButton(UiContext& ui, HWND parent, const std::string& text
 
 std::string RoundedButton::text() const { return narrow(text_); }
 
-void RoundedButton::set_text(const std::string& text) {
+bool RoundedButton::set_text(const std::string& text) {
     std::wstring wide = widen(text);
-    if (wide == text_) return;
+    if (wide == text_) return false;
     text_ = std::move(wide);
     SetWindowTextW(hwnd(), text_.c_str());
     last_size_.reset();
     InvalidateRect(hwnd(), nullptr, FALSE);
+    return true;
 }
 
 bool RoundedButton::enabled() const { return IsWindowEnabled(hwnd()) != FALSE; }

@@ -33,8 +33,9 @@ public:
                   ButtonStyle style);
 
     std::string text() const;
-    // Setting the text it already shows neither repaints nor resizes.
-    void set_text(const std::string& text);
+    // Setting the text it already shows neither repaints nor resizes; true
+    // when the text changed.
+    bool set_text(const std::string& text);
     bool enabled() const;
     void set_enabled(bool enabled);
     // Runs the action as a click would.

@@ -41,8 +41,12 @@ RECT ScrollBar::thumb() const {
 
 LRESULT ScrollBar::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-        case WM_ERASEBKGND:
+        case WM_ERASEBKGND: {
+            RECT rc{};
+            GetClientRect(hwnd(), &rc);
+            fill_rect(reinterpret_cast<HDC>(wparam), rc, trough_);  // never black while the paint is pending
             return 1;
+        }
         case WM_PAINT: {
             BufferedPaint paint(hwnd());
             fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, trough_);

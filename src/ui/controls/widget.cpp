@@ -17,7 +17,9 @@ void register_panel_class(HINSTANCE instance, WNDPROC proc) {
     WNDCLASSEXW existing{sizeof(WNDCLASSEXW)};
     if (GetClassInfoExW(instance, kPanelClass, &existing)) return;
     WNDCLASSEXW wc{sizeof(WNDCLASSEXW)};
-    wc.style = CS_DBLCLKS;
+    // Panels draw content centred or aligned to their size, so a resize
+    // repaints them whole rather than only the newly exposed strip.
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);

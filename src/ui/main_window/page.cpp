@@ -66,9 +66,10 @@ void Page::scroll_to(int offset) {
 }
 
 void Page::wheel(int delta) {
+    const int units = wheel_.add(delta);
     int h = visible_height();
-    if (body_height_ <= h) return;
-    scroll_to(offset_ + wheel_units(delta) * unit_pixels(h));
+    if (body_height_ <= h || units == 0) return;
+    scroll_to(offset_ + units * unit_pixels(h));
 }
 
 void Page::reveal(HWND control) {

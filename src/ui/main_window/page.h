@@ -10,6 +10,7 @@
 #include "ui/controls/container.h"
 #include "ui/controls/panel.h"
 #include "ui/controls/scroll_bar.h"
+#include "ui/main_window/page_scroll.h"
 
 namespace tessiva {
 
@@ -55,6 +56,7 @@ private:
     ScrollBar& scrollbar_;
     Column column_;
     int offset_ = 0;
+    WheelAccumulator wheel_;
     int body_height_ = 1;
 };
 

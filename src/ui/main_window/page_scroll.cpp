@@ -6,6 +6,14 @@ namespace tessiva {
 
 int wheel_units(int delta) { return -(delta / 120); }
 
+int WheelAccumulator::add(int delta) {
+    if ((delta > 0 && gathered_ < 0) || (delta < 0 && gathered_ > 0)) gathered_ = 0;
+    gathered_ += delta;
+    const int units = wheel_units(gathered_);
+    gathered_ %= 120;
+    return units;
+}
+
 int unit_pixels(int visible_height) { return std::max(1, visible_height / 10); }
 
 int clamp_offset(int offset, int body_height, int visible_height) {

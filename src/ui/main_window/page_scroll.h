@@ -10,6 +10,18 @@ namespace tessiva {
 // notch of 120 is one unit up and 60 is nothing.
 int wheel_units(int delta);
 
+// Precision touchpads send many small deltas: they add up here and scroll a
+// unit each time a whole notch (120) has gathered. Turning back drops what
+// had gathered the other way.
+class WheelAccumulator {
+public:
+    // The units to scroll now, as wheel_units counts them.
+    int add(int delta);
+
+private:
+    int gathered_ = 0;
+};
+
 // One unit is a tenth of the visible height.
 int unit_pixels(int visible_height);
 

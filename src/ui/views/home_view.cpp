@@ -172,14 +172,17 @@ void HomeView::draw_preview() {
 
 void HomeView::update_window_ui() {
     const Shell& s = context_.shell;
+    bool changed = false;
     if (status_text_) {
         size_t count = s.managed().size();
-        status_text_->set_text(s.paused() ? "Paused \xE2\x80\x94 windows move freely."
-                                        : std::to_string(count) + " placed window" + (count == 1 ? "" : "s") +
-                                              ". Drag any window away to release it.");
+        changed |= status_text_->set_text(s.paused() ? "Paused \xE2\x80\x94 windows move freely."
+                                                     : std::to_string(count) + " placed window" +
+                                                           (count == 1 ? "" : "s") + ". Drag any window away to release it.");
     }
-    if (expand_button_) expand_button_->set_text(s.expanded() ? "Restore spacing" : "Expand placed windows");
-    if (pause_button_) pause_button_->set_text(s.paused() ? "Resume" : "Pause");
+    if (expand_button_) changed |= expand_button_->set_text(s.expanded() ? "Restore spacing" : "Expand placed windows");
+    if (pause_button_) changed |= pause_button_->set_text(s.paused() ? "Resume" : "Pause");
+    // A longer text may need another line: measure and place everything again.
+    if (changed) context_.host.relayout();
 }
 
 void HomeView::update_preset_ui() {
@@ -189,11 +192,14 @@ void HomeView::update_preset_ui() {
     int selected_slot = -1;
     for (int i = 0; i < static_cast<int>(slots.size()); ++i)
         if (slots[i].is_string() && slots[i].get<std::string>() == selected) selected_slot = i;
+    bool changed = false;
     for (int i = 0; i < static_cast<int>(preset_buttons_.size()); ++i) {
         std::string n = std::to_string(i + 1);
-        preset_buttons_[i]->set_text(i == selected_slot ? "[" + n + "]" : n);
+        changed |= preset_buttons_[i]->set_text(i == selected_slot ? "[" + n + "]" : n);
     }
-    if (preset_title_) preset_title_->set_text(std::to_string(selected_slot + 1) + " \xC2\xB7 " + selected);
+    if (preset_title_)
+        changed |= preset_title_->set_text(std::to_string(selected_slot + 1) + " \xC2\xB7 " + selected);
+    if (changed) context_.host.relayout();
     draw_preview();
 }
 
