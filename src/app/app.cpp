@@ -342,6 +342,8 @@ LRESULT App::main_window_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
             return 0;
         case WM_SIZE:
             layout_frame();
+            // Painted before the next frame is shown: no stale or blank strips while sizing.
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             return 0;
         case WM_GETMINMAXINFO: {
             auto* info = reinterpret_cast<MINMAXINFO*>(lparam);

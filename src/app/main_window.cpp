@@ -11,8 +11,6 @@ MainWindow::MainWindow(HINSTANCE instance, Handler handler, UiHost& host)
     WNDCLASSEXW wc{sizeof(WNDCLASSEXW)};
     if (!GetClassInfoExW(instance, class_name, &wc)) {
         wc = WNDCLASSEXW{sizeof(WNDCLASSEXW)};
-        // Resizing repaints the whole window: parts placed by its width move.
-        wc.style = CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = &MainWindow::proc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);

@@ -17,9 +17,7 @@ void register_panel_class(HINSTANCE instance, WNDPROC proc) {
     WNDCLASSEXW existing{sizeof(WNDCLASSEXW)};
     if (GetClassInfoExW(instance, kPanelClass, &existing)) return;
     WNDCLASSEXW wc{sizeof(WNDCLASSEXW)};
-    // Panels draw content centred or aligned to their size, so a resize
-    // repaints them whole rather than only the newly exposed strip.
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -66,7 +64,16 @@ NaturalSize Widget::natural(int available_width) { return {width(), height()}; }
 
 void Widget::place(int x, int y, int w, int h) {
     if (!hwnd_) return;
+    RECT before{};
+    GetClientRect(hwnd_, &before);
     SetWindowPos(hwnd_, nullptr, x, y, w < 0 ? 0 : w, h < 0 ? 0 : h, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Widgets draw content centred or aligned to their size: a new size
+    // repaints them whole, not only the strip Windows exposed. (Class styles
+    // that redraw on resize would drop the old pixels at once and show the
+    // window blank until it paints.)
+    RECT after{};
+    GetClientRect(hwnd_, &after);
+    if (after.right != before.right || after.bottom != before.bottom) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 int Widget::width() const {
