@@ -38,6 +38,18 @@ public:
     }
 
 protected:
+    bool reflected(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+        if (message == WM_COMMAND && HIWORD(wparam) == EN_CHANGE) {
+            if (entry_.on_change) {
+                auto action = entry_.on_change;
+                ui_.guarded(action);
+            }
+            result = 0;
+            return true;
+        }
+        return false;
+    }
+
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override {
         if (message == WM_KEYDOWN && wparam == VK_RETURN) {
             if (entry_.on_return) {

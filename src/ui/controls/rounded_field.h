@@ -91,6 +91,8 @@ public:
     void set_text(const std::string& text);
     // Called when Return is pressed in the input.
     std::function<void()> on_return;
+    // Called after every change of the text, by the user or by set_text.
+    std::function<void()> on_change;
 };
 
 // A read-only drop-down list in the shell. command runs after the user

@@ -100,7 +100,7 @@ bool ModalDialog::pre_translate(MSG& message) {
     }
 }
 
-bool ModalDialog::run(HWND first) {
+bool ModalDialog::run(HWND first, std::optional<POINT> offset) {
     // Lay out the content and size the window around it.
     int inner = content_width_;
     int height = column_.height_for(inner);
@@ -112,6 +112,10 @@ bool ModalDialog::run(HWND first) {
     if (owner_) GetWindowRect(owner_, &owner);
     int x = owner.left + ((owner.right - owner.left) - w) / 2;
     int y = owner.top + ((owner.bottom - owner.top) - h) / 2;
+    if (offset) {
+        x = owner.left + offset->x;
+        y = owner.top + offset->y;
+    }
     SetWindowPos(hwnd(), HWND_TOP, x, y, w, h, SWP_SHOWWINDOW);
     if (owner_) EnableWindow(owner_, FALSE);
     SetForegroundWindow(hwnd());
@@ -134,6 +138,7 @@ bool ModalDialog::run(HWND first) {
             accepted_ = false;
             break;
         }
+        if (message.hwnd && (message.hwnd == hwnd() || IsChild(hwnd(), message.hwnd)) && intercept(message)) continue;
         if (pre_translate(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);

@@ -5,6 +5,7 @@
 // Return runs the default action unless a button has the focus.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/controls/container.h"
@@ -25,14 +26,17 @@ public:
 
     // Runs when Return is pressed on anything but a button.
     std::function<void()> on_return;
-    // Sizes the window to its content, centres it on the owner, shows it,
-    // gives the focus to `first` (or the first control) and runs until
-    // end(); returns the value given to end, false when closed or cancelled.
-    bool run(HWND first = nullptr);
+    // Sizes the window to its content, centres it on the owner (or puts it
+    // at `offset` from the owner's top-left corner), shows it, gives the
+    // focus to `first` (or the first control) and runs until end(); returns
+    // the value given to end, false when closed or cancelled.
+    bool run(HWND first = nullptr, std::optional<POINT> offset = std::nullopt);
     void end(bool accepted);
     bool is_running() const { return running_; }
 
 protected:
+    // A message for this dialog before any other handling; true consumes it.
+    virtual bool intercept(MSG& message) { return false; }
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:

@@ -1,0 +1,22 @@
+#include "shell/settings_views/colour_text.h"
+
+#include "core/common/errors.h"
+#include "core/settings/settings_document.h"
+
+namespace tessiva {
+
+std::string apply_colour_text(Json& object, const std::string& key, const std::string& text) {
+    std::string value = color(Json(text));
+    object[key] = value;
+    return value;
+}
+
+Rgb colour_rgb(const std::string& colour) {
+    try {
+        return parse_hex_color(color(Json(colour)));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace tessiva

@@ -1,0 +1,54 @@
+#pragma once
+// What the key-capture dialog decides from the key presses and releases it
+// receives: the captured binding is the last largest set of keys held
+// together, limited to two keys for the drag activation and one for the
+// preset key. The dialog window only feeds codes in and shows the texts.
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tessiva {
+
+enum class CaptureKind { activation, preset_modifier };
+
+class KeyCapture {
+public:
+    // release_clears_all: every release empties the held set (for input
+    // that cannot be trusted to report which key went up).
+    explicit KeyCapture(CaptureKind kind, bool release_clears_all = false);
+
+    CaptureKind kind() const { return kind_; }
+    // 2 for the activation, 1 for the preset key.
+    int maximum() const { return kind_ == CaptureKind::activation ? 2 : 1; }
+
+    // Left and right Shift, Ctrl and Alt fold to 16, 17 and 18.
+    static int fold(int code);
+
+    void press(int code);
+    void release(int code);
+
+    const std::set<int>& held() const { return held_; }
+    // In ascending code order.
+    const std::vector<int>& captured() const { return captured_; }
+    const std::string& status() const { return status_; }
+
+    // The binding to store, or nothing (the status then asks for keys).
+    std::optional<std::vector<int>> use();
+
+    // What the settings view shows for a binding of this kind.
+    std::string binding_text(const std::vector<int>& codes) const;
+
+    std::string title() const;
+    std::string heading() const;
+
+private:
+    CaptureKind kind_;
+    bool release_clears_all_;
+    std::set<int> held_;
+    std::vector<int> captured_;
+    std::string status_;
+};
+
+}  // namespace tessiva

@@ -1,0 +1,248 @@
+// The decisions behind the settings and spacing views that need no window:
+// key capture, the spacing candidate, linked margins, colour text and the
+// overflow destination.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/common/errors.h"
+#include "core/settings/settings_document.h"
+#include "shell/settings_views/colour_text.h"
+#include "shell/settings_views/key_capture.h"
+#include "shell/settings_views/overflow_choice.h"
+#include "shell/settings_views/spacing_draft.h"
+
+namespace tessiva {
+namespace {
+
+// --- key capture ---
+
+TEST(KeyCapture, ShiftThenCtrlCapturesBothInCodeOrder) {
+    KeyCapture c(CaptureKind::activation);
+    EXPECT_EQ(c.status(), "Waiting for keys\xE2\x80\xA6");
+    c.press(162);  // left Ctrl first: either order gives the same binding
+    c.press(160);
+    EXPECT_EQ(c.captured(), (std::vector<int>{16, 17}));
+    EXPECT_EQ(c.status(), "Shift + Ctrl");
+    ASSERT_TRUE(c.use().has_value());
+    EXPECT_EQ(*c.use(), (std::vector<int>{16, 17}));
+}
+
+TEST(KeyCapture, AThirdKeyIsRefusedUntilANewCombinationIsHeld) {
+    KeyCapture c(CaptureKind::activation);
+    c.press(16);
+    c.press(17);
+    c.press(65);
+    EXPECT_EQ(c.status(), "Use at most 2 keys.");
+    EXPECT_TRUE(c.captured().empty());
+    EXPECT_FALSE(c.use().has_value());
+    EXPECT_EQ(c.status(), "Press your chosen key combination first.");
+    // Releasing one key does not bring the old binding back.
+    c.release(65);
+    EXPECT_FALSE(c.use().has_value());
+    c.release(16);
+    c.release(17);
+    c.press(66);
+    EXPECT_EQ(*c.use(), (std::vector<int>{66}));
+}
+
+TEST(KeyCapture, TheLastLargestSetHeldTogetherIsKept) {
+    KeyCapture c(CaptureKind::activation);
+    c.press(65);
+    c.press(66);
+    c.release(66);  // A + B stays
+    EXPECT_EQ(c.captured(), (std::vector<int>{65, 66}));
+    EXPECT_EQ(c.status(), "A + B");
+    c.press(67);  // A still held: A + C
+    EXPECT_EQ(c.captured(), (std::vector<int>{65, 67}));
+    c.release(65);
+    c.release(67);
+    c.press(68);  // a new combination begins
+    EXPECT_EQ(c.captured(), (std::vector<int>{68}));
+}
+
+TEST(KeyCapture, PresetKeyTakesOneKeyAndNamesItWithTheDigits) {
+    KeyCapture c(CaptureKind::preset_modifier);
+    EXPECT_EQ(c.maximum(), 1);
+    EXPECT_EQ(c.title(), "Choose preset key");
+    EXPECT_EQ(c.heading(), "Press the key to hold with 1\xE2\x80\x93" "9");
+    c.press(18);
+    c.press('1');
+    EXPECT_EQ(c.status(), "Use at most 1 key.");
+    EXPECT_FALSE(c.use().has_value());
+    c.release('1');
+    c.release(18);
+    c.press(165);  // right Alt
+    ASSERT_TRUE(c.use().has_value());
+    EXPECT_EQ(*c.use(), (std::vector<int>{18}));
+    EXPECT_EQ(c.binding_text(*c.use()), "Alt + 1\xE2\x80\x93" "9");
+}
+
+TEST(KeyCapture, RepeatsAndCodesOutsideTheKeyRangeAreIgnored) {
+    KeyCapture c(CaptureKind::activation);
+    c.press(9);  // Tab can be chosen
+    c.press(9);  // auto-repeat
+    c.press(7);
+    c.press(255);
+    EXPECT_EQ(c.held(), (std::set<int>{9}));
+    c.press(27);  // Escape too
+    EXPECT_EQ(c.status(), "Tab + Esc");
+    EXPECT_EQ(c.title(), "Choose activation");
+    EXPECT_EQ(c.heading(), "Hold one key or two together");
+}
+
+TEST(KeyCapture, NothingPressedIsRefused) {
+    KeyCapture c(CaptureKind::activation);
+    EXPECT_FALSE(c.use().has_value());
+    EXPECT_EQ(c.status(), "Press your chosen key combination first.");
+}
+
+TEST(KeyCapture, ReleaseClearingAllStartsANewCombinationOnTheNextPress) {
+    KeyCapture c(CaptureKind::activation, true);
+    c.press(65);
+    c.press(66);
+    c.release(66);
+    EXPECT_TRUE(c.held().empty());
+    c.press(67);
+    EXPECT_EQ(c.captured(), (std::vector<int>{67}));
+}
+
+// --- spacing ---
+
+DisplayRecord display_1080() {
+    DisplayRecord d;
+    d.id = "B";
+    d.screen = {0, 0, 1920, 1080};
+    d.work = {0, 0, 1920, 1040};
+    return d;
+}
+
+TEST(Spacing, WorkingValuesShowTheStoredPresetInGeneralNumberFormat) {
+    Json preset = defaults()["layouts"]["My workspace"];
+    preset["margins"]["top"] = 6.5;
+    preset["gap"] = 10.0;
+    preset["together"] = true;
+    SpacingValues v = spacing_values(preset, "B");
+    EXPECT_EQ(v.margins, (std::array<std::string, 4>{"7", "7", "6.5", "10"}));
+    EXPECT_EQ(v.gap, "10");
+    EXPECT_TRUE(v.protect);
+    EXPECT_TRUE(v.together);
+    EXPECT_EQ(v.monitor, "B");
+    EXPECT_EQ(general_number(0.1234567), "0.123457");
+    EXPECT_EQ(default_margin_texts(), (std::array<std::string, 4>{"7", "7", "6", "10"}));
+    EXPECT_EQ(default_gap_text(), "10");
+}
+
+TEST(Spacing, DisplayChoicesNameEachDisplayBySize) {
+    DisplayRecord second = display_1080();
+    second.screen = {1920, 0, 1280.7, 1024};
+    EXPECT_EQ(display_choices({display_1080(), second}),
+              (std::vector<std::string>{"Display 1 \xE2\x80\x94 1920 \xC3\x97 1080",
+                                        "Display 2 \xE2\x80\x94 1280 \xC3\x97 1024"}));
+}
+
+TEST(Spacing, AValidCandidateCarriesTheTextsAsNumbersAndTheChosenDisplay) {
+    const Json stored = defaults()["layouts"]["My workspace"];
+    SpacingValues v = spacing_values(stored, "B");
+    v.margins = {"5", "5.5", "0", "12"};
+    v.gap = "4";
+    v.expand_inner = true;
+    Json saved = checked_spacing(stored, v, display_1080());
+    EXPECT_EQ(saved["margins"]["right"], 5.5);
+    EXPECT_EQ(saved["gap"], 4.0);
+    EXPECT_EQ(saved["monitor"], "B");
+    EXPECT_EQ(saved["expand_inner"], true);
+    EXPECT_EQ(saved["zones"], stored["zones"]);
+}
+
+TEST(Spacing, RefusedCandidatesCarryTheirSentences) {
+    const Json stored = defaults()["layouts"]["My workspace"];
+    struct Case {
+        std::array<std::string, 4> margins;
+        std::string gap;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"50", "45", "6", "10"}, "10", "Leave at least 5% of the display available for windows."},
+        {{"96", "0", "6", "10"}, "10", "Left margin must be between 0 and 95."},
+        {{"7", "7", "6", "10"}, "201", "Window gap must be between 0 and 200."},
+        {{"47", "47", "6", "10"}, "100",
+         "This layout leaves a window too small. Reduce margins/gaps or use fewer zones."},
+    };
+    for (const auto& c : cases) {
+        SpacingValues v = spacing_values(stored, "B");
+        v.margins = c.margins;
+        v.gap = c.gap;
+        try {
+            checked_spacing(stored, v, display_1080());
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const ValidationError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    SpacingValues text = spacing_values(stored, "B");
+    text.margins[left_side] = "abc";
+    EXPECT_THROW(checked_spacing(stored, text, display_1080()), ConversionError);
+}
+
+TEST(Spacing, LinkedSidesCopyOnceWithoutLooping) {
+    std::array<std::string, 4> fields{"7", "7", "6", "10"};
+    int writes = 0;
+    LinkedSides* self = nullptr;
+    LinkedSides sides([&](int side, const std::string& text) {
+        ++writes;
+        fields[static_cast<std::size_t>(side)] = text;
+        self->changed(side, text);  // a field reports its own change, as the entries do
+    });
+    self = &sides;
+    sides.changed(left_side, "3");
+    EXPECT_EQ(writes, 0);  // not linked
+    sides.set_linked(true);
+    sides.changed(top_side, "4");
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(fields, (std::array<std::string, 4>{"4", "4", "6", "4"}));  // the changed field is the caller's
+    sides.set_linked(false);
+    sides.changed(left_side, "9");
+    EXPECT_EQ(writes, 3);
+}
+
+// --- colours ---
+
+TEST(ColourText, StoresTrimmedLowerCaseAndRefusesShortForms) {
+    Json overlay = {{"border", "#ffb300"}};
+    EXPECT_EQ(apply_colour_text(overlay, "border", " #FFB300 "), "#ffb300");
+    EXPECT_EQ(apply_colour_text(overlay, "border", "#78C9ED"), "#78c9ed");
+    EXPECT_EQ(overlay["border"], "#78c9ed");
+    for (const char* bad : {"#fff", "ffb300", "#ffb3001", "#ggg000", ""}) {
+        try {
+            apply_colour_text(overlay, "border", bad);
+            ADD_FAILURE() << "accepted " << bad;
+        } catch (const ValidationError& e) {
+            EXPECT_EQ(std::string(e.what()), "Enter a six-digit HEX colour, such as #000000.");
+        }
+    }
+    EXPECT_EQ(overlay["border"], "#78c9ed");
+}
+
+TEST(ColourText, RgbRoundTrip) {
+    EXPECT_EQ(colour_rgb("#ffb300"), (Rgb{255, 179, 0}));
+    EXPECT_EQ(to_hex(Rgb{120, 201, 237}), "#78c9ed");
+    EXPECT_EQ(colour_rgb("nonsense"), (Rgb{0, 0, 0}));
+    EXPECT_EQ(kColourSwatches[3].second, std::string("#78c9ed"));
+}
+
+// --- overflow destination ---
+
+TEST(OverflowChoice, ZoneTwoOfTwoColumnsStoresItsCentre) {
+    Json preset = defaults()["layouts"]["My workspace"];
+    preset["zones"] = Json::parse(R"([{"x":0,"y":0,"w":0.5,"h":1},{"x":0.5,"y":0,"w":0.5,"h":1}])");
+    EXPECT_EQ(overflow_choices(preset), (std::vector<std::string>{"Zone 1", "Zone 2"}));
+    EXPECT_EQ(zone_centre_target(preset, 1), Json::parse("[0.75, 0.5]"));
+    EXPECT_EQ(overflow_choice(preset, Json::parse("[0.25, 0.25]")), 0u);
+    EXPECT_EQ(overflow_choice(preset, Json::parse("[0.75, 0.5]")), 1u);
+    EXPECT_EQ(overflow_choice(preset, Json::parse("\"broken\"")), 0u);
+}
+
+}  // namespace
+}  // namespace tessiva
