@@ -33,12 +33,29 @@ function(tessiva_layer target dir)
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
 endfunction()
 
-# Copies the shipped resource folder beside an executable.
+# Copies the shipped resource folder beside an executable, with the licence
+# notices of the libraries linked into it where the system keeps them (the
+# licence view says they are included in the download).
 function(tessiva_copy_resources target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory
             "${CMAKE_SOURCE_DIR}/resources" "$<TARGET_FILE_DIR:${target}>/resources"
     VERBATIM)
+  set(notices
+    "zlib=/usr/share/doc/libz-mingw-w64/copyright"
+    "nlohmann-json=/usr/share/doc/nlohmann-json3-dev/copyright"
+    "gcc-runtime=/usr/share/doc/gcc-mingw-w64-base/copyright"
+    "mingw-w64-runtime=/usr/share/doc/mingw-w64-common/copyright")
+  foreach(entry IN LISTS notices)
+    string(REPLACE "=" ";" pair "${entry}")
+    list(GET pair 0 name)
+    list(GET pair 1 file)
+    if(CMAKE_CROSSCOMPILING AND EXISTS "${file}")
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy "${file}" "$<TARGET_FILE_DIR:${target}>/resources/notices/${name}.txt"
+        VERBATIM)
+    endif()
+  endforeach()
 endfunction()
 
 # One GoogleTest executable per test folder. Portable folders are built in
