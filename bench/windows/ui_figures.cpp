@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app_fixture.h"
 #include "editor_fixture.h"
 #include "imaging/raster/png.h"
+#include "ui/views/rows.h"
 #include "core/settings/settings_document.h"
 #include "imaging/pictures/preset_preview.h"
 #include "imaging/pictures/app_icon.h"
@@ -53,6 +55,42 @@ TEST(Figures, StartupRerenderAndHover) {
                     "page %.1f ms), hover %.2f ms\n",
                     startup, rerender, paint, hovered);
     }
+}
+
+TEST(Figures, SettingsViewRerender) {
+    // The longest page: every section of the settings view, built again in place.
+    AppFixture f("figures-settings");
+    f.app->show_view("settings");
+    pump();
+    for (int round = 0; round < 5; ++round) {
+        auto t = std::chrono::steady_clock::now();
+        f.app->render();
+        double rerender = milliseconds_since(t);
+        t = std::chrono::steady_clock::now();
+        pump();
+        std::printf("figures: settings view re-render %.1f ms (%zu controls; then painting and retiring the old page "
+                    "%.1f ms)\n",
+                    rerender, f.app->page()->widgets().widgets().size(), milliseconds_since(t));
+    }
+}
+
+TEST(Figures, ControlCosts) {
+    // What one control of each kind costs to make, on a page that is shown.
+    AppFixture f("figures-controls");
+    f.app->show_view("settings");
+    Container body = f.app->page()->body();
+    auto time = [](const char* what, int n, const std::function<void()>& make) {
+        auto t = std::chrono::steady_clock::now();
+        for (int i = 0; i < n; ++i) make();
+        std::printf("figures: %s %.2f ms each\n", what, milliseconds_since(t) / n);
+    };
+    time("button", 20, [&] { f.app->_button(body, "Set HEX", nullptr); });
+    time("entry", 20, [&] { f.app->_entry(body, "#ffb300", 10); });
+    time("combo box", 5, [&] { f.app->_combobox(body, "Zone 1", {"Zone 1", "Zone 2"}, 10); });
+    time("check box", 20, [&] { f.app->_check(body, "Add glow", false, nullptr); });
+    time("label", 20, [&] { f.app->rows().label(body, "Outline colour", "label"); });
+    time("slider", 20, [&] { f.app->_scale(body, 5, 0, 10, nullptr); });
+    time("theme picker", 5, [&] { f.app->_theme_picker(body, {"light", "light-gray", "gray", "black"}, "#ffffff"); });
 }
 
 TEST(Figures, PictureCosts) {

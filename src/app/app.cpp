@@ -16,6 +16,8 @@
 #include "ui/dialogs/preset_dialogs.h"
 #include "ui/main_window/frame.h"
 #include "ui/main_window/notice.h"
+#include "ui/controls/colour_control.h"
+#include "ui/dialogs/key_capture_dialog.h"
 #include "ui/views/rows.h"
 #include "win/common/optional_api.h"
 #include "win/common/text_conversion.h"
@@ -23,14 +25,14 @@
 
 namespace tessiva {
 
-namespace {
-
 std::filesystem::path executable_folder() {
     std::wstring buffer(32768, L'\0');
     DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     buffer.resize(n);
     return std::filesystem::path(buffer).parent_path();
 }
+
+namespace {
 
 int system_size(int metric, int fallback) {
     int size = GetSystemMetrics(metric);
@@ -88,6 +90,10 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
     services.clock = timers_.get();
     services.timers = timers_.get();
     services.views = this;
+    key_capture_ = std::make_unique<KeyCaptureSession>(*this, [this] { return root(); }, [this] {
+        if (shell_) shell_->suspend_gestures();
+    });
+    colours_ = std::make_unique<ColourChooser>([this] { return root(); });
     transient_ = std::make_unique<TransientViews>(
         *this, *timers_, window_->hwnd(),
         [this](HWND owner, const std::string& title, const std::string& text) {
@@ -102,6 +108,7 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
             shell_->show();
             render();
         });
+    transient_->attach_key_capture(*key_capture_);
     services.transient = transient_.get();
     services.dialogs = dialogs_.get();
     services.store = store_.get();
@@ -112,7 +119,7 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
         icons_.push_back(make_icon(system_size(SM_CXSMICON, 16)));
         shortcut_errors = native_services_->attach(*shell_, icons_.back().get());
     }
-    context_.reset(new ViewContext{*this, *rows_, *shell_, *store_, *dialogs_, *timers_, *this});
+    context_.reset(new ViewContext{*this, *rows_, *shell_, *store_, *dialogs_, *timers_, *this, *this});
     if (native_services_) context_->assignments = native_services_->assignments();
     notice_ = std::make_unique<Notice>(*this, *timers_);
     views_ = std::make_unique<ViewSet>(*context_);
@@ -306,6 +313,13 @@ void App::minimize_main() { ShowWindow(root(), SW_MINIMIZE); }
 void App::present(ShownWindow which) {
     if (which == ShownWindow::editor && transient_ && transient_->editor()) {
         transient_->present_editor();
+        return;
+    }
+    if (which == ShownWindow::key_capture && key_capture_dialog()) {
+        HWND dialog = key_capture_dialog()->hwnd();
+        ShowWindow(dialog, SW_SHOW);
+        SetForegroundWindow(dialog);
+        SetFocus(dialog);
         return;
     }
     HWND main = root();

@@ -20,12 +20,16 @@
 #include "shell/management/shell.h"
 #include "ui/controls/control_factory.h"
 #include "ui/main_window/page_host.h"
+#include "ui/views/settings_operations.h"
 #include "ui/views/view_set.h"
 #include "win/common/win_handles.h"
 
 namespace tessiva {
 
+class ColourChooser;
 class ErrorReports;
+class KeyCaptureDialog;
+class KeyCaptureSession;
 class MainWindow;
 class ModalDialog;
 class NativeServices;
@@ -34,7 +38,7 @@ class PresetDialogs;
 class TimerService;
 class TransientViews;
 
-class App : public FamilyControls, public UiHost, public ViewsPort, public ViewHost {
+class App : public FamilyControls, public UiHost, public ViewsPort, public ViewHost, public SettingsOperations {
 public:
     // Message boxes go through this, so that tests can answer them.
     using MessageBoxHook = std::function<int(HWND owner, const std::string& title, const std::string& text, UINT flags)>;
@@ -114,6 +118,21 @@ public:
     void present(ShownWindow which) override;
     void end_main_loop() override;
 
+    // --- start with Windows, the uninstaller, the action shortcuts, the
+    // key-capture dialog and the colour chooser (SettingsOperations) ---
+    bool startup_enabled() override;
+    void startup(bool enabled) override;
+    bool uninstaller_available() override;
+    void uninstall() override;
+    std::optional<std::vector<std::string>> action_shortcuts(bool enabled) override;
+    void capture_binding(CaptureKind kind, Label& shown) override;
+    ColourChooser& colour_chooser() override;
+    std::filesystem::path resource_folder() override;
+    // The folder of the executable (or the one the options name).
+    std::filesystem::path program_folder() const;
+    // The open key-capture dialog, or null.
+    KeyCaptureDialog* key_capture_dialog() const;
+
     // --- UiHost: errors that escape a callback are shown after it returns ---
     void report_error(const std::exception& error) noexcept override;
     void control_focused(HWND control) noexcept override;
@@ -136,6 +155,8 @@ private:
     std::unique_ptr<SettingsFileStore> store_;
     std::unique_ptr<Rows> rows_;
     std::unique_ptr<PresetDialogs> dialogs_;
+    std::unique_ptr<KeyCaptureSession> key_capture_;
+    std::unique_ptr<ColourChooser> colours_;
     std::unique_ptr<TransientViews> transient_;
     std::unique_ptr<Shell> shell_;
     std::unique_ptr<NativeServices> native_services_;  // absent in preview mode; closed before the shell goes

@@ -23,6 +23,9 @@ public:
     bool already_shown;
 };
 
+// The folder of the running executable.
+std::filesystem::path executable_folder();
+
 // The simulated display of preview mode.
 DisplayRecord preview_display();
 

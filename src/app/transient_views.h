@@ -1,8 +1,8 @@
 #pragma once
 // The zone editor and the key-capture window as the management core sees
 // them. The editor is made when the core asks for it and destroyed after it
-// closed, outside its own message handling; the key-capture window does not
-// exist yet, so it is never open.
+// closed, outside its own message handling; the key-capture dialog is the
+// session's.
 
 #include <windows.h>
 
@@ -12,6 +12,7 @@
 
 #include "shell/ports/service_ports.h"
 #include "ui/editor/editor.h"
+#include "ui/dialogs/key_capture_dialog.h"
 
 namespace tessiva {
 
@@ -31,8 +32,11 @@ public:
     bool editor_open() override;
     void open_editor() override;
     void close_editor() override;
-    bool key_capture_open() override { return false; }
-    void close_key_capture() override {}
+    bool key_capture_open() override { return key_capture_ && key_capture_->open(); }
+    void close_key_capture() override {
+        if (key_capture_) key_capture_->close();
+    }
+    void attach_key_capture(KeyCaptureSession& session) { key_capture_ = &session; }
 
     // The open editor, or null.
     Editor* editor() const { return editor_open_ ? editor_.get() : nullptr; }
@@ -53,6 +57,7 @@ private:
     std::unique_ptr<Editor> editor_;
     bool editor_open_ = false;
     std::vector<std::unique_ptr<Editor>> retired_;
+    KeyCaptureSession* key_capture_ = nullptr;
 };
 
 }  // namespace tessiva

@@ -61,12 +61,14 @@ public:
     // program as on Windows, with its desktop services and controller.
     enum class Mode { preview, native };
 
-    explicit AppFixture(const std::string& name, const std::string& settings = "", Mode mode = Mode::preview) {
+    // folder: the program folder (with its "resources"); the checkout's by default.
+    explicit AppFixture(const std::string& name, const std::string& settings = "", Mode mode = Mode::preview,
+                        const std::filesystem::path& folder = program_folder()) {
         dir = temp_folder(name);
         config = dir / "settings.json";
         if (!settings.empty()) std::ofstream(config, std::ios::binary) << settings;
         App::Options options;
-        options.program_folder = program_folder();
+        options.program_folder = folder;
         options.message_box = [this](HWND, const std::string& title, const std::string& text, UINT) {
             boxes.push_back({title, text});
             if (on_box) on_box(boxes.back());

@@ -14,6 +14,7 @@ class PlacementController;
 class Rows;
 class Shell;
 class SettingsFileStore;
+class SettingsOperations;
 
 // The main window operations a view may call.
 class ViewHost {
@@ -38,6 +39,7 @@ struct ViewContext {
     PresetDialogsPort& dialogs;
     TimerPort& timers;
     ViewHost& host;
+    SettingsOperations& settings;
     // The placement controller; absent in preview mode.
     PlacementController* assignments = nullptr;
 };

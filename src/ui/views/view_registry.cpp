@@ -3,8 +3,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "ui/views/guide_view.h"
 #include "ui/views/home_view.h"
+#include "ui/views/licence_view.h"
 #include "ui/views/rules_view.h"
+#include "ui/views/settings_view.h"
+#include "ui/views/spacing_view.h"
 
 namespace tessiva {
 
@@ -22,11 +26,11 @@ std::unique_ptr<View> make(ViewContext& context) {
 
 const std::pair<const char*, ViewFactory> kViews[] = {
     {"home", &make<HomeView>},
-    {"spacing", &make<EmptyView>},
-    {"settings", &make<EmptyView>},
+    {"spacing", &make<SpacingView>},
+    {"settings", &make<SettingsView>},
     {"windows", &make<RulesView>},
-    {"guide", &make<EmptyView>},
-    {"licence", &make<EmptyView>},
+    {"guide", &make<GuideView>},
+    {"licence", &make<LicenceView>},
 };
 
 }  // namespace

@@ -1,0 +1,58 @@
+// The App operations the settings view calls: start with Windows, the
+// uninstaller, the action shortcuts, the key-capture dialog and the colour
+// chooser.
+#include "app/app.h"
+
+#include "app/startup.h"
+
+#include "app/app_native_services.h"
+#include "core/settings/settings_document.h"
+#include "ui/controls/colour_control.h"
+#include "ui/controls/label.h"
+#include "ui/dialogs/key_capture_dialog.h"
+#include "win/installer_support/startup_registration.h"
+
+namespace tessiva {
+
+bool App::startup_enabled() { return tessiva::startup_enabled(); }
+
+void App::startup(bool enabled) { tessiva::startup(enabled); }
+
+std::filesystem::path App::program_folder() const { return options_.program_folder.value_or(executable_folder()); }
+
+std::filesystem::path App::resource_folder() { return program_folder() / "resources"; }
+
+bool App::uninstaller_available() {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(program_folder() / "unins000.exe", ec);
+}
+
+void App::uninstall() {
+    start_uninstaller((program_folder() / "tessiva.exe").string());
+    quit();
+}
+
+std::optional<std::vector<std::string>> App::action_shortcuts(bool enabled) {
+    if (!native_services_ || !native_services_->events()) return std::nullopt;
+    return native_services_->events()->shortcuts(enabled);
+}
+
+ColourChooser& App::colour_chooser() { return *colours_; }
+
+void App::capture_binding(CaptureKind kind, Label& shown) {
+    // Without Windows the key releases cannot be trusted to name the key.
+    key_capture_->capture(kind, !native, [this, kind, &shown](const std::vector<int>& codes) {
+        if (kind == CaptureKind::activation)
+            config()["activation"] = codes;
+        else
+            config()["preset_modifier"] = codes.front();
+        save();
+        shell_->configure_gestures();
+        shown.set_text(KeyCapture(kind).binding_text(codes));
+        relayout();
+    });
+}
+
+KeyCaptureDialog* App::key_capture_dialog() const { return key_capture_ ? key_capture_->dialog() : nullptr; }
+
+}  // namespace tessiva

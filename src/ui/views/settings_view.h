@@ -1,0 +1,42 @@
+#pragma once
+// The settings view: every section of the settings document a user can
+// change, each control writing through at once (or 350 ms later), and the
+// per-section reset.
+
+#include <string>
+
+#include "shell/settings_views/key_capture.h"
+#include "ui/views/view.h"
+#include "ui/views/view_context.h"
+
+namespace tessiva {
+
+class SettingsOperations;
+
+class SettingsView final : public View {
+public:
+    explicit SettingsView(ViewContext& context);
+
+    void build(Container& body) override;
+
+    // Puts one section back to its defaults (names as the reset buttons give them).
+    void reset_section(const std::string& section);
+
+    // What the key rows show for the stored binding.
+    std::string binding_text(CaptureKind kind) const;
+
+private:
+    void appearance(Container& body);
+    void key_section(Container& body, CaptureKind kind);
+    void overlay(Container& body);
+    void highlight(Container& body);
+    void placement(Container& body);
+    void behavior(Container& body);
+    void licence_and_uninstall(Container& body);
+    void shortcuts_changed(bool enabled);
+
+    ViewContext& context_;
+    SettingsOperations& operations_;
+};
+
+}  // namespace tessiva

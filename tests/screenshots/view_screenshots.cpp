@@ -1,0 +1,123 @@
+// Screenshots of the settings, spacing, guide and licence views and of the
+// key-capture dialog, to look at (not a test). Runs the App in preview mode
+// on a private settings file with the given theme and writes PNG files of
+// the whole X screen, taken with ImageMagick's import through start.exe.
+//   view_screenshots.exe OUTPUT_FOLDER THEME SUFFIX
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/app.h"
+#include "ui/controls/rounded_button.h"
+#include "ui/dialogs/key_capture_dialog.h"
+
+namespace {
+
+using tessiva::App;
+
+void pump(int milliseconds) {
+    DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
+    MSG msg;
+    do {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    } while (static_cast<int>(end - GetTickCount()) > 0);
+}
+
+bool run_unix(const std::wstring& command_line) {
+    std::wstring command = L"start.exe /wait /unix " + command_line;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, 20000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+std::wstring unix_path(const std::filesystem::path& windows_path) {
+    std::wstring p = windows_path.wstring();
+    if (p.size() > 2 && p[1] == L':') p = p.substr(2);
+    for (auto& ch : p)
+        if (ch == L'\\') ch = L'/';
+    return p;
+}
+
+// The main window's rectangle on screen, taken with import.
+void shoot(HWND window, const std::filesystem::path& out, const std::string& name) {
+    pump(400);
+    RECT rc{};
+    GetWindowRect(window, &rc);
+    std::wstring crop = std::to_wstring(rc.right - rc.left) + L"x" + std::to_wstring(rc.bottom - rc.top) + L"+" +
+                        std::to_wstring(rc.left) + L"+" + std::to_wstring(rc.top);
+    run_unix(L"/usr/bin/import -window root -crop " + crop + L" " +
+             unix_path(out / (name + ".png")));
+    pump(50);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 4) return 2;
+    const std::filesystem::path out = argv[1];
+    const std::string theme(std::filesystem::path(argv[2]).string());
+    const std::string suffix(std::filesystem::path(argv[3]).string());
+    std::filesystem::create_directories(out);
+    const auto config = std::filesystem::temp_directory_path() / ("tessiva-shots-" + theme + ".json");
+    std::ofstream(config, std::ios::binary) << "{\"schema\": 3, \"theme\": \"" << theme << "\"}";
+    try {
+        App::Options options;
+        options.program_folder = std::filesystem::path(TESSIVA_RESOURCES).parent_path();
+        App app(config, true, options);
+        SetWindowPos(app.root(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
+        pump(300);
+        app.show_view("settings");
+        // Through every section: one picture per visible height.
+        for (int i = 0;; ++i) {
+            tessiva::Page* page = app.page();
+            shoot(app.root(), out, "settings-" + std::to_string(i) + "-" + suffix);
+            const int before = page->offset();
+            page->scroll_to(before + page->visible_height() - 40);
+            pump(100);
+            if (page->offset() == before || i > 20) break;
+        }
+        // The capture dialog over the settings view.
+        app.page()->scroll_to(0);
+        pump(100);
+        for (const auto& w : app.page()->widgets().widgets())
+            if (auto* b = dynamic_cast<tessiva::RoundedButton*>(w.get()); b && b->text() == "Change\xE2\x80\xA6") {
+                app.schedule(300, [&app, &out, &suffix] {
+                    tessiva::KeyCaptureDialog* d = app.key_capture_dialog();
+                    if (!d) return;
+                    RECT rc{};
+                    GetWindowRect(app.root(), &rc);
+                    shoot(app.root(), out, "capture-" + suffix);
+                    d->cancel_button().invoke();
+                });
+                b->invoke();
+                break;
+            }
+        for (const char* view : {"spacing", "guide", "licence"}) {
+            app.show_view(view);
+            shoot(app.root(), out, std::string(view) + "-" + suffix);
+            if (std::string(view) == "guide") {
+                app.page()->scroll_to_fraction(0.45);
+                shoot(app.root(), out, "guide-middle-" + suffix);
+            }
+        }
+        app.quit();
+    } catch (const std::exception& e) {
+        MessageBoxA(nullptr, e.what(), "view_screenshots", MB_OK);
+        return 1;
+    }
+    std::filesystem::remove(config);
+    return 0;
+}
