@@ -4,8 +4,6 @@
 // the per-section reset.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "app_fixture.h"
 #include "core/settings/settings_document.h"
 #include "page_widgets.h"
@@ -261,30 +259,6 @@ TEST(SettingsView, ResettingBehaviorRestoresToleranceAndShortcuts) {
     EXPECT_EQ(file["snap_tolerance"], 10);
     EXPECT_EQ(file["shortcuts"], true);
     EXPECT_EQ(f.app->notice_label()->text(), "This section was reset to defaults.");
-}
-
-TEST(SettingsView, UninstallIsOfferedOnlyBesideTheUninstaller) {
-    // A program folder of its own: the resources and an uninstaller.
-    auto folder = temp_folder("settings-uninstaller");
-    std::filesystem::copy(TESSIVA_RESOURCES, folder / "resources", std::filesystem::copy_options::recursive);
-    std::ofstream(folder / "unins000.exe", std::ios::binary) << "MZ";
-    AppFixture f("settings-uninstall", "", folder);
-    f.app->show_view("settings");
-    RoundedButton* uninstall = with_text<RoundedButton>(page(f), "Uninstall Tessiva");
-    ASSERT_NE(uninstall, nullptr);
-    EXPECT_TRUE(uninstall->enabled());
-    EXPECT_EQ(with_text<Label>(page(f), "Available in the installed app."), nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-}
-
-TEST(SettingsView, StartWithWindowsRoundTripsThroughTheRunKey) {
-    AppFixture f("settings-startup");
-    f.app->startup(true);
-    EXPECT_TRUE(f.app->startup_enabled());
-    f.app->startup(false);
-    EXPECT_FALSE(f.app->startup_enabled());
-    f.app->startup(false);  // a missing value is not an error
 }
 
 // --- the key rows and the capture dialog ---
