@@ -333,9 +333,17 @@ TEST(SettingsView, ADisplayChangeClosesTheCaptureDialogWithoutStoring) {
     f.app->show_view("settings");
     CaptureScript s;
     s.keys = {L"keydown b", L"keyup b"};
-    s.finish = [&f](KeyCaptureDialog&) { f.app->shell().cancel_transient_views(); };
+    bool brought_forward = false;
+    s.finish = [&f, &brought_forward](KeyCaptureDialog& d) {
+        // A second launch brings the open dialog forward, not the main window.
+        SetFocus(d.cancel_button().hwnd());
+        f.app->show();
+        brought_forward = GetFocus() == d.hwnd();
+        f.app->shell().cancel_transient_views();
+    };
     when_capture_opens(f, s);
     with_text<RoundedButton>(page(f), "Change\xE2\x80\xA6", 0)->invoke();
+    EXPECT_TRUE(brought_forward);
     EXPECT_EQ(f.app->key_capture_dialog(), nullptr);
     EXPECT_EQ(f.app->config()["activation"], Json::parse("[16]"));
     EXPECT_FALSE(std::filesystem::exists(f.config));
