@@ -61,7 +61,8 @@ std::string KeyCapture::title() const {
 }
 
 std::string KeyCapture::heading() const {
-    return kind_ == CaptureKind::activation ? "Hold one key or two together" : "Press the key to hold with 1\xE2\x80\x93" "9";
+    return kind_ == CaptureKind::activation ? "Hold one key or two together"
+                                            : "Press the key to hold with 1\xE2\x80\x93" "9";
 }
 
 }  // namespace tessiva

@@ -114,7 +114,8 @@ void GuideView::build(Container& body) {
          "activation key, or drop outside a zone, to keep ordinary movement."},
         {"3 \xC2\xB7 Switch your preset",
          "Hold " + preset_key +
-             " and press 1\xE2\x80\x93" "9. A brief preview shows the new targets. Only active Keep rules follow the new layout."},
+             " and press 1\xE2\x80\x93" "9. A brief preview shows the new targets. Only active Keep rules follow "
+             "the new layout."},
     };
     bool first = true;
     for (const auto& [title, text] : step_texts) {

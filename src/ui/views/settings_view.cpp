@@ -28,6 +28,18 @@ double number_or(const Json& object, const char* key, double fallback) {
     return it != object.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
+using SliderRow = SettingsView::SliderRow;
+
+constexpr SliderRow kOverlaySliders[] = {{"Outline thickness", "border_width", 1, 8, 1, " px"},
+                                         {"Corner rounding", "corner_radius", 0, 32, 8, " px"},
+                                         {"Inside opacity", "fill_opacity", 0, 100, 20, "%"},
+                                         {"Outside opacity", "shade_opacity", 0, 100, 50, "%"}};
+
+constexpr SliderRow kHighlightSliders[] = {{"Border thickness", "thickness", 1, 20, 1, " px"},
+                                           {"Corner rounding", "corner_radius", 0, 32, 8, " px"},
+                                           {"Glow spread", "spread", 0, 60, 12, " px"},
+                                           {"Glow strength", "strength", 0, 100, 65, "%"}};
+
 // The settings object under `key`, made an object when it is not one.
 Json& settings_object(Json& config, const char* key) {
     Json& object = config[key];
@@ -42,7 +54,8 @@ SettingsView::SettingsView(ViewContext& context) : context_(context), operations
 std::string SettingsView::binding_text(CaptureKind kind) const {
     const Json& config = context_.shell.config;
     KeyCapture names(kind);
-    if (kind == CaptureKind::activation) return names.binding_text(key_codes(config.value("activation", Json::array())));
+    if (kind == CaptureKind::activation)
+        return names.binding_text(key_codes(config.value("activation", Json::array())));
     const Json modifier = config.value("preset_modifier", Json(18));
     return names.binding_text({modifier.is_number_integer() ? modifier.get<int>() : 18});
 }
@@ -98,13 +111,13 @@ void SettingsView::key_section(Container& body, CaptureKind kind) {
 void SettingsView::overlay(Container& body) {
     FamilyControls& c = context_.controls;
     Rows& rows = context_.rows;
-    Shell& shell = context_.shell;
+    Shell* shell = &context_.shell;
     Container card = rows.section(body, "Zone overlay", "Used during a drag and for the brief preset preview.",
                                   [this] { reset_section("overlay"); });
-    auto object = [&shell]() -> Json& { return settings_object(shell.config, "overlay"); };
-    auto saved = [&shell] {
-        shell.save();
-        shell.configure_gestures();
+    auto object = [shell]() -> Json& { return settings_object(shell->config, "overlay"); };
+    auto saved = [shell] {
+        shell->save();
+        shell->configure_gestures();
     };
     const std::pair<const char*, const char*> colours[] = {
         {"Outline colour", "border"}, {"Inside colour", "fill"}, {"Outside colour", "shade"}};
@@ -113,100 +126,80 @@ void SettingsView::overlay(Container& body) {
         color_control(c, card, ColourRow{object, key, saved, [this](const std::string& t) { context_.host.error(t); },
                                          &operations_.colour_chooser()});
     }
-    const Json& style = object();
-    struct SliderRow {
-        const char* caption;
-        const char* key;
-        double low, high, fallback;
-        const char* suffix;
-    };
-    const SliderRow sliders[] = {{"Outline thickness", "border_width", 1, 8, 1, " px"},
-                                 {"Corner rounding", "corner_radius", 0, 32, 8, " px"},
-                                 {"Inside opacity", "fill_opacity", 0, 100, 20, "%"},
-                                 {"Outside opacity", "shade_opacity", 0, 100, 50, "%"}};
-    for (const auto& s : sliders) {
-        const std::string key = s.key;
-        rows.slider(card, s.caption, number_or(style, s.key, s.fallback), s.low, s.high,
-                    [&shell, object, key](int value) {
-                        object()[key] = value;
-                        shell.save_later();
-                        shell.configure_gestures();
-                    },
-                    s.suffix);
-    }
+    slider_rows(card, "overlay", kOverlaySliders, true);
 }
 
 void SettingsView::highlight(Container& body) {
     FamilyControls& c = context_.controls;
     Rows& rows = context_.rows;
-    Shell& shell = context_.shell;
+    Shell* shell = &context_.shell;
     Container card = rows.section(body, "Active window highlight",
                                   "An optional border and glow make the focused window easier to see.",
                                   [this] { reset_section("highlight"); });
-    auto object = [&shell]() -> Json& { return settings_object(shell.config, "highlight"); };
+    auto object = [shell]() -> Json& { return settings_object(shell->config, "highlight"); };
     const Json& style = object();
     rows.check(card, "Highlight the active window", truthy(style.value("enabled", Json(false))),
-               [&shell, object](bool on) {
+               [shell, object](bool on) {
                    object()["enabled"] = on;
-                   shell.save_later();
+                   shell->save_later();
                });
-    rows.check(card, "Add glow", truthy(style.value("glow", Json(false))), [&shell, object](bool on) {
+    rows.check(card, "Add glow", truthy(style.value("glow", Json(false))), [shell, object](bool on) {
         object()["glow"] = on;
-        shell.save_later();
+        shell->save_later();
     });
-    color_control(c, card, ColourRow{object, "color", [&shell] { shell.save(); },
+    color_control(c, card, ColourRow{object, "color", [shell] { shell->save(); },
                                      [this](const std::string& t) { context_.host.error(t); },
                                      &operations_.colour_chooser()});
-    struct SliderRow {
-        const char* caption;
-        const char* key;
-        double low, high, fallback;
-        const char* suffix;
-    };
-    const SliderRow sliders[] = {{"Border thickness", "thickness", 1, 20, 1, " px"},
-                                 {"Corner rounding", "corner_radius", 0, 32, 8, " px"},
-                                 {"Glow spread", "spread", 0, 60, 12, " px"},
-                                 {"Glow strength", "strength", 0, 100, 65, "%"}};
-    for (const auto& s : sliders) {
-        const std::string key = s.key;
-        rows.slider(card, s.caption, number_or(style, s.key, s.fallback), s.low, s.high,
-                    [&shell, object, key](int value) {
-                        object()[key] = value;
-                        shell.save_later();
-                    },
-                    s.suffix);
+    slider_rows(card, "highlight", kHighlightSliders, false);
+}
+
+void SettingsView::slider_rows(Container& card, const char* object_key, std::span<const SliderRow> table,
+                               bool and_gestures) {
+    Shell* shell = &context_.shell;
+    const std::string name = object_key;
+    const Json style = settings_object(shell->config, object_key);
+    for (const SliderRow& row : table) {
+        const std::string key = row.key;
+        context_.rows.slider(card, row.caption, number_or(style, row.key, row.fallback), row.low, row.high,
+                             [shell, name, key, and_gestures](int value) {
+                                 settings_object(shell->config, name.c_str())[key] = value;
+                                 shell->save_later();
+                                 if (and_gestures) shell->configure_gestures();
+                             },
+                             row.suffix);
     }
 }
 
 void SettingsView::placement(Container& body) {
     FamilyControls& c = context_.controls;
     Rows& rows = context_.rows;
-    Shell& shell = context_.shell;
+    Shell* shell = &context_.shell;
     Container card = rows.section(body, "New-window placement",
                                   "Remembered destinations take precedence. Other new windows use an empty or "
                                   "least-covered zone. Existing windows are left alone when the app starts.",
                                   [this] { reset_section("placement"); });
-    auto object = [&shell]() -> Json& { return settings_object(shell.config, "placement"); };
+    auto object = [shell]() -> Json& { return settings_object(shell->config, "placement"); };
     rows.check(card, "Automatically place newly opened windows", truthy(object().value("enabled", Json(true))),
-               [&shell, object](bool on) {
+               [shell, object](bool on) {
                    object()["enabled"] = on;
-                   shell.save();
+                   shell->save();
                });
-    const std::vector<std::string> choices = overflow_choices(shell.layout());
-    const std::size_t chosen = overflow_choice(shell.layout(), object().value("overflow_target", Json::array({0.25, 0.25})));
+    const std::vector<std::string> choices = overflow_choices(shell->layout());
+    const std::size_t chosen =
+        overflow_choice(shell->layout(), object().value("overflow_target", Json::array({0.25, 0.25})));
     auto row = std::make_unique<Row>();
     row->add(rows.label(card, "When all zones are filled, use", "label", false, c._px(320), Anchor::left), true, 0, 0,
              Align::left);
     // The command needs the box it belongs to, which exists only once made.
     auto made = std::make_shared<RoundedCombobox*>(nullptr);
     RoundedCombobox& box = c._combobox(card, chosen < choices.size() ? choices[chosen] : std::string(), choices, 10,
-                                       [&shell, object, made, choices] {
+                                       [shell, object, made, choices] {
                                            if (!*made) return;
                                            const std::string value = (*made)->value();
                                            for (std::size_t i = 0; i < choices.size(); ++i)
                                                if (choices[i] == value) {
-                                                   object()["overflow_target"] = zone_centre_target(shell.layout(), i);
-                                                   shell.save();
+                                                   object()["overflow_target"] = zone_centre_target(shell->layout(), i);
+                                                   shell->save();
                                                }
                                        });
     *made = &box;
@@ -223,20 +216,20 @@ void SettingsView::placement(Container& body) {
 void SettingsView::behavior(Container& body) {
     FamilyControls& c = context_.controls;
     Rows& rows = context_.rows;
-    Shell& shell = context_.shell;
+    Shell* shell = &context_.shell;
     Container card = rows.section(body, "Behavior", "", [this] { reset_section("behavior"); });
-    rows.slider(card, "Editor magnetic tolerance", number_or(shell.config, "snap_tolerance", 10), 0, 40,
-                [&shell](int value) {
-                    shell.config["snap_tolerance"] = value;
-                    shell.save_later();
+    rows.slider(card, "Editor magnetic tolerance", number_or(shell->config, "snap_tolerance", 10), 0, 40,
+                [shell](int value) {
+                    shell->config["snap_tolerance"] = value;
+                    shell->save_later();
                 },
                 " px");
-    rows.check(card, "Enable Ctrl + Alt action shortcuts", truthy(shell.config.value("shortcuts", Json(true))),
+    rows.check(card, "Enable Ctrl + Alt action shortcuts", truthy(shell->config.value("shortcuts", Json(true))),
                [this](bool on) { shortcuts_changed(on); });
     card.column.add(rows.label(card, "Space: expand / restore spacing \xC2\xB7 E: editor \xC2\xB7 P: pause / resume",
                                "label", true, c._px(520)),
                     Align::fill, 0, c._px(4));
-    if (shell.native)
+    if (shell->native)
         rows.check(card, "Start with Windows", operations_.startup_enabled(), [this](bool on) {
             try {
                 operations_.startup(on);
@@ -247,9 +240,9 @@ void SettingsView::behavior(Container& body) {
 }
 
 void SettingsView::shortcuts_changed(bool enabled) {
-    Shell& shell = context_.shell;
-    shell.config["shortcuts"] = enabled;
-    shell.save();
+    Shell* shell = &context_.shell;
+    shell->config["shortcuts"] = enabled;
+    shell->save();
     auto failed = operations_.action_shortcuts(enabled);
     if (failed && !failed->empty()) {
         std::string names;
@@ -275,27 +268,35 @@ void SettingsView::licence_and_uninstall(Container& body) {
 }
 
 void SettingsView::reset_section(const std::string& section) {
-    Shell& shell = context_.shell;
+    Shell* shell = &context_.shell;
     if (section == "appearance") {
         context_.controls.set_theme("light-gray");
         return;
     }
     const Json fresh = defaults();
+    std::string refused;
     if (section == "behavior") {
-        shell.config["snap_tolerance"] = fresh["snap_tolerance"];
-        shell.config["shortcuts"] = fresh["shortcuts"];
-        operations_.action_shortcuts(true);
-        if (shell.native) operations_.startup(false);
+        shell->config["snap_tolerance"] = fresh["snap_tolerance"];
+        shell->config["shortcuts"] = fresh["shortcuts"];
+        operations_.action_shortcuts(true);  // failures are not reported here
+        if (shell->native) {
+            try {
+                operations_.startup(false);
+            } catch (const OsError& e) {
+                refused = e.what();
+            }
+        }
     } else if (section == "activation" || section == "preset_modifier" || section == "overlay" ||
                section == "highlight" || section == "placement") {
-        shell.config[section] = fresh[section];
+        shell->config[section] = fresh[section];
     } else {
         return;
     }
-    shell.save();
-    shell.configure_gestures();
+    shell->save();
+    shell->configure_gestures();
     context_.host.render();
     context_.host.notice("This section was reset to defaults.");
+    if (!refused.empty()) context_.host.error(refused);
 }
 
 }  // namespace tessiva

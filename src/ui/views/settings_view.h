@@ -3,6 +3,7 @@
 // change, each control writing through at once (or 350 ms later), and the
 // per-section reset.
 
+#include <span>
 #include <string>
 
 #include "shell/settings_views/key_capture.h"
@@ -22,6 +23,14 @@ public:
     // Puts one section back to its defaults (names as the reset buttons give them).
     void reset_section(const std::string& section);
 
+    // A slider row of a style object: caption, key, range, default, unit.
+    struct SliderRow {
+        const char* caption;
+        const char* key;
+        double low, high, fallback;
+        const char* suffix;
+    };
+
     // What the key rows show for the stored binding.
     std::string binding_text(CaptureKind kind) const;
 
@@ -34,6 +43,9 @@ private:
     void behavior(Container& body);
     void licence_and_uninstall(Container& body);
     void shortcuts_changed(bool enabled);
+    // The sliders of one style object; and_gestures: the gesture driver
+    // re-reads the style after each change.
+    void slider_rows(Container& card, const char* object_key, std::span<const SliderRow> table, bool and_gestures);
 
     ViewContext& context_;
     SettingsOperations& operations_;
