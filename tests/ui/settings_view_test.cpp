@@ -282,7 +282,7 @@ void when_capture_opens(AppFixture& f, CaptureScript& s) {
             f.app->schedule(150, [step, i] { (*step)(i + 1); });
             return;
         }
-        s.suspended = f.app->shell().management_suspended;
+        s.suspended = f.app->shell().management_suspended();
         const Page* before = f.app->page();
         f.app->render();  // refused while the dialog is open
         s.rendered_while_open = f.app->page() != before;
@@ -311,7 +311,7 @@ TEST(SettingsView, ChangeActivationCapturesRealKeysAndStoresThem) {
     EXPECT_FALSE(s.input_failed);
     EXPECT_TRUE(s.suspended);
     EXPECT_FALSE(s.rendered_while_open);
-    EXPECT_FALSE(f.app->shell().management_suspended);
+    EXPECT_FALSE(f.app->shell().management_suspended());
     EXPECT_EQ(saved(f)["activation"], Json::parse("[16, 17]"));
     EXPECT_NE(with_text<Label>(page(f), "Shift + Ctrl"), nullptr);
 }
