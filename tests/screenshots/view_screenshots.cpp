@@ -97,8 +97,6 @@ int wmain(int argc, wchar_t** argv) {
                 app.schedule(300, [&app, &out, &suffix] {
                     tessiva::KeyCaptureDialog* d = app.key_capture_dialog();
                     if (!d) return;
-                    RECT rc{};
-                    GetWindowRect(app.root(), &rc);
                     shoot(app.root(), out, "capture-" + suffix);
                     d->cancel_button().invoke();
                 });
