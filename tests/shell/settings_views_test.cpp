@@ -238,7 +238,7 @@ TEST(OverflowChoice, ZoneTwoOfTwoColumnsStoresItsCentre) {
     Json preset = defaults()["layouts"]["My workspace"];
     preset["zones"] = Json::parse(R"([{"x":0,"y":0,"w":0.5,"h":1},{"x":0.5,"y":0,"w":0.5,"h":1}])");
     EXPECT_EQ(overflow_choices(preset), (std::vector<std::string>{"Zone 1", "Zone 2"}));
-    EXPECT_EQ(zone_centre_target(preset, 1), Json::parse("[0.75, 0.5]"));
+    EXPECT_EQ(overflow_target_of_zone(preset, 1), Json::parse("[0.75, 0.5]"));
     EXPECT_EQ(overflow_choice(preset, Json::parse("[0.25, 0.25]")), 0u);
     EXPECT_EQ(overflow_choice(preset, Json::parse("[0.75, 0.5]")), 1u);
     EXPECT_EQ(overflow_choice(preset, Json::parse("\"broken\"")), 0u);

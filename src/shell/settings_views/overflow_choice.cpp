@@ -21,7 +21,7 @@ std::size_t overflow_choice(const Json& preset, const Json& target) {
     }
 }
 
-Json zone_centre_target(const Json& preset, std::size_t index) {
+Json overflow_target_of_zone(const Json& preset, std::size_t index) {
     const Json& zone = preset.at("zones").at(index);
     const double x = zone.at("x").get<double>(), y = zone.at("y").get<double>();
     const double w = zone.at("w").get<double>(), h = zone.at("h").get<double>();

@@ -15,6 +15,6 @@ std::vector<std::string> overflow_choices(const Json& preset);
 // The zone the stored target designates (0 when none does).
 std::size_t overflow_choice(const Json& preset, const Json& target);
 // The centre of zone `index` as a target point [x + w / 2, y + h / 2].
-Json zone_centre_target(const Json& preset, std::size_t index);
+Json overflow_target_of_zone(const Json& preset, std::size_t index);
 
 }  // namespace tessiva

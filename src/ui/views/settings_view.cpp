@@ -198,7 +198,8 @@ void SettingsView::placement(Container& body) {
                                            const std::string value = (*made)->value();
                                            for (std::size_t i = 0; i < choices.size(); ++i)
                                                if (choices[i] == value) {
-                                                   object()["overflow_target"] = zone_centre_target(shell->layout(), i);
+                                                   object()["overflow_target"] =
+                                                       overflow_target_of_zone(shell->layout(), i);
                                                    shell->save();
                                                }
                                        });
