@@ -11,7 +11,12 @@
 //   --rects TITLE: "x y w h" of every visible top-level window with that title;
 //   --raise: brings the Tessiva main window to the front;
 //   --post-move TITLE X Y: asks the test window with that title to move itself
-//       (WM_APP+5), as a program that moves its own window does.
+//       (WM_APP+5), as a program that moves its own window does;
+//   --nudge CAPTION COUNT MS: presses Right on the slider below the label
+//       CAPTION, COUNT times, one every MS ms, as a user holding the key
+//       does; each press is sent and waited for, and "nudged K" (the presses
+//       the window took) is written to the file after each one, so a script
+//       can act while it runs. It stops early once the window is gone.
 // The file ends with the line "end", so a reader knows it is complete.
 #include <windows.h>
 
@@ -162,6 +167,61 @@ std::vector<std::string> rects(const std::wstring& title) {
     return search.lines;
 }
 
+void write_out(const std::wstring& out, const std::string& text) {
+    if (out.empty()) return;
+    std::wstring temp = out + L".tmp";
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+    MoveFileExW(temp.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// The slider is the nearest control below the caption that takes the arrow keys.
+HWND slider_below(const std::wstring& caption) {
+    std::vector<HWND> all = controls(main_window());
+    RECT label{};
+    bool found = false;
+    for (HWND hwnd : all)
+        if (text_of(hwnd) == caption && GetWindowRect(hwnd, &label)) {
+            found = true;
+            break;
+        }
+    if (!found) return nullptr;
+    HWND best = nullptr;
+    LONG best_top = 0;
+    for (HWND hwnd : all) {
+        RECT r{};
+        if (!text_of(hwnd).empty() || !GetWindowRect(hwnd, &r) || r.top < label.bottom) continue;
+        DWORD_PTR code = 0;
+        if (!SendMessageTimeoutW(hwnd, WM_GETDLGCODE, 0, 0, SMTO_ABORTIFHUNG, 1000, &code) ||
+            !(code & DLGC_WANTARROWS))
+            continue;
+        if (!best || r.top < best_top) {
+            best = hwnd;
+            best_top = r.top;
+        }
+    }
+    return best;
+}
+
+std::string nudge(const std::wstring& caption, int count, int ms, const std::wstring& out) {
+    HWND slider = slider_below(caption);
+    if (!slider) return "none";
+    int taken = 0;
+    for (int i = 0; i < count; ++i) {
+        DWORD_PTR result = 0;
+        if (!IsWindow(slider) ||
+            !SendMessageTimeoutW(slider, WM_KEYDOWN, VK_RIGHT, 1, SMTO_ABORTIFHUNG, 2000, &result))
+            break;
+        ++taken;
+        write_out(out, "nudged " + std::to_string(taken) + "\n");
+        Sleep(static_cast<DWORD>(ms));
+    }
+    return "nudged " + std::to_string(taken);
+}
+
 void raise() {
     HWND hwnd = main_window();
     if (!hwnd) return;
@@ -190,6 +250,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         else if (a == L"--texts") for (auto& l : texts()) lines.push_back(l);
         else if (a == L"--rects") for (auto& l : rects(next())) lines.push_back(l);
         else if (a == L"--raise") raise();
+        else if (a == L"--nudge") {
+            std::wstring caption = next();
+            int count = _wtoi(next().c_str()), ms = _wtoi(next().c_str());
+            lines.push_back(nudge(caption, count, ms, out));
+        }
         else if (a == L"--post-move") {
             std::wstring title = next();
             int x = _wtoi(next().c_str()), y = _wtoi(next().c_str());
@@ -214,13 +279,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     lines.push_back("end");
     std::string text;
     for (const auto& l : lines) text += l + "\n";
-    if (out.empty()) return 0;
-    std::wstring temp = out + L".tmp";
-    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 1;
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-    MoveFileExW(temp.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING);
+    write_out(out, text);
     return 0;
 }
