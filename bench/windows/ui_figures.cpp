@@ -201,7 +201,7 @@ TEST(Figures, EditorOpeningAndDragStep) {
     const Rect screen = screen_rect();
     for (int round = 0; round < 3; ++round) {
         AppFixture app("figures-editor");
-        RecordingHost host;
+        RecordingEditorHost host;
         EditorRequest request;
         request.preset_name = "Work";
         request.layout = four_zones(5, 10);
