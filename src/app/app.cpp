@@ -298,6 +298,9 @@ void App::report_error(const std::exception& e) noexcept {
 
 void App::control_focused(HWND control) noexcept {
     try {
+        // Focus placed after a render must not scroll the new page: it keeps
+        // the position the user had (or starts at the top for another view).
+        if (placing_focus_) return;
         if (Page* page = pages_->page()) page->reveal(control);
     } catch (...) {
     }

@@ -167,6 +167,7 @@ private:
     std::unique_ptr<ViewSet> views_;
     SIZE minimum_size_{0, 0};
     std::vector<UniqueIcon> icons_;
+    bool placing_focus_ = false;
 };
 
 }  // namespace tessiva

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/app.h"
+#include "core/common/scope_exit.h"
 #include "app/main_window_messages.h"
 #include "app/transient_views.h"
 #include "ui/main_window/frame.h"
@@ -94,6 +95,8 @@ void App::render() {
 }
 
 void App::focus_after_render(std::optional<size_t> index) {
+    placing_focus_ = true;
+    ScopeExit done([this] { placing_focus_ = false; });
     const auto order = focus_order();
     if (order.empty()) {
         SetFocus(root());
