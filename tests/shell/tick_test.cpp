@@ -257,6 +257,16 @@ TEST(Quit, APendingSaveCanBeWrittenAheadWithoutQuitting) {
     EXPECT_EQ(h.store.writes, 1);  // nothing left to write
 }
 
+TEST(Quit, AChangeThatArrivesWhileTheWindowsCloseIsWrittenAtOnce) {
+    Harness h;
+    h.shell->quit();
+    h.shell->config["snap_tolerance"] = 15;
+    h.shell->save_later();
+    EXPECT_EQ(h.store.writes, 1);
+    EXPECT_EQ(h.store.written["snap_tolerance"], 15);
+    EXPECT_FALSE(h.shell->save_pending());
+}
+
 TEST(Quit, WithoutAPendingSaveNothingIsWritten) {
     Harness h;
     h.shell->quit();

@@ -76,7 +76,12 @@ void Shell::save() {
     if (services.store) services.store->write(config);
 }
 
-void Shell::save_later() { debounce_.later(); }
+void Shell::save_later() {
+    debounce_.later();
+    // After quit no timer fires any more, yet a control can still take a
+    // change while the windows close: that one goes to disk at once.
+    if (!running_) write_pending_save();
+}
 
 void Shell::notice(const std::string& text) {
     if (services.views) services.views->notice(text);
