@@ -28,20 +28,7 @@ cat >"$settings" <<'JSON'
 JSON
 
 # One probe answers where Tessiva's windows are; it starts before Tessiva.
-probe_dir="$e2e_dir/probe"; mkdir -p "$probe_dir"
-on_desktop "$e2e_build/tests/window_probe_program.exe" "$(winpath "$probe_dir")"
-stop_probe() { : >"$probe_dir/stop"; }
-trap 'stop_probe; e2e_cleanup' EXIT
-# where TITLE [TEXT] — "x y w h visible" of a window of Tessiva, or "none".
-where() {
-  local i
-  rm -f "$probe_dir/answer"
-  if [ $# -eq 2 ]; then printf '%s\t%s\n' "$1" "$2" >"$probe_dir/question.part"
-  else printf '%s\n' "$1" >"$probe_dir/question.part"; fi
-  mv "$probe_dir/question.part" "$probe_dir/question"
-  for i in $(seq 1 100); do [ -s "$probe_dir/answer" ] && break; sleep 0.1; done
-  if [ -s "$probe_dir/answer" ]; then tr -d '\r' <"$probe_dir/answer"; else echo none; fi
-}
+start_window_probe
 # click_on TITLE TEXT — a real click in the middle of a control.
 click_on() {
   local x y w h v ox oy

@@ -15,19 +15,9 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# Wine shows the taskbar of a desktop named "shell" from the start, so the work
-# area never changes under Tessiva. Plain starts join that desktop too, so the
-# probe runs without re-applying the desktop's size.
-e2e_desktop=shell
-"$WINE_BIN" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
-"$WINE_BIN" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1920x1080 /f >/dev/null 2>&1
+join_shell_desktop
 # Notepad reopens where it was last closed; the test needs its default place.
 "$WINE_BIN" reg delete 'HKCU\Software\Microsoft\Notepad' /f >/dev/null 2>&1
-rules_cleanup() {
-  "$WINE_BIN" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1
-  e2e_cleanup
-}
-trap rules_cleanup EXIT
 
 zone1="0 0 960 530"; zone2="960 0 960 530"; zone3="0 530 960 530"
 settings="$e2e_dir/settings.json"
@@ -62,62 +52,6 @@ wait_for "$report_b" 30 || fail "the second test window did not start"
 on_desktop notepad.exe
 sleep 2
 
-probe_out="$e2e_dir/probe.txt"
-# probe ARGS... — runs the probe on the desktop and prints what it found.
-probe() {
-  rm -f "$probe_out"
-  "$WINE_BIN" "$e2e_build/tests/ui_probe_program.exe" --out "$(winpath "$probe_out")" "$@" \
-    </dev/null >>"$e2e_dir/wine.log" 2>&1
-  local i
-  for i in $(seq 1 100); do grep -q '^end$' "$probe_out" 2>/dev/null && break; sleep 0.1; done
-  grep -v '^end$' "$probe_out"
-}
-
-# until_true SECONDS COMMAND... — polls the command every 0.2 s.
-until_true() {
-  local limit=$(( $1 * 5 )) i; shift
-  for i in $(seq 1 "$limit"); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
-
-click_point() {
-  local ox oy
-  read -r ox oy < <(desktop_origin)
-  xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.15
-  xdotool click 1; sleep 0.3
-}
-
-# click_control FIND_MODE TEXT [N] — clicks a control of the main window found
-# by the probe (--find or --find-prefix), scrolling the page until it shows.
-click_control() {
-  local mode="$1" text="$2" nth="${3:-0}" x y w h shown attempt tx ty tw th
-  for attempt in $(seq 1 12); do
-    probe --raise >/dev/null
-    read -r x y w h shown < <(probe "$mode" "$text" "$nth")
-    [ "$x" = "none" ] && { sleep 0.5; continue; }
-    if [ "$shown" = "1" ]; then click_point $((x + w / 2)) $((y + h / 2)); return 0; fi
-    read -r tx ty tw th < <(probe --rects Tessiva)
-    xdotool mousemove $(( $(desktop_origin | cut -d' ' -f1) + tx + tw / 2 )) $(( $(desktop_origin | cut -d' ' -f2) + ty + th / 2 ))
-    if [ $((y + h / 2)) -gt $((ty + th / 2)) ]; then xdotool click --repeat 4 5; else xdotool click --repeat 4 4; fi
-    sleep 0.4
-  done
-  fail "no control '$text' could be clicked: $(probe "$mode" "$text" "$nth")"
-}
-
-# select_row TEXT — clicks the window list's row that contains TEXT.
-select_row() {
-  local x y w h shown i
-  for i in $(seq 1 10); do
-    probe --raise >/dev/null
-    read -r x y w h shown < <(probe --row "$1")
-    if [ "$x" != "none" ] && [ "$shown" = "1" ]; then click_point $((x + 40)) $((y + h / 2)); return 0; fi
-    # The list refreshes every 700 ms; the page may also need scrolling to it.
-    click_control --find "Visible windows" >/dev/null 2>&1 || true
-    sleep 0.5
-  done
-  fail "no row with '$1': $(probe --rows)"
-}
-
 # choose_zone N — clicks zone N (from 1) on the zone map. The map shows the
 # 1920 x 1080 screen; the zone's centre is that of its quarter of the work area.
 choose_zone() {
@@ -132,8 +66,6 @@ choose_zone() {
   until_true 3 shown_text "Zone $1" || fail "the destination did not become Zone $1"
 }
 
-shown_text() { ! probe --find "$1" | grep -q '^none'; }
-shown_prefix() { ! probe --find-prefix "$1" | grep -q '^none'; }
 rect_a() { report_rect "$report_a"; }
 rect_b() { report_rect "$report_b"; }
 notepads() { probe --rects "Untitled - Notepad" | sort | uniq -c | sed 's/^ *//'; }

@@ -19,18 +19,9 @@
 # with margins 7/7/6/10 percent and gap 10; the "shell" desktop's work area is
 # (0, 0, 1920, 1060), which gives the zone targets below.
 set -uo pipefail
-E2E_DESKTOP=shell
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# Plain starts join the "shell" desktop, so windows opened later do not
-# re-apply the desktop's size (which Tessiva would take for a display change).
-"$WINE_BIN" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
-"$WINE_BIN" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1920x1080 /f >/dev/null 2>&1
-whole_cleanup() {
-  "$WINE_BIN" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1
-  e2e_cleanup
-}
-trap whole_cleanup EXIT
+join_shell_desktop
 
 zone1="134 64 821 440"; zone2="965 64 821 440"; zone3="134 514 821 440"; zone4="965 514 821 440"
 # Expanded: no outer margins, the gap stays.
@@ -72,13 +63,6 @@ valid_settings() {
 }
 setting() { python3 -c "import json, sys; d = json.load(open(sys.argv[1])); print($1)" "$settings"; }
 
-# until_true SECONDS COMMAND... — polls the command every 0.2 s.
-until_true() {
-  local limit=$(( $1 * 5 )) i; shift
-  for i in $(seq 1 "$limit"); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
-
 # Known places for the programs that are open before Tessiva: all of them in
 # the lower right, so zones 1 to 3 start empty.
 "$WINE_BIN" reg delete 'HKCU\Software\Microsoft\Notepad' /f >/dev/null 2>&1
@@ -118,60 +102,13 @@ read -r mx my _ _ < <(rect WineMine)
 first_notepad="$notepad_home"
 echo "ok: notepad, winemine and regedit are open: $(rect Notepad); $(rect WineMine); $(rect RegEdit_RegEdit)"
 
-probe_out="$e2e_dir/probe.txt"
-# probe ARGS... — runs the probe on the desktop and prints what it found.
-probe() {
-  rm -f "$probe_out"
-  "$WINE_BIN" "$e2e_build/tests/ui_probe_program.exe" --out "$(winpath "$probe_out")" "$@" \
-    </dev/null >>"$e2e_dir/wine.log" 2>&1
-  local i
-  for i in $(seq 1 100); do grep -q '^end$' "$probe_out" 2>/dev/null && break; sleep 0.1; done
-  grep -v '^end$' "$probe_out"
-}
-click_point() {
-  local ox oy
-  read -r ox oy < <(desktop_origin)
-  xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.15
-  xdotool click 1; sleep 0.3
-}
-# click_control FIND_MODE TEXT [N] — clicks a control of the main window found
-# by the probe (--find or --find-prefix), scrolling the page until it shows.
-click_control() {
-  local mode="$1" text="$2" nth="${3:-0}" x y w h shown attempt tx ty tw th ox oy
-  for attempt in $(seq 1 12); do
-    probe --raise >/dev/null
-    read -r x y w h shown < <(probe "$mode" "$text" "$nth")
-    [ "$x" = "none" ] && { sleep 0.5; continue; }
-    if [ "$shown" = "1" ]; then click_point $((x + w / 2)) $((y + h / 2)); return 0; fi
-    read -r tx ty tw th < <(probe --rects Tessiva)
-    read -r ox oy < <(desktop_origin)
-    xdotool mousemove $((ox + tx + tw / 2)) $((oy + ty + th / 2))
-    if [ $((y + h / 2)) -gt $((ty + th / 2)) ]; then xdotool click --repeat 4 5; else xdotool click --repeat 4 4; fi
-    sleep 0.4
-  done
-  fail "no control '$text' could be clicked: $(probe "$mode" "$text" "$nth")"
-}
-shown_text() { ! probe --find "$1" | grep -q '^none'; }
-shown_prefix() { ! probe --find-prefix "$1" | grep -q '^none'; }
 notepads() { probe --rects "Untitled - Notepad" | sort | uniq -c | sed 's/^ *//' | tr '\n' ';'; }
 notepads_are() { [ "$(notepads)" = "$1" ]; }
 # set_of RECT... — the notepads() form of these rectangles, one window each.
 set_of() { printf '1 %s\n' "$@" | sort | tr '\n' ';'; }
 
 # The editor's buttons are found by a probe that starts before Tessiva.
-where_dir="$e2e_dir/where"; mkdir -p "$where_dir"
-"$WINE_BIN" "$e2e_build/tests/window_probe_program.exe" "$(winpath "$where_dir")" </dev/null >>"$e2e_dir/wine.log" 2>&1 &
-e2e_pids+=($!)
-trap ': >"$where_dir/stop"; whole_cleanup' EXIT
-# where TITLE TEXT — "x y w h visible" of a control of a window of Tessiva.
-where() {
-  local i
-  rm -f "$where_dir/answer"
-  printf '%s\t%s\n' "$1" "$2" >"$where_dir/question.part"
-  mv "$where_dir/question.part" "$where_dir/question"
-  for i in $(seq 1 100); do [ -s "$where_dir/answer" ] && break; sleep 0.1; done
-  if [ -s "$where_dir/answer" ]; then tr -d '\r' <"$where_dir/answer"; else echo none; fi
-}
+start_window_probe
 click_on_editor() {
   local x y w h v
   read -r x y w h v < <(where "Tessiva editor" "$1")
@@ -257,17 +194,6 @@ echo "ok: Ctrl+Alt+Space expanded the placed windows and restored them"
 # 7. A Keep rule made in the Windows & rules view holds a window that moves itself.
 click_control --find "Windows & rules"
 until_true 10 shown_text "Place window" || fail "the Windows & rules view did not open: $(probe --texts | tail -5)"
-select_row() {
-  local x y w h shown i
-  for i in $(seq 1 10); do
-    probe --raise >/dev/null
-    read -r x y w h shown < <(probe --row "$1")
-    if [ "$x" != "none" ] && [ "$shown" = "1" ]; then click_point $((x + 40)) $((y + h / 2)); return 0; fi
-    click_control --find "Visible windows" >/dev/null 2>&1 || true
-    sleep 0.5
-  done
-  fail "no row with '$1': $(probe --rows)"
-}
 select_row "Mover"
 # Zone 2's centre on the zone map, which shows the 1920 x 1080 screen.
 click_control --find "Zone map"
