@@ -7,7 +7,10 @@
 #   - a plain drag just moves it, and it is no longer placed: Ctrl+Alt+Space
 #     expands the placed regedit but leaves notepad alone;
 #   - with regedit and notepad placed side by side, pulling regedit's edge
-#     toward notepad stops one gap away.
+#     toward notepad stops one gap away;
+#   - with the preset of slot 2 (the same columns, resizing neighbours
+#     together), widening regedit by 40 pixels moves notepad's facing edge
+#     along and narrows it.
 # A watcher program in the same desktop reports the windows' rectangles and
 # which window events reached it from the other processes.
 set -uo pipefail
@@ -20,12 +23,18 @@ cat >"$settings" <<'JSON'
 {
   "schema": 3,
   "selected": "Columns",
-  "slots": ["Columns", null, null, null, null, null, null, null, null],
+  "slots": ["Columns", "Together", null, null, null, null, null, null, null],
   "layouts": {
     "Columns": {
       "zones": [{"x": 0, "y": 0, "w": 0.5, "h": 1}, {"x": 0.5, "y": 0, "w": 0.5, "h": 1}],
       "margins": {"left": 7, "right": 7, "top": 6, "bottom": 10},
       "gap": 10
+    },
+    "Together": {
+      "zones": [{"x": 0, "y": 0, "w": 0.5, "h": 1}, {"x": 0.5, "y": 0, "w": 0.5, "h": 1}],
+      "margins": {"left": 7, "right": 7, "top": 6, "bottom": 10},
+      "gap": 10,
+      "together": true
     }
   }
 }
@@ -67,11 +76,16 @@ xdotool mousedown 1; sleep 0.3
 for i in $(seq 1 20); do
   xdotool mousemove $((ox + px + (1375 - px) * i / 20)) $((oy + py + (500 - py) * i / 20)); sleep 0.05
 done
-sleep 0.3
-import -window root "$e2e_dir/during.png"
+# The zones fade in; on a loaded machine that can take a few frames more.
+zones_seen=0
+for _ in $(seq 1 10); do
+  sleep 0.3
+  import -window root "$e2e_dir/during.png"
+  [ "$(amber "$e2e_dir/during.png")" -gt 200 ] && { zones_seen=1; break; }
+done
 xdotool mouseup 1; sleep 0.3
 xdotool keyup shift; sleep 1
-[ "$(amber "$e2e_dir/during.png")" -gt 200 ] || fail "no zones were shown during the Shift drag"
+[ "$zones_seen" = 1 ] || fail "no zones were shown during the Shift drag"
 [ "$(rect Notepad)" = "$zone2" ] || fail "Shift drag over zone 2 left notepad at $(rect Notepad), expected $zone2"
 echo "ok: Shift drag of notepad over zone 2 -> $(rect Notepad)"
 
@@ -104,6 +118,21 @@ drag 853 500 1103 500  # 250 pixels toward notepad: stops one gap (10) away
 [ "$(rect RegEdit_RegEdit)" = "$zone1" ] || fail "widening regedit toward notepad gave $(rect RegEdit_RegEdit), expected $zone1"
 [ "$(rect Notepad)" = "$zone2" ] || fail "notepad moved while regedit was resized: $(rect Notepad)"
 echo "ok: regedit's edge stops one gap from notepad -> $(rect RegEdit_RegEdit)"
+
+# 4. The same columns with "together": both windows dropped again (a placed
+#    window keeps the preset it was placed with), then regedit's right edge
+#    pulled 40 pixels toward notepad takes notepad's left edge along.
+xdotool key alt+2; sleep 1
+read -r px py < <(title_point RegEdit_RegEdit)
+drag "$px" "$py" 500 400 shift
+read -r px py < <(title_point Notepad)
+drag "$px" "$py" 1375 500 shift
+[ "$(rect RegEdit_RegEdit) / $(rect Notepad)" = "$zone1 / $zone2" ] ||
+  fail "dropping again with the second preset gave $(rect RegEdit_RegEdit) / $(rect Notepad)"
+drag 953 500 993 500
+[ "$(rect RegEdit_RegEdit)" = "134 64 861 890" ] || fail "widening regedit together gave $(rect RegEdit_RegEdit)"
+[ "$(rect Notepad)" = "1005 64 781 890" ] || fail "notepad's facing edge did not follow: $(rect Notepad)"
+echo "ok: with together, regedit's edge takes notepad's along -> $(rect RegEdit_RegEdit) / $(rect Notepad)"
 
 # What reached the watcher across processes during all this.
 echo "note: window events from Wine's programs: $(tr '\n' ';' <"$watch")"
