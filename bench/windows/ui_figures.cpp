@@ -72,6 +72,32 @@ TEST(Figures, SettingsViewRerender) {
                     "%.1f ms)\n",
                     rerender, f.app->page()->widgets().widgets().size(), milliseconds_since(t));
     }
+    // As after a section's reset: values change, so a text, a check and a
+    // slider are drawn again.
+    for (int round = 0; round < 3; ++round) {
+        f.app->config()["snap_tolerance"] = round % 2 ? 10 : 30;
+        f.app->config()["shortcuts"] = round % 2 == 1;
+        auto t = std::chrono::steady_clock::now();
+        f.app->render();
+        double rerender = milliseconds_since(t);
+        t = std::chrono::steady_clock::now();
+        pump();
+        std::printf("figures: settings view re-render with changed values %.1f ms (then %.1f ms)\n", rerender,
+                    milliseconds_since(t));
+    }
+    // Coming from another view the page is built whole.
+    for (int round = 0; round < 3; ++round) {
+        f.app->show_view("home");
+        pump();
+        auto t = std::chrono::steady_clock::now();
+        f.app->show_view("settings");
+        double built = milliseconds_since(t);
+        t = std::chrono::steady_clock::now();
+        pump();
+        std::printf("figures: settings view built from the home view %.1f ms (then painting and retiring the old "
+                    "page %.1f ms)\n",
+                    built, milliseconds_since(t));
+    }
 }
 
 TEST(Figures, ControlCosts) {
@@ -332,6 +358,7 @@ TEST(Figures, InputWakeUpAgainstTheTimedPump) {
                 "(worst %.3f)\n",
                 timer_median, timer_worst, wake_median, wake_worst);
 }
+
 
 }  // namespace
 }  // namespace tessiva::testing

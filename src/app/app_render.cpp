@@ -76,7 +76,7 @@ void App::render() {
             focus_index = static_cast<size_t>(it - order.begin());
     }
 
-    pages_->swap(
+    const bool in_place = pages_->swap(
         view_, theme, _px(24),
         [this] {
             return std::make_unique<Frame>(*this, root(), FrameActions{[this] { quit(); },
@@ -89,8 +89,14 @@ void App::render() {
             page.layout();
         });
     if (pages_->has_retired()) PostMessageW(root(), kRetireMessage, 0, 0);
-    // Painted at once, so no part of the new page is seen unpainted.
-    RedrawWindow(root(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Painted at once, so no part of the new page is seen unpainted; a page
+    // built again in place paints only what changed.
+    if (in_place)
+        RedrawWindow(root(), nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
+    else
+        RedrawWindow(root(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // A control kept in place keeps the focus it has.
+    if (in_place && had_focus && focused != root() && IsWindowVisible(focused) && IsWindowEnabled(focused)) return;
     if (had_focus || GetActiveWindow() == root()) focus_after_render(focus_index);
 }
 

@@ -85,7 +85,8 @@ TEST(Page, WheelScrollsWholeUnitsAndReRenderKeepsPosition) {
     double fraction = page->fraction();
     f.app->render();
     pump(50);
-    EXPECT_NE(f.app->page(), page);
+    // The same view is built again in place, on the same page.
+    EXPECT_EQ(f.app->page(), page);
     EXPECT_NEAR(f.app->page()->fraction(), fraction, 0.01);
     // Another view starts at the top.
     f.app->show_view("guide");

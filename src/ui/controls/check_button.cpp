@@ -20,6 +20,28 @@ CheckButton::CheckButton(UiContext& ui, HWND parent, const std::string& text, bo
     SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font(style_.font)), FALSE);
 }
 
+bool CheckButton::reuse(UiContext&, HWND parent, const std::string& text, bool checked, const CheckStyle& style,
+                        const std::shared_ptr<const CheckBitmaps>& pictures,
+                        const std::function<void(bool)>& command) {
+    if (!owned_by(parent)) return false;
+    if (!(style == style_) || pictures != pictures_) {
+        if (!(style.font == style_.font))
+            SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font(style.font)), FALSE);
+        style_ = style;
+        pictures_ = pictures;
+        InvalidateRect(hwnd(), nullptr, FALSE);
+    }
+    std::wstring wide = widen(text);
+    if (wide != text_) {
+        text_ = std::move(wide);
+        SetWindowTextW(hwnd(), text_.c_str());
+        InvalidateRect(hwnd(), nullptr, FALSE);
+    }
+    set_checked(checked);
+    command_ = command;
+    return true;
+}
+
 std::string CheckButton::text() const { return narrow(text_); }
 
 void CheckButton::set_checked(bool checked) {

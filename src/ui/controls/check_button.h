@@ -19,6 +19,7 @@ struct CheckStyle {
     int padding = 8;
     int minimum_wrap = 100;
     int wrap_margin = 48;
+    friend bool operator==(const CheckStyle&, const CheckStyle&) = default;
 };
 
 // The two box pictures as bitmaps, shared by every check on one background.
@@ -32,6 +33,9 @@ public:
     // command runs after each toggle with the new value.
     CheckButton(UiContext& ui, HWND parent, const std::string& text, bool checked, CheckStyle style,
                 std::shared_ptr<const CheckBitmaps> pictures, std::function<void(bool)> command);
+    // Takes on what a new check under the same parent would show and do.
+    bool reuse(UiContext& ui, HWND parent, const std::string& text, bool checked, const CheckStyle& style,
+               const std::shared_ptr<const CheckBitmaps>& pictures, const std::function<void(bool)>& command);
 
     bool checked() const { return checked_; }
     // From code: no action.

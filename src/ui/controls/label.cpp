@@ -27,6 +27,16 @@ Label::Label(UiContext& ui, HWND parent, const std::string& text, LabelStyle sty
     create_panel(parent, WS_CHILD | WS_VISIBLE, 0, text_.c_str());
 }
 
+bool Label::reuse(UiContext&, HWND parent, const std::string& text, const LabelStyle& style) {
+    if (!owned_by(parent)) return false;
+    if (!(style == style_)) {
+        style_ = style;
+        InvalidateRect(hwnd(), nullptr, FALSE);
+    }
+    set_text(text);
+    return true;
+}
+
 std::string Label::text() const { return narrow(text_); }
 
 bool Label::set_text(const std::string& text) {

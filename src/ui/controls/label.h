@@ -20,11 +20,14 @@ struct LabelStyle {
     int pad_x = 0;
     int pad_y = 0;
     std::optional<std::string> border;  // one-pixel outline colour
+    friend bool operator==(const LabelStyle&, const LabelStyle&) = default;
 };
 
 class Label : public Widget {
 public:
     Label(UiContext& ui, HWND parent, const std::string& text, LabelStyle style);
+    // Takes on the text and style of a new label under the same parent.
+    bool reuse(UiContext& ui, HWND parent, const std::string& text, const LabelStyle& style);
 
     std::string text() const;
     // True when the text changed: its size may have changed too, so the

@@ -53,6 +53,7 @@ public:
     int natural_width(int available_width) override;
     void place(int x, int y, int width) override;
     bool empty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
 
 private:
     struct Entry {

@@ -10,6 +10,11 @@ Panel::Panel(UiContext& ui, HWND parent, std::string background, bool visible)
                  WS_EX_CONTROLPARENT);
 }
 
+bool Panel::reuse(UiContext&, HWND parent, const std::string& background, bool visible) const {
+    const bool shown = (GetWindowLongW(hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
+    return owned_by(parent) && background == background_ && shown == visible;
+}
+
 LRESULT Panel::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_ERASEBKGND: {

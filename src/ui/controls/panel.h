@@ -12,6 +12,8 @@ public:
     Panel(UiContext& ui, HWND parent, std::string background, bool visible = true);
 
     const std::string& background() const { return background_; }
+    // A panel of the same colour and visibility under the same parent.
+    bool reuse(UiContext& ui, HWND parent, const std::string& background, bool visible = true) const;
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;

@@ -1,12 +1,20 @@
 #include "ui/controls/picture_widget.h"
 
+#include <cstring>
+
 #include "ui/controls/buffered_paint.h"
 
 namespace tessiva {
 
 PictureWidget::PictureWidget(UiContext& ui, HWND parent, const Image& image, std::string background)
-    : Widget(ui), picture_(image), background_(std::move(background)) {
+    : Widget(ui), image_(image), picture_(image), background_(std::move(background)) {
     create_panel(parent, WS_CHILD | WS_VISIBLE);
+}
+
+bool PictureWidget::reuse(UiContext&, HWND parent, const Image& image, const std::string& background) const {
+    return owned_by(parent) && background == background_ && image.width() == image_.width() &&
+           image.height() == image_.height() &&
+           std::memcmp(image.pixels().data(), image_.pixels().data(), image.pixels().size() * sizeof(Rgba)) == 0;
 }
 
 LRESULT PictureWidget::handle(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -12,12 +12,15 @@ namespace tessiva {
 class PictureWidget : public Widget {
 public:
     PictureWidget(UiContext& ui, HWND parent, const Image& image, std::string background);
+    // The same picture on the same background under the same parent.
+    bool reuse(UiContext& ui, HWND parent, const Image& image, const std::string& background) const;
     NaturalSize natural(int) override { return {picture_.width(), picture_.height()}; }
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
+    Image image_;
     PictureBitmap picture_;
     std::string background_;
 };

@@ -13,6 +13,13 @@ PreviewCanvas::PreviewCanvas(UiContext& ui, HWND parent, int height, std::functi
     create_panel(parent, WS_CHILD | WS_VISIBLE);
 }
 
+bool PreviewCanvas::reuse(UiContext&, HWND parent, int height, const std::function<PreviewPicture(int, int)>& draw) {
+    if (!owned_by(parent) || height != height_) return false;
+    draw_ = draw;
+    redraw();
+    return true;
+}
+
 void PreviewCanvas::redraw() {
     RECT rc{};
     GetClientRect(hwnd(), &rc);

@@ -27,6 +27,9 @@ public:
     // draw makes the picture for a canvas size; it is called on every resize
     // and by redraw().
     PreviewCanvas(UiContext& ui, HWND parent, int height, std::function<PreviewPicture(int, int)> draw);
+    // A canvas of the same height under the same parent takes the new way
+    // of drawing and draws with it.
+    bool reuse(UiContext& ui, HWND parent, int height, const std::function<PreviewPicture(int, int)>& draw);
 
     // Draws again when the canvas is on screen and at least 20 x 20.
     void redraw();

@@ -18,6 +18,23 @@ RoundedButton::RoundedButton(UiContext& ui, HWND parent, const std::string& text
     place(0, 0, natural_width(), style_.height);
 }
 
+bool RoundedButton::reuse(UiContext&, HWND parent, const std::string& text, const std::function<void()>& command,
+                          const ButtonStyle& style) {
+    if (!owned_by(parent)) return false;
+    if (!(style == style_)) {
+        style_ = style;
+        pictures_.clear();
+        painted_geometry_ = {-1, -1};
+        last_size_.reset();
+        SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font(style_.font)), FALSE);
+        InvalidateRect(hwnd(), nullptr, FALSE);
+    }
+    command_ = command;
+    set_text(text);
+    set_enabled(true);
+    return true;
+}
+
 std::string RoundedButton::text() const { return narrow(text_); }
 
 bool RoundedButton::set_text(const std::string& text) {

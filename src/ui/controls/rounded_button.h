@@ -25,12 +25,17 @@ struct ButtonStyle {
     int horizontal_padding = 24;
     int minimum_width = 40;
     FontSpec font;
+    friend bool operator==(const ButtonStyle&, const ButtonStyle&) = default;
 };
 
 class RoundedButton : public OwnerDrawnButton {
 public:
     RoundedButton(UiContext& ui, HWND parent, const std::string& text, std::function<void()> command,
                   ButtonStyle style);
+    // Takes on what a new button under the same parent would show and do
+    // (enabled, like a new one).
+    bool reuse(UiContext& ui, HWND parent, const std::string& text, const std::function<void()>& command,
+               const ButtonStyle& style);
 
     std::string text() const;
     // Setting the text it already shows neither repaints nor resizes; true

@@ -22,6 +22,15 @@ RoundedCard::RoundedCard(UiContext& ui, HWND parent, std::string backdrop, std::
     create_panel(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
 }
 
+bool RoundedCard::reuse(UiContext&, HWND parent, const std::string& backdrop, const std::string& surface,
+                        const std::string& edge, double radius, int inset) {
+    if (!owned_by(parent) || backdrop != backdrop_ || surface != surface_ || edge != edge_ || radius != radius_ ||
+        inset != inset_)
+        return false;
+    content_.clear();
+    return true;
+}
+
 NaturalSize RoundedCard::natural(int available_width) {
     int inner = std::max(1, available_width - 2 * inset_);
     return {available_width, content_.height_for(inner) + 2 * inset_};

@@ -22,6 +22,9 @@ public:
     RoundedCard(UiContext& ui, HWND parent, std::string backdrop, std::string surface, std::string edge, double radius,
                 int inset);
 
+    // A card of the same look under the same parent, emptied for new content.
+    bool reuse(UiContext& ui, HWND parent, const std::string& backdrop, const std::string& surface,
+               const std::string& edge, double radius, int inset);
     Column& content() { return content_; }
     const std::string& surface() const { return surface_; }
     int inset() const { return inset_; }

@@ -274,10 +274,18 @@ LRESULT RoundedField::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 RoundedEntry::RoundedEntry(UiContext& ui, HWND parent, const std::string& text, FieldStyle style, int width)
-    : RoundedField(ui, parent, std::move(style)) {
+    : RoundedField(ui, parent, std::move(style)), chars_(width) {
     auto control = std::make_unique<EntryControl>(ui, *this, text);
     int line = ui.measure(this->style().font, L"Ag").cy + 2;
     mount(std::move(control), character_width(ui, this->style().font, width), line);
+}
+
+bool RoundedEntry::reuse(UiContext&, HWND parent, const std::string& text, const FieldStyle& style, int width) {
+    if (!owned_by(parent) || !(style == this->style()) || width != chars_) return false;
+    on_return = nullptr;
+    on_change = nullptr;
+    if (this->text() != text) set_text(text);
+    return true;
 }
 
 std::string RoundedEntry::text() const { return narrow(text_of(entry())); }
@@ -287,7 +295,10 @@ void RoundedEntry::set_text(const std::string& text) { SetWindowTextW(entry(), w
 RoundedCombobox::RoundedCombobox(UiContext& ui, HWND parent, const std::string& value,
                                  std::vector<std::string> values, FieldStyle style, int width,
                                  std::function<void()> command)
-    : RoundedField(ui, parent, std::move(style)), values_(std::move(values)), command_(std::move(command)) {
+    : RoundedField(ui, parent, std::move(style)),
+      values_(std::move(values)),
+      command_(std::move(command)),
+      chars_(width) {
     int rows = std::clamp(static_cast<int>(values_.size()), 1, 8);
     int row = ui.measure(this->style().font, L"Ag").cy + ui.px(8);
     auto control = std::make_unique<ComboControl>(ui, *this, rows * row + 2);
@@ -297,6 +308,22 @@ RoundedCombobox::RoundedCombobox(UiContext& ui, HWND parent, const std::string& 
     mount(std::move(control), character_width(ui, this->style().font, width) + arrow,
           ui.measure(this->style().font, L"Ag").cy);
     set_value(value);
+}
+
+bool RoundedCombobox::reuse(UiContext&, HWND parent, const std::string& value,
+                            const std::vector<std::string>& values, const FieldStyle& style, int width,
+                            const std::function<void()>& command) {
+    if (!owned_by(parent) || !(style == this->style()) || width != chars_ || values != values_) return false;
+    if (SendMessageW(combo(), CB_GETDROPPEDSTATE, 0, 0)) SendMessageW(combo(), CB_SHOWDROPDOWN, FALSE, 0);
+    command_ = command;
+    if (std::find(values_.begin(), values_.end(), value) == values_.end()) {
+        // As a new box: nothing chosen.
+        SendMessageW(combo(), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        InvalidateRect(combo(), nullptr, FALSE);
+    } else if (this->value() != value) {
+        set_value(value);
+    }
+    return true;
 }
 
 std::string RoundedCombobox::value() const {

@@ -25,6 +25,7 @@ struct FieldStyle {
     double radius = 0;
     int height = 36;
     FontSpec font;
+    friend bool operator==(const FieldStyle&, const FieldStyle&) = default;
 };
 
 // height x 12 / 46, ties to even, at least 8.
@@ -85,6 +86,9 @@ class RoundedEntry : public RoundedField {
 public:
     // width: in characters.
     RoundedEntry(UiContext& ui, HWND parent, const std::string& text, FieldStyle style, int width = 8);
+    // An entry of the same look and width under the same parent takes on
+    // the text; the callbacks are cleared, as on a new entry.
+    bool reuse(UiContext& ui, HWND parent, const std::string& text, const FieldStyle& style, int width = 8);
 
     HWND entry() const { return control(); }
     std::string text() const;
@@ -93,6 +97,9 @@ public:
     std::function<void()> on_return;
     // Called after every change of the text, by the user or by set_text.
     std::function<void()> on_change;
+
+private:
+    int chars_;
 };
 
 // A read-only drop-down list in the shell. command runs after the user
@@ -101,6 +108,10 @@ class RoundedCombobox : public RoundedField {
 public:
     RoundedCombobox(UiContext& ui, HWND parent, const std::string& value, std::vector<std::string> values,
                     FieldStyle style, int width = 20, std::function<void()> command = nullptr);
+    // A box of the same look, width and choices under the same parent takes
+    // on the value and the command.
+    bool reuse(UiContext& ui, HWND parent, const std::string& value, const std::vector<std::string>& values,
+               const FieldStyle& style, int width = 20, const std::function<void()>& command = nullptr);
 
     HWND combo() const { return control(); }
     std::string value() const;
@@ -112,6 +123,7 @@ public:
 private:
     std::vector<std::string> values_;
     std::function<void()> command_;
+    int chars_;
 };
 
 }  // namespace tessiva

@@ -21,6 +21,21 @@ Slider::Slider(UiContext& ui, HWND parent, double value, double low, double high
     create_panel(parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
 }
 
+bool Slider::reuse(UiContext&, HWND parent, double value, double low, double high, const std::string& background,
+                   const std::shared_ptr<const SliderLook>& look, const std::function<void(double)>& moved) {
+    if (!owned_by(parent)) return false;
+    if (low != low_ || high != high_ || background != background_ || look != look_) {
+        low_ = low;
+        high_ = high;
+        background_ = background;
+        look_ = look;
+        InvalidateRect(hwnd(), nullptr, FALSE);
+    }
+    set_value(value);
+    moved_ = moved;
+    return true;
+}
+
 NaturalSize Slider::natural(int available_width) { return {available_width, look_->thumb.height()}; }
 
 void Slider::set_value(double value) {

@@ -25,6 +25,9 @@ public:
     // moved runs with the new position on every move made by the user.
     Slider(UiContext& ui, HWND parent, double value, double low, double high, std::string background,
            std::shared_ptr<const SliderLook> look, std::function<void(double)> moved);
+    // Takes on what a new slider under the same parent would show and do.
+    bool reuse(UiContext& ui, HWND parent, double value, double low, double high, const std::string& background,
+               const std::shared_ptr<const SliderLook>& look, const std::function<void(double)>& moved);
 
     double value() const { return value_; }
     // From code: no action.

@@ -24,21 +24,18 @@ std::string theme_label(const Json& interface, const std::string& theme) {
 ThemePicker::ThemePicker(UiContext& ui, HWND parent, const std::vector<std::string>& themes,
                          const std::string& current, const std::string& background,
                          std::function<void(const std::string&)> choose)
-    : Widget(ui) {
+    : Widget(ui), themes_(themes), current_(current), background_(background) {
     int n = static_cast<int>(themes.size());
     width_ = ui.px(28 * n + 10);
     height_ = ui.px(36);
     create_panel(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
     place(0, 0, width_, height_);
-    ControlColors colors = ui.control_colors();
-    Image pill = theme_pill(n, ui.ui_scale, parse_hex_color(background), colors);
-    pill_ = PictureBitmap(pill);
+    pictures_ = ui.theme_picker_pictures(themes, current, background);
     for (int i = 0; i < n; ++i) {
         PixelBox slot = theme_picker_slot(i, ui.ui_scale);
-        Image backdrop = crop(pill, slot);
-        Image glyph = _theme_image(themes[i], themes[i] == current, &backdrop, colors, ui.ui_scale);
         std::string theme = themes[i];
-        auto button = std::make_unique<ThemeButton>(ui, hwnd(), theme, theme_label(ui.interface(), theme), glyph,
+        auto button = std::make_unique<ThemeButton>(ui, hwnd(), theme, theme_label(ui.interface(), theme),
+                                                    pictures_->glyphs[static_cast<size_t>(i)],
                                                     [choose, theme] { choose(theme); });
         button->place(slot.left, slot.top, slot.width(), slot.height());
         buttons_.push_back(std::move(button));
@@ -47,13 +44,25 @@ ThemePicker::ThemePicker(UiContext& ui, HWND parent, const std::vector<std::stri
 
 ThemePicker::~ThemePicker() = default;
 
+bool ThemePicker::reuse(UiContext& ui, HWND parent, const std::vector<std::string>& themes, const std::string& current,
+                        const std::string& background, const std::function<void(const std::string&)>& choose) {
+    if (!owned_by(parent) || themes != themes_ || current != current_ || background != background_ ||
+        ui.theme_picker_pictures(themes, current, background) != pictures_)
+        return false;
+    for (auto& button : buttons_) {
+        std::string theme = button->theme();
+        button->set_command([choose, theme] { choose(theme); });
+    }
+    return true;
+}
+
 LRESULT ThemePicker::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
             BufferedPaint paint(hwnd());
-            pill_.draw(paint.dc(), 0, 0);
+            pictures_->pill.draw(paint.dc(), 0, 0);
             return 0;
         }
         default:
@@ -62,7 +71,7 @@ LRESULT ThemePicker::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 ThemeButton::ThemeButton(UiContext& ui, HWND parent, const std::string& theme, const std::string& label,
-                         const Image& glyph, std::function<void()> command)
+                         const PictureBitmap& glyph, std::function<void()> command)
     : OwnerDrawnButton(ui), theme_(theme), label_(label), ring_(ui.palette.FG), glyph_(glyph), command_(std::move(command)) {
     create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, widen(label));
 }

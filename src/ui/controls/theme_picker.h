@@ -15,11 +15,22 @@ namespace tessiva {
 
 class ThemeButton;
 
+// What a picker shows: the pill and, per theme, its glyph blended into the
+// part of the pill its button covers.
+struct ThemePickerPictures {
+    PictureBitmap pill;
+    std::vector<PictureBitmap> glyphs;
+};
+
 class ThemePicker : public Widget {
 public:
     ThemePicker(UiContext& ui, HWND parent, const std::vector<std::string>& themes, const std::string& current,
                 const std::string& background, std::function<void(const std::string&)> choose);
     ~ThemePicker() override;
+    // The same themes, selection and background under the same parent: only
+    // the action is new.
+    bool reuse(UiContext& ui, HWND parent, const std::vector<std::string>& themes, const std::string& current,
+               const std::string& background, const std::function<void(const std::string&)>& choose);
 
     const std::vector<std::unique_ptr<ThemeButton>>& buttons() const { return buttons_; }
     NaturalSize natural(int available_width) override { return {width_, height_}; }
@@ -29,18 +40,22 @@ protected:
 
 private:
     int width_, height_;
-    PictureBitmap pill_;
+    std::vector<std::string> themes_;
+    std::string current_, background_;
+    std::shared_ptr<const ThemePickerPictures> pictures_;
     std::vector<std::unique_ptr<ThemeButton>> buttons_;
 };
 
 class ThemeButton : public OwnerDrawnButton {
 public:
-    ThemeButton(UiContext& ui, HWND parent, const std::string& theme, const std::string& label, const Image& glyph,
-                std::function<void()> command);
+    // glyph: held by the picker's pictures, which outlive the button.
+    ThemeButton(UiContext& ui, HWND parent, const std::string& theme, const std::string& label,
+                const PictureBitmap& glyph, std::function<void()> command);
 
     const std::string& theme() const { return theme_; }
     std::string text() const;
     void invoke();
+    void set_command(std::function<void()> command) { command_ = std::move(command); }
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -51,7 +66,7 @@ private:
 
     std::string theme_, label_;
     std::string ring_;
-    PictureBitmap glyph_;
+    const PictureBitmap& glyph_;
     std::function<void()> command_;
     bool focused_ = false;
     bool tracking_ = false;

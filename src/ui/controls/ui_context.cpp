@@ -4,6 +4,8 @@
 #include "imaging/raster/color.h"
 #include "ui/controls/check_button.h"
 #include "ui/controls/slider.h"
+#include "ui/controls/theme_picker.h"
+#include "imaging/raster/raster_ops.h"
 #include "ui/controls/tooltip.h"
 #include "win/common/text_conversion.h"
 
@@ -61,6 +63,24 @@ std::shared_ptr<const SliderLook> UiContext::slider_look(const std::string& back
     made->thumb_focused = PictureBitmap(pictures.thumb_focused);
     made->track = PictureBitmap(pictures.track);
     slider_looks_.emplace(key, made);
+    return made;
+}
+
+std::shared_ptr<const ThemePickerPictures> UiContext::theme_picker_pictures(const std::vector<std::string>& themes,
+                                                                            const std::string& current,
+                                                                            const std::string& background) {
+    PickerKey key{themes, current, background,
+                  palette.BG + palette.CARD + palette.FG + palette.MUTED + palette.BORDER, px(1000)};
+    if (auto it = pickers_.find(key); it != pickers_.end()) return it->second;
+    const ControlColors colors = control_colors();
+    const Image pill = theme_pill(static_cast<int>(themes.size()), ui_scale, parse_hex_color(background), colors);
+    auto made = std::make_shared<ThemePickerPictures>();
+    made->pill = PictureBitmap(pill);
+    for (size_t i = 0; i < themes.size(); ++i) {
+        const Image backdrop = crop(pill, theme_picker_slot(static_cast<int>(i), ui_scale));
+        made->glyphs.emplace_back(_theme_image(themes[i], themes[i] == current, &backdrop, colors, ui_scale));
+    }
+    pickers_.emplace(std::move(key), made);
     return made;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/common/json.h"
 #include "imaging/pictures/control_pictures.h"
@@ -23,6 +24,7 @@ namespace tessiva {
 class Tooltip;
 struct CheckBitmaps;
 struct SliderLook;
+struct ThemePickerPictures;
 
 // Implemented by the application object.
 class UiHost {
@@ -73,6 +75,12 @@ public:
     // first request for a key registers it under the next "Family" number.
     std::shared_ptr<const SliderLook> slider_look(const std::string& background);
     std::size_t slider_looks() const { return slider_looks_.size(); }
+    // The pill and glyphs of a theme picker for these themes with `current`
+    // selected, on this background, in the current palette and scale; made
+    // once per key, so a page built again draws nothing.
+    std::shared_ptr<const ThemePickerPictures> theme_picker_pictures(const std::vector<std::string>& themes,
+                                                                     const std::string& current,
+                                                                     const std::string& background);
 
     // The program icon for every top-level window (owned by the host, which
     // outlives the windows); apply_window_icons hands it to one.
@@ -110,6 +118,14 @@ private:
     std::map<std::tuple<std::string, std::string, std::string, int>, std::shared_ptr<const CheckBitmaps>> checks_;
     std::map<std::tuple<std::string, std::string, std::string, int>, std::shared_ptr<const SliderLook>>
         slider_looks_;
+    struct PickerKey {
+        std::vector<std::string> themes;
+        std::string current, background;
+        std::string colours;
+        int size;
+        friend auto operator<=>(const PickerKey&, const PickerKey&) = default;
+    };
+    std::map<PickerKey, std::shared_ptr<const ThemePickerPictures>> pickers_;
     SurfaceCache surfaces_;
     HWND tooltip_owner_ = nullptr;
     std::unique_ptr<Tooltip> tooltip_;

@@ -48,6 +48,8 @@ SIZE text_extent(HFONT font, const std::wstring& text) {
     return size;
 }
 
+bool Widget::owned_by(HWND parent) const { return hwnd_ && GetParent(hwnd_) == parent; }
+
 Widget::~Widget() {
     if (hwnd_) {
         HWND h = hwnd_;
@@ -64,9 +66,22 @@ NaturalSize Widget::natural(int available_width) { return {width(), height()}; }
 
 void Widget::place(int x, int y, int w, int h) {
     if (!hwnd_) return;
+    w = w < 0 ? 0 : w;
+    h = h < 0 ? 0 : h;
+    const bool child = (GetWindowLongW(hwnd_, GWL_STYLE) & WS_CHILD) != 0;
+    HWND parent = child ? GetParent(hwnd_) : nullptr;
+    RECT old_rect{};
+    GetWindowRect(hwnd_, &old_rect);
+    if (parent) {
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&old_rect), 2);
+        // Laying out again what did not move costs nothing.
+        if (old_rect.left == x && old_rect.top == y && old_rect.right - old_rect.left == w &&
+            old_rect.bottom - old_rect.top == h)
+            return;
+    }
     RECT before{};
     GetClientRect(hwnd_, &before);
-    SetWindowPos(hwnd_, nullptr, x, y, w < 0 ? 0 : w, h < 0 ? 0 : h, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     // Widgets draw content centred or aligned to their size: a new size
     // repaints them whole, not only the strip Windows exposed. (Class styles
     // that redraw on resize would drop the old pixels at once and show the

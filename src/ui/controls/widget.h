@@ -37,6 +37,9 @@ public:
     void place(int x, int y, int width, int height);
     int width() const;
     int height() const;
+    // True when the widget's window is a child of parent (a widget is only
+    // reused under the parent it was made in).
+    bool owned_by(HWND parent) const;
 
     // The widget behind a window made by this layer, or null.
     static Widget* from(HWND hwnd);

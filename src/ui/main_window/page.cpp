@@ -14,13 +14,38 @@ Page::Page(UiContext& ui, HWND host, std::string view, int padding)
       surface_(store_.make<Panel>(ui, host, ui.palette.BG, false)),
       canvas_(store_.make<Panel>(ui, surface_.hwnd(), ui.palette.BG)),
       body_(store_.make<Panel>(ui, canvas_.hwnd(), ui.palette.BG)),
-      scrollbar_(store_.make<ScrollBar>(ui, surface_.hwnd(), [this](int offset) { scroll_to(offset); })) {}
+      scrollbar_(store_.make<ScrollBar>(ui, surface_.hwnd(), [this](int offset) { scroll_to(offset); })),
+      scale_(ui.ui_scale),
+      background_(ui.palette.BG) {}
+
+namespace {
+// The page's own windows, made first: surface, canvas, body and scrollbar.
+constexpr std::size_t kOwnWidgets = 4;
+}  // namespace
+
+void Page::begin_refill() {
+    column_.clear();
+    store_.start_refill(kOwnWidgets);
+}
+
+void Page::end_refill() {
+    auto left = store_.finish_refill();
+    for (auto& w : left) {
+        if (w->hwnd() && IsWindowVisible(w->hwnd())) ShowWindow(w->hwnd(), SW_HIDE);
+        leftovers_.push_back(std::move(w));
+    }
+}
+
+void Page::drop_leftovers() {
+    while (!leftovers_.empty()) leftovers_.pop_back();
+}
 
 Page::~Page() {
     // One DestroyWindow takes the whole tree down; the widgets then find
     // their windows gone and only free themselves.
     if (surface_.hwnd()) DestroyWindow(surface_.hwnd());
     store_.clear();
+    leftovers_.clear();
 }
 
 Container Page::body() { return Container{body_.hwnd(), ui_.palette.BG, column_, store_}; }

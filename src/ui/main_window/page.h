@@ -5,7 +5,9 @@
 // and shown whole when complete.
 
 #include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/controls/container.h"
 #include "ui/controls/panel.h"
@@ -23,6 +25,7 @@ public:
     ~Page();
 
     const std::string& view() const { return view_; }
+    int padding() const { return padding_; }
     Container body();
     HWND surface_hwnd() const { return surface_.hwnd(); }
     HWND canvas_hwnd() const { return canvas_.hwnd(); }
@@ -45,6 +48,20 @@ public:
     void show();
     void hide();
 
+    // Builds the page again in place: the body's widgets are offered to the
+    // view's next build (begin_refill, then the build, then end_refill), so
+    // an unchanged structure keeps its windows and only what changed is
+    // drawn again. Widgets the build did not take are hidden and kept until
+    // drop_leftovers (the control that asked for the build may be one).
+    void begin_refill();
+    void end_refill();
+    bool has_leftovers() const { return !leftovers_.empty(); }
+    void drop_leftovers();
+    // Whether a page made now would look the same (same scale and colours).
+    bool matches(double ui_scale, const std::string& background) const {
+        return ui_scale == scale_ && background == background_;
+    }
+
 private:
     UiContext& ui_;
     std::string view_;
@@ -58,6 +75,9 @@ private:
     int offset_ = 0;
     WheelAccumulator wheel_;
     int body_height_ = 1;
+    double scale_;
+    std::string background_;
+    std::vector<std::unique_ptr<Widget>> leftovers_;
 };
 
 }  // namespace tessiva

@@ -9,9 +9,23 @@ void PageHost::clear() {
     retired_frames_.clear();
 }
 
-void PageHost::swap(const std::string& view, const std::string& theme, int padding, const MakeFrame& make_frame,
+bool PageHost::swap(const std::string& view, const std::string& theme, int padding, const MakeFrame& make_frame,
                     const Fill& fill) {
     double fraction = page_ && rendered_view_ == view ? page_->fraction() : 0;
+
+    if (page_ && frame_ && frame_->theme == theme && rendered_view_ == view && page_->view() == view &&
+        page_->padding() == padding && page_->matches(ui_.ui_scale, ui_.palette.BG)) {
+        page_->begin_refill();
+        try {
+            fill(*page_);
+        } catch (...) {
+            page_->end_refill();
+            throw;
+        }
+        page_->end_refill();
+        page_->scroll_to_fraction(fraction);
+        return true;
+    }
 
     std::unique_ptr<Frame> old_frame;
     if (!frame_ || frame_->theme != theme) {
@@ -42,6 +56,7 @@ void PageHost::swap(const std::string& view, const std::string& theme, int paddi
             retired_pages_.push_back(std::move(old_page));
         }
     }
+    return false;
 }
 
 void PageHost::retire_frame() {
@@ -49,6 +64,7 @@ void PageHost::retire_frame() {
 }
 
 void PageHost::destroy_retired() {
+    if (page_) page_->drop_leftovers();
     retired_pages_.clear();
     retired_frames_.clear();
 }

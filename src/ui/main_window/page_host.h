@@ -43,13 +43,18 @@ public:
     Frame* frame() const { return frame_.get(); }
     const std::string& rendered_view() const { return rendered_view_; }
     bool rendering() const { return rendering_; }
-    bool has_retired() const { return !retired_pages_.empty() || !retired_frames_.empty(); }
+    bool has_retired() const {
+        return !retired_pages_.empty() || !retired_frames_.empty() || (page_ && page_->has_leftovers());
+    }
 
     // Puts a new page for view on screen, in a new frame when there is none or
     // its theme is not theme; padding is the body's inner spacing. The scroll
     // position stays when the view does.
     // If fill throws, the previous page and frame stay current.
-    void swap(const std::string& view, const std::string& theme, int padding, const MakeFrame& make_frame,
+    // The same view in the same frame is built again in place instead
+    // (Page::begin_refill); then the result is true, and if fill throws the
+    // page keeps what was built.
+    bool swap(const std::string& view, const std::string& theme, int padding, const MakeFrame& make_frame,
               const Fill& fill);
     // The frame is made again at the next swap.
     void retire_frame();
