@@ -16,8 +16,7 @@ CheckButton::CheckButton(UiContext& ui, HWND parent, const std::string& text, bo
       style_(std::move(style)),
       pictures_(std::move(pictures)),
       command_(std::move(command)) {
-    create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, text_);
-    SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font(style_.font)), FALSE);
+    create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, text_, ui_.font(style_.font));
 }
 
 bool CheckButton::reuse(UiContext&, HWND parent, const std::string& text, bool checked, const CheckStyle& style,

@@ -13,9 +13,9 @@ namespace tessiva {
 RoundedButton::RoundedButton(UiContext& ui, HWND parent, const std::string& text, std::function<void()> command,
                              ButtonStyle style)
     : OwnerDrawnButton(ui), style_(std::move(style)), command_(std::move(command)), text_(widen(text)) {
-    create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, text_);
-    SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font(style_.font)), FALSE);
-    place(0, 0, natural_width(), style_.height);
+    // At its natural size from the start.
+    create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, text_, ui_.font(style_.font),
+                  RECT{0, 0, natural_width(), style_.height});
 }
 
 bool RoundedButton::reuse(UiContext&, HWND parent, const std::string& text, const std::function<void()>& command,

@@ -32,8 +32,7 @@ class EntryControl : public FieldControl {
 public:
     EntryControl(UiContext& ui, RoundedEntry& entry, const std::string& text) : FieldControl(ui, entry), entry_(entry) {
         create_system(L"EDIT", entry.hwnd(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, 0,
-                      widen(text));
-        SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font(entry.style().font)), FALSE);
+                      widen(text), ui_.font(entry.style().font));
         SendMessageW(hwnd(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     }
 
@@ -73,9 +72,8 @@ public:
         create_system(L"COMBOBOX", box.hwnd(),
                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
                           CBS_HASSTRINGS,
-                      0, L"");
+                      0, L"", ui_.font(box.style().font));
         list_height_ = list_height;
-        SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font(box.style().font)), FALSE);
         int line = ui_.measure(box.style().font, L"Ag").cy;
         SendMessageW(hwnd(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), line);
         SendMessageW(hwnd(), CB_SETITEMHEIGHT, 0, line + ui_.px(8));

@@ -34,10 +34,10 @@ ThemePicker::ThemePicker(UiContext& ui, HWND parent, const std::vector<std::stri
     for (int i = 0; i < n; ++i) {
         PixelBox slot = theme_picker_slot(i, ui.ui_scale);
         std::string theme = themes[i];
-        auto button = std::make_unique<ThemeButton>(ui, hwnd(), theme, theme_label(ui.interface(), theme),
-                                                    pictures_->glyphs[static_cast<size_t>(i)],
-                                                    [choose, theme] { choose(theme); });
-        button->place(slot.left, slot.top, slot.width(), slot.height());
+        auto button = std::make_unique<ThemeButton>(
+            ui, hwnd(), theme, theme_label(ui.interface(), theme), pictures_->glyphs[static_cast<size_t>(i)],
+            RECT{slot.left, slot.top, slot.right, slot.bottom},
+            [choose, theme] { choose(theme); });
         buttons_.push_back(std::move(button));
     }
 }
@@ -71,9 +71,10 @@ LRESULT ThemePicker::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 ThemeButton::ThemeButton(UiContext& ui, HWND parent, const std::string& theme, const std::string& label,
-                         const PictureBitmap& glyph, std::function<void()> command)
+                         const PictureBitmap& glyph, RECT bounds, std::function<void()> command)
     : OwnerDrawnButton(ui), theme_(theme), label_(label), ring_(ui.palette.FG), glyph_(glyph), command_(std::move(command)) {
-    create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, widen(label));
+    create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, widen(label), nullptr,
+                  bounds);
 }
 
 std::string ThemeButton::text() const { return label_; }

@@ -49,8 +49,9 @@ private:
 class ThemeButton : public OwnerDrawnButton {
 public:
     // glyph: held by the picker's pictures, which outlive the button.
+    // bounds: its slot on the pill.
     ThemeButton(UiContext& ui, HWND parent, const std::string& theme, const std::string& label,
-                const PictureBitmap& glyph, std::function<void()> command);
+                const PictureBitmap& glyph, RECT bounds, std::function<void()> command);
 
     const std::string& theme() const { return theme_; }
     std::string text() const;

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "core/common/errors.h"
 #include "imaging/raster/color.h"
 #include "win/common/win_handles.h"
@@ -110,15 +112,16 @@ void Widget::create_panel(HWND parent, DWORD style, DWORD ex_style, const wchar_
 }
 
 void Widget::create_system(const wchar_t* class_name, HWND parent, DWORD style, DWORD ex_style,
-                           const std::wstring& text) {
-    HWND h = CreateWindowExW(ex_style, class_name, text.c_str(), style, 0, 0, 0, 0, parent, nullptr, ui_.instance(),
-                             nullptr);
+                           const std::wstring& text, HFONT font, RECT bounds) {
+    HWND h = CreateWindowExW(ex_style, class_name, text.c_str(), style, bounds.left, bounds.top,
+                             std::max(0L, bounds.right - bounds.left), std::max(0L, bounds.bottom - bounds.top), parent,
+                             nullptr, ui_.instance(), nullptr);
     if (!h) throw OsError(GetLastError(), "A control could not be created.");
     hwnd_ = h;
     SetPropW(h, kWidgetProperty, this);
     SetWindowSubclass(h, &Widget::subclass_proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     subclassed_ = true;
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font("label")), FALSE);
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : ui_.font("label")), FALSE);
 }
 
 void Widget::detach() {

@@ -47,8 +47,11 @@ public:
 protected:
     // A window of the program's panel class.
     void create_panel(HWND parent, DWORD style, DWORD ex_style = 0, const wchar_t* title = L"");
-    // A system control, subclassed.
-    void create_system(const wchar_t* class_name, HWND parent, DWORD style, DWORD ex_style, const std::wstring& text);
+    // A system control, subclassed, in font (the "label" font when null),
+    // made at bounds (in its parent's client coordinates). Every message a
+    // subclassed control gets costs, so it is made where and as it will be.
+    void create_system(const wchar_t* class_name, HWND parent, DWORD style, DWORD ex_style, const std::wstring& text,
+                       HFONT font = nullptr, RECT bounds = {});
 
     // Messages of the window. Return call_default(...) for what is not handled.
     virtual LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);

@@ -17,8 +17,7 @@ public:
         create_system(L"LISTBOX", owner.hwnd(),
                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
                           LBS_NOINTEGRALHEIGHT,
-                      0, L"");
-        SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui_.font(owner.style_.font)), FALSE);
+                      0, L"", ui_.font(owner.style_.font));
         SendMessageW(hwnd(), LB_SETITEMHEIGHT, 0, owner.row_height_);
     }
 
