@@ -30,9 +30,10 @@ int character_width(UiContext& ui, const FontSpec& font, int chars) {
 
 class EntryControl : public FieldControl {
 public:
-    EntryControl(UiContext& ui, RoundedEntry& entry, const std::string& text) : FieldControl(ui, entry), entry_(entry) {
+    EntryControl(UiContext& ui, RoundedEntry& entry, const std::string& text, RECT bounds)
+        : FieldControl(ui, entry), entry_(entry) {
         create_system(L"EDIT", entry.hwnd(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, 0,
-                      widen(text), ui_.font(entry.style().font));
+                      widen(text), ui_.font(entry.style().font), bounds);
         SendMessageW(hwnd(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     }
 
@@ -196,6 +197,15 @@ RoundedField::RoundedField(UiContext& ui, HWND parent, FieldStyle style)
     create_panel(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
 }
 
+RECT RoundedField::reserve(int natural_width, int control_height) {
+    natural_width_ = natural_width;
+    control_height_ = control_height;
+    place(0, 0, natural_width_ + 2 * inset_, style_.height);
+    const int w = natural_width_ + 2 * inset_, h = style_.height;
+    const int top = (h - control_height) / 2;
+    return RECT{inset_, top, inset_ + std::max(10, w - 2 * inset_), top + control_height};
+}
+
 void RoundedField::mount(std::unique_ptr<FieldControl> control, int natural_width, int control_height) {
     control_ = std::move(control);
     natural_width_ = natural_width;
@@ -221,6 +231,14 @@ void RoundedField::arrange_control() {
     int extra = 0;
     if (auto* combo = dynamic_cast<ComboControl*>(control_.get())) extra = combo->list_height();
     int ch = control_height_;
+    // Where it already is, it is not moved again (each move of a system
+    // control costs several messages).
+    RECT now{};
+    GetWindowRect(control_->hwnd(), &now);
+    MapWindowPoints(HWND_DESKTOP, hwnd(), reinterpret_cast<POINT*>(&now), 2);
+    const int now_h = now.bottom - now.top;
+    const bool across = now.left == inset_ && now.right - now.left == cw;
+    if (extra == 0 ? across && now_h == ch && now.top == (h - ch) / 2 : across && now.top == (h - now_h) / 2) return;
     if (extra > 0) {
         // A combo box's own height is its closed height; the rest is its list.
         SetWindowPos(control_->hwnd(), nullptr, 0, 0, cw, ch + extra, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -273,9 +291,11 @@ LRESULT RoundedField::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 RoundedEntry::RoundedEntry(UiContext& ui, HWND parent, const std::string& text, FieldStyle style, int width)
     : RoundedField(ui, parent, std::move(style)), chars_(width) {
-    auto control = std::make_unique<EntryControl>(ui, *this, text);
-    int line = ui.measure(this->style().font, L"Ag").cy + 2;
-    mount(std::move(control), character_width(ui, this->style().font, width), line);
+    const int line = ui.measure(this->style().font, L"Ag").cy + 2;
+    const int natural_width = character_width(ui, this->style().font, width);
+    // The input is made where the shell puts it.
+    auto control = std::make_unique<EntryControl>(ui, *this, text, reserve(natural_width, line));
+    mount(std::move(control), natural_width, line);
 }
 
 bool RoundedEntry::reuse(UiContext&, HWND parent, const std::string& text, const FieldStyle& style, int width) {

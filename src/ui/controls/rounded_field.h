@@ -64,6 +64,9 @@ protected:
     // The control, created with the shell's panel as parent; its natural
     // width without the inset.
     void mount(std::unique_ptr<FieldControl> control, int natural_width, int control_height);
+    // Sizes the shell for a control of that natural width and height before
+    // the control is made; returns where mount will put it.
+    RECT reserve(int natural_width, int control_height);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
