@@ -1,5 +1,6 @@
 #include "ui/editor/editor.h"
 
+#include <optional>
 #include <system_error>
 
 #include "core/common/errors.h"
@@ -23,25 +24,28 @@ Editor::Editor(FamilyControls& controls, EditorHost& host, EditorRequest request
       host_(host),
       model_(request.preset_name, std::move(request.layout), request.monitor, request.snap_tolerance),
       style_(overlay_style_from_json(request.overlay)) {
-    {
-        // One screenshot per opening, blended twice; the picture itself is
-        // not needed afterwards.
-        const ScreenPicture shot = capture_screen(model_.screen());
-        if (shot.width <= 0 || shot.height <= 0) throw ValidationError("The display has no area to edit.");
-        width_ = shot.width;
-        height_ = shot.height;
-        ShadeAndTint blends = blend_shade_and_tint(shot.rgb.data(), width_, height_, style_.shade,
-                                                   style_.shade_opacity / 100, style_.fill, style_.fill_opacity / 100);
-        scene_ = std::make_unique<EditorScene>(std::make_shared<ScenePixels>(std::move(blends.shade)),
-                                               std::make_shared<ScenePixels>(std::move(blends.tint)));
-    }
+    // One screenshot per opening, blended twice in one pass; the bitmap it
+    // was captured into then becomes the canvas's, so it is never copied.
+    std::optional<DibSection> shot = capture_screen_bitmap(model_.screen());
+    if (!shot) throw ValidationError("The display has no area to edit.");
+    width_ = shot->width();
+    height_ = shot->height();
+    ShadeAndTint blends = blend_shade_and_tint(shot->pixels(), width_, width_, height_, style_.shade,
+                                               style_.shade_opacity / 100, style_.fill, style_.fill_opacity / 100);
+    scene_ = std::make_unique<EditorScene>(std::make_shared<ScenePixels>(std::move(blends.shade)),
+                                           std::make_shared<ScenePixels>(std::move(blends.tint)));
     labels_ = std::make_unique<LabelMasks>(controls_.ui().font(controls_._font("heading", true)));
-    canvas_ = std::make_unique<EditorCanvas>(controls_.ui(), request.owner, model_.screen(), *this);
+    canvas_ = std::make_unique<EditorCanvas>(controls_.ui(), request.owner, model_.screen(), std::move(*shot), *this);
     build_panels();
-    canvas_->show_on(model_.screen());
+    update_hint();
     position_panels();
     draw();
     sync_values();
+    // Everything is laid out and drawn while the window is hidden: no
+    // visible window moves, and the first paint is the only one.
+    top_->show();
+    bottom_->show();
+    canvas_->show_on(model_.screen());
 }
 
 Editor::~Editor() {
@@ -145,10 +149,7 @@ void Editor::position_panels() {
 
 void Editor::draw() {
     if (closed_ || !canvas_ || !IsWindow(canvas_->hwnd())) return;
-    const bool warning = model_.any_invalid();
-    const int before = hint_->natural(static_cast<int>(bottom_->placement.width)).height;
-    hint_->set(model_.hint(), warning ? kWarningInk : controls_.colors.at("secondary").get<std::string>());
-    if (hint_->natural(static_cast<int>(bottom_->placement.width)).height != before) position_panels();
+    if (update_hint()) position_panels();
     SceneContent content = draw_editor(model_, style_, width_, height_, patches_,
                                        [this](const std::string& text) { return labels_->get(text); },
                                        {top_->scene_item(), bottom_->scene_item()});
@@ -160,6 +161,13 @@ void Editor::draw() {
         canvas_->invalidate(box);
     }
     ++draws_;
+}
+
+bool Editor::update_hint() {
+    const int width = static_cast<int>(bottom_->placement.width);
+    const int before = hint_->natural(width).height;
+    hint_->set(model_.hint(), model_.any_invalid() ? kWarningInk : controls_.colors.at("secondary").get<std::string>());
+    return hint_->natural(width).height != before;
 }
 
 void Editor::redraw() {

@@ -105,6 +105,8 @@ private:
     void build_buttons(FloatingPanel& panel, int columns);
     void build_fields(FloatingPanel& panel);
     void position_panels();
+    // Shows the selected zone's hint; true when its height changed.
+    bool update_hint();
     bool editor_key(HWND from, UINT key, bool shift);
     void guarded(const std::function<void()>& action);
 

@@ -60,7 +60,9 @@ double card_radius(const Json& interface) {
 
 PanelFrame::PanelFrame(UiContext& ui, HWND canvas, std::string background, PanelSide side, PanelListener& listener)
     : Widget(ui), background_(std::move(background)), side_(side), listener_(listener) {
-    create_panel(canvas, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
+    // Hidden until the panel is laid out, so placing its controls moves no
+    // visible window.
+    create_panel(canvas, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
 }
 
 LRESULT PanelFrame::handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -215,6 +217,8 @@ void FloatingPanel::position(int screen_width, int screen_height) {
     SetWindowPos(grip_->hwnd(), nullptr, 0, 0, grip_->natural(frame_width).width, frame_height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+void FloatingPanel::show() { ShowWindow(frame_->hwnd(), SW_SHOWNA); }
 
 ScenePanel FloatingPanel::scene_item() const {
     return {static_cast<int>(placement.x), static_cast<int>(placement.y), surface_};

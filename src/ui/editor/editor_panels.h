@@ -31,6 +31,7 @@ public:
 };
 
 // The frame inside the surface; a press on its background drags the panel.
+// Made hidden: FloatingPanel::show() shows it.
 class PanelFrame : public Widget {
 public:
     PanelFrame(UiContext& ui, HWND canvas, std::string background, PanelSide side, PanelListener& listener);
@@ -103,6 +104,8 @@ public:
     // Lays the panel out on a display of this size; rebuilds the surface
     // only when the panel's size changed.
     void position(int screen_width, int screen_height);
+    // The frame is made hidden; this shows it once it is laid out.
+    void show();
     // The surface picture for the scene, at the panel's place.
     ScenePanel scene_item() const;
     RECT bounds() const;

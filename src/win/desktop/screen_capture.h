@@ -3,10 +3,12 @@
 // background.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/layout/geometry.h"
 #include "imaging/raster/raster.h"
+#include "win/common/dib_section.h"
 
 namespace tessiva {
 
@@ -17,7 +19,11 @@ struct ScreenPicture {
 };
 
 // The desktop rectangle (edges truncated to integers) in virtual-desktop
-// coordinates, across every display. Throws OsError when it cannot be read.
+// coordinates, across every display, as a bitmap of its size; absent when
+// the rectangle is empty. Throws OsError when it cannot be read.
+std::optional<DibSection> capture_screen_bitmap(const Rect& area);
+
+// The same as packed RGB bytes; an empty picture for an empty rectangle.
 ScreenPicture capture_screen(const Rect& area);
 
 // The same picture as an opaque image for the imaging layer.
