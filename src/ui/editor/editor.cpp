@@ -1,5 +1,6 @@
 #include "ui/editor/editor.h"
 
+#include <future>
 #include <optional>
 #include <system_error>
 
@@ -17,6 +18,24 @@ constexpr const char* kWarningInk = "#e34b4b";
 // A node that holds a column it owns, for nesting columns in rows.
 std::unique_ptr<Column> column() { return std::make_unique<Column>(); }
 
+// The frozen desktop: the screenshot, whose bitmap becomes the canvas's,
+// and its two blends.
+struct Desktop {
+    std::optional<DibSection> shot;
+    ShadeAndTint blends;
+};
+
+Desktop take_desktop(const Rect& screen, const OverlayStyle& style) {
+    Desktop desktop;
+    desktop.shot = capture_screen_bitmap(screen);
+    if (desktop.shot) {
+        const DibSection& shot = *desktop.shot;
+        desktop.blends = blend_shade_and_tint(shot.pixels(), shot.width(), shot.width(), shot.height(), style.shade,
+                                              style.shade_opacity / 100, style.fill, style.fill_opacity / 100);
+    }
+    return desktop;
+}
+
 }  // namespace
 
 Editor::Editor(FamilyControls& controls, EditorHost& host, EditorRequest request)
@@ -24,21 +43,26 @@ Editor::Editor(FamilyControls& controls, EditorHost& host, EditorRequest request
       host_(host),
       model_(request.preset_name, std::move(request.layout), request.monitor, request.snap_tolerance),
       style_(overlay_style_from_json(request.overlay)) {
-    // One screenshot per opening, blended twice in one pass; the bitmap it
-    // was captured into then becomes the canvas's, so it is never copied.
-    std::optional<DibSection> shot = capture_screen_bitmap(model_.screen());
-    if (!shot) throw ValidationError("The display has no area to edit.");
-    width_ = shot->width();
-    height_ = shot->height();
-    ShadeAndTint blends = blend_shade_and_tint(shot->pixels(), width_, width_, height_, style_.shade,
-                                               style_.shade_opacity / 100, style_.fill, style_.fill_opacity / 100);
-    scene_ = std::make_unique<EditorScene>(std::make_shared<ScenePixels>(std::move(blends.shade)),
-                                           std::make_shared<ScenePixels>(std::move(blends.tint)));
+    const PixelBox box = capture_box(model_.screen());
+    if (box.width() <= 0 || box.height() <= 0) throw ValidationError("The display has no area to edit.");
+    width_ = box.width();
+    height_ = box.height();
+    // One screenshot per opening, blended twice in one pass, on a worker
+    // thread while this one builds the hidden window and its panels. The
+    // bitmap it was captured into becomes the canvas's, so it is never
+    // copied. (Leaving early, the future waits for the worker.)
+    std::future<Desktop> desktop =
+        std::async(std::launch::async, [screen = model_.screen(), style = style_] { return take_desktop(screen, style); });
     labels_ = std::make_unique<LabelMasks>(controls_.ui().font(controls_._font("heading", true)));
-    canvas_ = std::make_unique<EditorCanvas>(controls_.ui(), request.owner, model_.screen(), std::move(*shot), *this);
+    canvas_ = std::make_unique<EditorCanvas>(controls_.ui(), request.owner, model_.screen(), *this);
     build_panels();
     update_hint();
     position_panels();
+    Desktop picture = desktop.get();
+    if (!picture.shot) throw ValidationError("The display has no area to edit.");
+    scene_ = std::make_unique<EditorScene>(std::make_shared<ScenePixels>(std::move(picture.blends.shade)),
+                                           std::make_shared<ScenePixels>(std::move(picture.blends.tint)));
+    canvas_->adopt(std::move(*picture.shot));
     draw();
     sync_values();
     // Everything is laid out and drawn while the window is hidden: no

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/layout/geometry.h"
@@ -30,13 +31,16 @@ public:
 
 class EditorCanvas : public Widget {
 public:
-    // Hidden at first, at the display's place and size. The scene is
-    // composed into `bitmap`, which may still hold the screenshot it was
-    // captured into.
-    EditorCanvas(UiContext& ui, HWND owner, const Rect& screen, DibSection bitmap, CanvasListener& listener);
+    // Hidden at first, at the display's place and size; black until it is
+    // given the bitmap to show.
+    EditorCanvas(UiContext& ui, HWND owner, const Rect& screen, CanvasListener& listener);
 
-    DibSection& bitmap() { return bitmap_; }
-    const DibSection& bitmap() const { return bitmap_; }
+    // The bitmap the scene is composed into, which may still hold the
+    // screenshot it was captured into.
+    void adopt(DibSection bitmap) { bitmap_ = std::move(bitmap); }
+    // Only once adopted.
+    DibSection& bitmap() { return *bitmap_; }
+    const DibSection& bitmap() const { return *bitmap_; }
     // Makes the window cover exactly the display and shows it.
     void show_on(const Rect& screen);
     // Marks a box of the bitmap for repainting.
@@ -53,7 +57,7 @@ protected:
 
 private:
     CanvasListener& listener_;
-    DibSection bitmap_;
+    std::optional<DibSection> bitmap_;
     std::string cursor_ = "arrow";
     int paints_ = 0;
 };

@@ -7,9 +7,14 @@
 
 namespace tessiva {
 
+PixelBox capture_box(const Rect& area) {
+    return {static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.right()),
+            static_cast<int>(area.bottom())};
+}
+
 std::optional<DibSection> capture_screen_bitmap(const Rect& area) {
-    const int left = static_cast<int>(area.x), top = static_cast<int>(area.y);
-    const int width = static_cast<int>(area.right()) - left, height = static_cast<int>(area.bottom()) - top;
+    const PixelBox box = capture_box(area);
+    const int left = box.left, top = box.top, width = box.width(), height = box.height();
     if (width <= 0 || height <= 0) return std::nullopt;
     WindowDc screen(nullptr);
     if (!screen) throw last_os_error();
