@@ -1,6 +1,7 @@
 #include "ui/editor/editor.h"
 
 #include <future>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -121,26 +122,23 @@ void Editor::build_buttons(FloatingPanel& panel, int columns) {
 void Editor::build_fields(FloatingPanel& panel) {
     Container c = panel.content();
     const std::string surface = controls_.colors.at("surface"), secondary = controls_.colors.at("secondary");
-    LabelStyle caption_style;
-    caption_style.foreground = secondary;
-    caption_style.background = surface;
-    caption_style.font = controls_._font("caption");
     std::array<std::unique_ptr<Column>, 4> cells;
     int caption_height = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        Label& caption = c.store.make<Label>(controls_.ui(), c.window, std::string(VALUE_CAPTIONS[i]), caption_style);
+        PanelText& caption = panel.text(controls_._font("caption"), std::numeric_limits<int>::max(),
+                                        std::string(VALUE_CAPTIONS[i]), secondary);
         RoundedEntry& entry = controls_._entry(c, "", 7);
         entry.on_return = [this] { set_values(); };
         fields_[i] = &entry;
         cells[i] = column();
-        cells[i]->add(caption, Align::left);
+        cells[i]->add(std::make_unique<PanelTextNode>(caption, Align::left));
         cells[i]->add(entry, Align::fill, 2);
         caption_height = std::max(caption_height, caption.natural(1000).height + 2);
     }
     RoundedButton& set = controls_._button(c, "Set", [this] { set_values(); });
     buttons_.push_back(&set);
     const int wrap = std::max(240, static_cast<int>(panel.placement.width) - controls_._px(56));
-    hint_ = &c.store.make<EditorHint>(controls_.ui(), c.window, surface, controls_._font("caption"), wrap);
+    hint_ = &panel.text(controls_._font("caption"), wrap, "", "");
     if (!compact_) {
         auto row = std::make_unique<Row>();
         for (auto& cell : cells) row->add(std::move(cell), true, 4, 4);
@@ -160,7 +158,7 @@ void Editor::build_fields(FloatingPanel& panel) {
         row->add(set, true, 4, 4);
         c.column.add(std::move(row), 6);
     }
-    c.column.add(*hint_, Align::fill, 10);
+    c.column.add(std::make_unique<PanelTextNode>(*hint_, Align::fill), 10);
 }
 
 void Editor::position_panels() {
