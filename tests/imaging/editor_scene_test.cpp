@@ -55,6 +55,25 @@ TEST(EditorPictures, BlendReadsDibWordsAsTheSameColoursWithTheirRowStride) {
     EXPECT_EQ(from_words.tint.at(1, 1), 0xFFFFFFFFu);
 }
 
+TEST(EditorPictures, ADisplaySizedBlendInBandsMatchesTheBlendOfEachPixel) {
+    // Large enough to be split across threads, with a height the bands do
+    // not divide evenly.
+    const int w = 1283, h = 1001;
+    const auto rgb = desktop(w, h);
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = (std::uint32_t{rgb[i * 3]} << 16) | (std::uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
+    const ScenePixels shade = blend_with_color(rgb.data(), w, h, Rgb{10, 20, 30}, 0.5);
+    const ScenePixels tint = blend_with_color(rgb.data(), w, h, Rgb{255, 255, 255}, 0.2);
+    const ShadeAndTint from_rgb = blend_shade_and_tint(rgb.data(), w, h, Rgb{10, 20, 30}, 0.5, Rgb{255, 255, 255}, 0.2);
+    const ShadeAndTint from_words =
+        blend_shade_and_tint(words.data(), w, w, h, Rgb{10, 20, 30}, 0.5, Rgb{255, 255, 255}, 0.2);
+    EXPECT_TRUE(from_rgb.shade.pixels == shade.pixels);
+    EXPECT_TRUE(from_rgb.tint.pixels == tint.pixels);
+    EXPECT_TRUE(from_words.shade.pixels == shade.pixels);
+    EXPECT_TRUE(from_words.tint.pixels == tint.pixels);
+}
+
 TEST(EditorPictures, PatchShowsTheTintInsideTheRoundedBoxWithAnOutline) {
     const auto rgb = desktop(60, 40);
     const ScenePixels tint = blend_with_color(rgb.data(), 60, 40, Rgb{255, 255, 255}, 0.2);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "imaging/raster/rounding.h"
 
@@ -54,6 +58,29 @@ struct PackedTables {
     std::uint32_t operator()(unsigned red, unsigned green, unsigned blue) const { return r[red] | g[green] | b[blue]; }
 };
 
+// Pictures this large are blended in bands on several threads.
+constexpr std::size_t kPixelsPerBand = std::size_t{1} << 19;
+constexpr std::size_t kMostBands = 4;
+
+// Runs rows(first, last) over bands of [0, height), the first band on the
+// calling thread.
+template <class Rows>
+void in_bands(int height, std::size_t pixels, const Rows& rows) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const int bands = static_cast<int>(std::clamp<std::size_t>(pixels / kPixelsPerBand, 1, std::min(kMostBands, cores)));
+    std::vector<std::future<void>> others;
+    for (int b = 1; b < bands; ++b) {
+        const int first = height * b / bands, last = height * (b + 1) / bands;
+        try {
+            others.push_back(std::async(std::launch::async, [&rows, first, last] { rows(first, last); }));
+        } catch (const std::system_error&) {
+            rows(first, last);  // no thread to be had: this one does it
+        }
+    }
+    rows(0, height / bands);
+    for (auto& band : others) band.get();
+}
+
 // Both blends in one pass; channels(row, x) gives the screenshot's red,
 // green and blue at that place.
 template <class Channels>
@@ -67,15 +94,19 @@ ShadeAndTint blend_both(int width, int height, Rgb shade, double shade_weight, R
         p->pixels.resize(static_cast<std::size_t>(p->width) * p->height);
     }
     const int w = out.shade.width;
-    for (int y = 0; y < out.shade.height; ++y) {
-        std::uint32_t* so = out.shade.pixels.data() + static_cast<std::size_t>(y) * w;
-        std::uint32_t* to = out.tint.pixels.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            const auto [r, g, b] = channels(y, x);
-            so[x] = s(r, g, b);
-            to[x] = t(r, g, b);
+    std::uint32_t* shade_pixels = out.shade.pixels.data();
+    std::uint32_t* tint_pixels = out.tint.pixels.data();
+    in_bands(out.shade.height, out.shade.pixels.size(), [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            std::uint32_t* so = shade_pixels + static_cast<std::size_t>(y) * w;
+            std::uint32_t* to = tint_pixels + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x) {
+                const auto [r, g, b] = channels(y, x);
+                so[x] = s(r, g, b);
+                to[x] = t(r, g, b);
+            }
         }
-    }
+    });
     return out;
 }
 
