@@ -26,6 +26,21 @@ private:
     Column& column_;
 };
 
+// The grip in the frame's row: it takes its natural width there, and
+// FloatingPanel::position places it once at the frame's whole height.
+class GripNode : public LayoutNode {
+public:
+    explicit GripNode(PanelGrip& grip) : grip_(grip) {}
+    int height_for(int width) override { return grip_.natural(width).height; }
+    int natural_width(int available_width) override {
+        return std::min(available_width, grip_.natural(available_width).width);
+    }
+    void place(int, int, int) override {}
+
+private:
+    PanelGrip& grip_;
+};
+
 POINT screen_point(HWND hwnd, LPARAM lparam) {
     POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
     ClientToScreen(hwnd, &p);
@@ -201,7 +216,7 @@ FloatingPanel::FloatingPanel(FamilyControls& controls, HWND canvas, PanelSide si
                              controls.colors.at("border")};
     grip_ = &store_.make<PanelGrip>(controls.ui(), frame_->hwnd(), colors, controls._font("caption"), controls._px(5),
                                     side, listener);
-    frame_row_.add(*grip_, false, 0, controls._px(8));
+    frame_row_.add(std::make_unique<GripNode>(*grip_), false, 0, controls._px(8));
     frame_row_.add(std::make_unique<ColumnRef>(content_), true);
 }
 
@@ -219,10 +234,14 @@ void FloatingPanel::position(int screen_width, int screen_height) {
     }
     SetWindowPos(frame_->hwnd(), HWND_TOP, static_cast<int>(placement.x) + inset_,
                  static_cast<int>(placement.y) + inset_, frame_width, frame_height, SWP_NOACTIVATE);
+    // Moving the panel moves only the frame: what is inside it is placed
+    // again only when the frame's size changes.
+    if (laid_out_ == std::pair{frame_width, frame_height}) return;
     frame_row_.place(0, 0, frame_width);
     // The grip stands the whole height of the frame.
     SetWindowPos(grip_->hwnd(), nullptr, 0, 0, grip_->natural(frame_width).width, frame_height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    laid_out_ = {frame_width, frame_height};
 }
 
 PanelText& FloatingPanel::text(FontSpec font, int wrap, const std::string& text, const std::string& color) {

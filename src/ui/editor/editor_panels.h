@@ -164,6 +164,7 @@ private:
     PanelGrip* grip_ = nullptr;
     std::shared_ptr<const Image> surface_;
     std::pair<int, int> surface_size_{-1, -1};
+    std::pair<int, int> laid_out_{-1, -1};  // the frame size its content was placed for
     int surface_builds_ = 0;
 };
 
