@@ -121,7 +121,7 @@ void Editor::build_buttons(FloatingPanel& panel, int columns) {
 
 void Editor::build_fields(FloatingPanel& panel) {
     Container c = panel.content();
-    const std::string surface = controls_.colors.at("surface"), secondary = controls_.colors.at("secondary");
+    const std::string secondary = controls_.colors.at("secondary");
     std::array<std::unique_ptr<Column>, 4> cells;
     int caption_height = 0;
     for (std::size_t i = 0; i < 4; ++i) {
