@@ -35,17 +35,28 @@ Json four_zones() {
     return Json{{"zones", zones}, {"margins", Json{{"left", 3}, {"right", 3}, {"top", 3}, {"bottom", 3}}}, {"gap", 10}};
 }
 
+// The same desktop as a DIB section holds it, one 0x00RRGGBB word a pixel.
+std::vector<std::uint32_t> desktop_words() {
+    const auto rgb = desktop();
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(kWidth) * kHeight);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = (std::uint32_t{rgb[i * 3]} << 16) | (std::uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
+    return words;
+}
+
 LabelSource labels() {
     auto mask = std::make_shared<Mask>(20, 30, std::uint8_t{255});
     return [mask](const std::string&) { return mask; };
 }
 
 void BM_EditorOpeningBlendsAndFirstDraw(benchmark::State& state) {
-    const auto rgb = desktop();
+    // The editor blends the captured bitmap's words.
+    const auto words = desktop_words();
     const OverlayStyle style;
-    std::vector<std::uint32_t> canvas(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<std::uint32_t> canvas(words.size());
     for (auto _ : state) {
-        ShadeAndTint blends = blend_shade_and_tint(rgb.data(), kWidth, kHeight, style.shade, 0.5, style.fill, 0.2);
+        ShadeAndTint blends =
+            blend_shade_and_tint(words.data(), kWidth, kWidth, kHeight, style.shade, 0.5, style.fill, 0.2);
         EditorScene scene(std::make_shared<ScenePixels>(std::move(blends.shade)),
                           std::make_shared<ScenePixels>(std::move(blends.tint)));
         EditorModel model("P", four_zones(), display());

@@ -225,7 +225,7 @@ Json four_zones(double margin, double gap) {
 
 TEST(Figures, EditorOpeningAndDragStep) {
     const Rect screen = screen_rect();
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         AppFixture app("figures-editor");
         RecordingEditorHost host;
         EditorRequest request;
@@ -234,18 +234,21 @@ TEST(Figures, EditorOpeningAndDragStep) {
         request.monitor = display_at(screen);
         request.owner = app.app->root();
         auto t = std::chrono::steady_clock::now();
-        const ScreenPicture alone = capture_screen(screen);
+        const std::optional<DibSection> alone = capture_screen_bitmap(screen);
         const double capture = milliseconds_since(t);
+        ASSERT_TRUE(alone);
         t = std::chrono::steady_clock::now();
-        blend_with_color(alone.rgb.data(), alone.width, alone.height, Rgb{0, 0, 0}, 0.5);
-        const double blend = milliseconds_since(t);
+        blend_shade_and_tint(alone->pixels(), alone->width(), alone->width(), alone->height(), Rgb{0, 0, 0}, 0.5,
+                             Rgb{255, 255, 255}, 0.2);
+        const double blends = milliseconds_since(t);
         t = std::chrono::steady_clock::now();
         auto editor = std::make_unique<Editor>(*app.app, host, request);
         const double built = milliseconds_since(t);
         UpdateWindow(editor->window());
         const double opening = milliseconds_since(t);
-        std::printf("figures: of which a screenshot alone %.1f ms, one blend %.1f ms, building %.1f ms, painting %.1f ms\n",
-                    capture, blend, built, opening - built);
+        std::printf("figures: of which a screenshot alone %.1f ms, both blends %.1f ms, building %.1f ms, painting "
+                    "%.1f ms\n",
+                    capture, blends, built, opening - built);
         // A drag of zone 1's right edge, one pointer move at a time, each
         // followed by the redraw it causes and the paint.
         const Rect r = editor->model().display_rects()[0];

@@ -39,6 +39,41 @@ TEST(EditorPictures, BlendMixesTheScreenshotWithTheColourAtTheWeight) {
     EXPECT_EQ(both.tint.pixels, tint.pixels);
 }
 
+TEST(EditorPictures, BlendReadsDibWordsAsTheSameColoursWithTheirRowStride) {
+    // Two rows of two pixels as a DIB section holds them, with a third word
+    // per row that is not part of the picture; the top byte is ignored.
+    const std::uint32_t words[] = {0x00C86400u, 0x7F000000u, 0xDEADBEEFu,
+                                   0xFF0A141Eu, 0x00FFFFFFu, 0xDEADBEEFu};
+    const std::uint8_t rgb[] = {200, 100, 0, 0, 0, 0, 10, 20, 30, 255, 255, 255};
+    const ShadeAndTint from_words = blend_shade_and_tint(words, 3, 2, 2, Rgb{0, 0, 0}, 0.5, Rgb{255, 255, 255}, 0.2);
+    const ShadeAndTint from_rgb = blend_shade_and_tint(rgb, 2, 2, Rgb{0, 0, 0}, 0.5, Rgb{255, 255, 255}, 0.2);
+    ASSERT_EQ(from_words.shade.width, 2);
+    ASSERT_EQ(from_words.shade.height, 2);
+    EXPECT_EQ(from_words.shade.pixels, from_rgb.shade.pixels);
+    EXPECT_EQ(from_words.tint.pixels, from_rgb.tint.pixels);
+    EXPECT_EQ(unpack_pixel(from_words.shade.at(0, 1)), (Rgb{5, 10, 15}));
+    EXPECT_EQ(from_words.tint.at(1, 1), 0xFFFFFFFFu);
+}
+
+TEST(EditorPictures, ADisplaySizedBlendInBandsMatchesTheBlendOfEachPixel) {
+    // Large enough to be split across threads, with a height the bands do
+    // not divide evenly.
+    const int w = 1283, h = 1001;
+    const auto rgb = desktop(w, h);
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = (std::uint32_t{rgb[i * 3]} << 16) | (std::uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
+    const ScenePixels shade = blend_with_color(rgb.data(), w, h, Rgb{10, 20, 30}, 0.5);
+    const ScenePixels tint = blend_with_color(rgb.data(), w, h, Rgb{255, 255, 255}, 0.2);
+    const ShadeAndTint from_rgb = blend_shade_and_tint(rgb.data(), w, h, Rgb{10, 20, 30}, 0.5, Rgb{255, 255, 255}, 0.2);
+    const ShadeAndTint from_words =
+        blend_shade_and_tint(words.data(), w, w, h, Rgb{10, 20, 30}, 0.5, Rgb{255, 255, 255}, 0.2);
+    EXPECT_TRUE(from_rgb.shade.pixels == shade.pixels);
+    EXPECT_TRUE(from_rgb.tint.pixels == tint.pixels);
+    EXPECT_TRUE(from_words.shade.pixels == shade.pixels);
+    EXPECT_TRUE(from_words.tint.pixels == tint.pixels);
+}
+
 TEST(EditorPictures, PatchShowsTheTintInsideTheRoundedBoxWithAnOutline) {
     const auto rgb = desktop(60, 40);
     const ScenePixels tint = blend_with_color(rgb.data(), 60, 40, Rgb{255, 255, 255}, 0.2);

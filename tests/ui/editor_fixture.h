@@ -81,7 +81,7 @@ public:
     void key(HWND to, UINT vk) { SendMessageW(to, WM_KEYDOWN, vk, 0); }
     // The composed canvas pixel.
     Rgb pixel(int x, int y) const {
-        const SceneBitmap& b = editor->canvas().bitmap();
+        const DibSection& b = editor->canvas().bitmap();
         return unpack_pixel(b.pixels()[static_cast<std::size_t>(y) * b.width() + x]);
     }
 

@@ -371,6 +371,37 @@ TEST(EditorWindow, PanelsDragByGripFrameAndSurfaceAndStopAtTheEdge) {
               parse_hex_color(f.app.app->colors.at("surface").get<std::string>()));
 }
 
+TEST(EditorWindow, TheCaptionsAndTheHintAreTextsOfTheFrameThatAPressDoesNotDrag) {
+    EditorFixture f("editor-panel-texts", apart());
+    FloatingPanel& bottom = f.editor->panel(PanelSide::bottom);
+    std::vector<std::string> texts;
+    for (const auto& text : bottom.texts()) texts.push_back(text->text());
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 4),
+              (std::vector<std::string>{"Left %", "Top %", "Width %", "Height %"}));
+    EXPECT_EQ(texts[4], f.editor->hint().text());
+    // Each caption stands above its field, the hint below the row.
+    for (std::size_t i = 0; i < 4; ++i) {
+        RECT field{};
+        GetWindowRect(f.editor->field(i).hwnd(), &field);
+        MapWindowPoints(nullptr, bottom.frame(), reinterpret_cast<POINT*>(&field), 2);
+        const RECT caption = bottom.texts()[i]->bounds();
+        EXPECT_EQ(caption.left, field.left) << texts[i];
+        EXPECT_LE(caption.bottom, field.top) << texts[i];
+        EXPECT_GT(caption.right, caption.left) << texts[i];
+    }
+    EXPECT_GT(f.editor->hint().bounds().top, bottom.texts()[0]->bounds().bottom);
+    // A press on a caption is not a press on the frame: the panel stays.
+    const double x = bottom.placement.x, y = bottom.placement.y;
+    const RECT caption = bottom.texts()[0]->bounds();
+    SendMessageW(bottom.frame(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(caption.left + 1, caption.top + 1));
+    SendMessageW(bottom.frame(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(caption.left - 200, caption.top - 200));
+    SendMessageW(bottom.frame(), WM_LBUTTONUP, 0, MAKELPARAM(caption.left - 200, caption.top - 200));
+    EXPECT_EQ(bottom.placement.x, x);
+    EXPECT_EQ(bottom.placement.y, y);
+    EXPECT_FALSE(bottom.placement.manual);
+}
+
 TEST(EditorWindow, ArrowKeysOnTheFocusedGripMoveThePanelByTenPixelsTimesTheScale) {
     EditorFixture f("editor-grip-keys", apart(), display_at({0, 0, 1920, 1080}, 1.5));
     FloatingPanel& top = f.editor->panel(PanelSide::top);

@@ -2,6 +2,7 @@
 // UpdateLayeredWindow) and the screen capture that reads them back.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "core/common/errors.h"
@@ -157,6 +158,13 @@ TEST(ScreenCapture, ReadsBackAnOpaqueSurface) {
     ASSERT_EQ(image.height(), 10);
     EXPECT_EQ(image.at(0, 0), Rgba(255, 128, 0, 255));
     EXPECT_EQ(image.at(20, 9), Rgba(255, 128, 0, 255));
+    // The bitmap the editor draws on holds the same pixels as words.
+    const std::optional<DibSection> bitmap = capture_screen_bitmap(Rect{610.7, 410.2, 20.9, 10.5});
+    ASSERT_TRUE(bitmap);
+    ASSERT_EQ(bitmap->width(), 21);
+    ASSERT_EQ(bitmap->height(), 10);
+    EXPECT_EQ(bitmap->pixels()[0] & 0xFFFFFFu, 0xFF8000u);
+    EXPECT_EQ(bitmap->pixels()[21 * 10 - 1] & 0xFFFFFFu, 0xFF8000u);
     surface.hide();
 }
 
@@ -164,6 +172,8 @@ TEST(ScreenCapture, EmptyAreaGivesEmptyPicture) {
     ScreenPicture picture = capture_screen(Rect{10, 10, 0.5, 20});
     EXPECT_EQ(picture.width, 0);
     EXPECT_TRUE(picture.rgb.empty());
+    EXPECT_FALSE(capture_screen_bitmap(Rect{10, 10, 0.5, 20}));
+    EXPECT_FALSE(capture_screen_bitmap(Rect{10, 10, 20, -3}));
 }
 
 }  // namespace

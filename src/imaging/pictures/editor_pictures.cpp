@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "imaging/raster/rounding.h"
 
@@ -37,29 +41,96 @@ ScenePixels blend_with_color(const std::uint8_t* rgb, int width, int height, Rgb
     return out;
 }
 
-ShadeAndTint blend_shade_and_tint(const std::uint8_t* rgb, int width, int height, Rgb shade, double shade_weight,
-                                  Rgb fill, double fill_weight) {
-    shade_weight = std::clamp(shade_weight, 0.0, 1.0);
-    fill_weight = std::clamp(fill_weight, 0.0, 1.0);
-    const auto sr = blend_table(shade.r, shade_weight), sg = blend_table(shade.g, shade_weight),
-               sb = blend_table(shade.b, shade_weight);
-    const auto fr = blend_table(fill.r, fill_weight), fg = blend_table(fill.g, fill_weight),
-               fb = blend_table(fill.b, fill_weight);
+namespace {
+
+// One channel's blend, already shifted to its place in the pixel word.
+struct PackedTables {
+    std::array<std::uint32_t, 256> r, g, b;
+    PackedTables(Rgb color, double weight) {
+        const auto red = blend_table(color.r, weight), green = blend_table(color.g, weight),
+                   blue = blend_table(color.b, weight);
+        for (int v = 0; v < 256; ++v) {
+            r[v] = 0xFF000000u | (std::uint32_t{red[v]} << 16);
+            g[v] = std::uint32_t{green[v]} << 8;
+            b[v] = blue[v];
+        }
+    }
+    std::uint32_t operator()(unsigned red, unsigned green, unsigned blue) const { return r[red] | g[green] | b[blue]; }
+};
+
+// Pictures this large are blended in bands on several threads.
+constexpr std::size_t kPixelsPerBand = std::size_t{1} << 19;
+constexpr std::size_t kMostBands = 4;
+
+// Runs rows(first, last) over bands of [0, height), the first band on the
+// calling thread.
+template <class Rows>
+void in_bands(int height, std::size_t pixels, const Rows& rows) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const int bands = static_cast<int>(std::clamp<std::size_t>(pixels / kPixelsPerBand, 1, std::min(kMostBands, cores)));
+    std::vector<std::future<void>> others;
+    for (int b = 1; b < bands; ++b) {
+        const int first = height * b / bands, last = height * (b + 1) / bands;
+        try {
+            others.push_back(std::async(std::launch::async, [&rows, first, last] { rows(first, last); }));
+        } catch (const std::system_error&) {
+            rows(first, last);  // no thread to be had: this one does it
+        }
+    }
+    rows(0, height / bands);
+    for (auto& band : others) band.get();
+}
+
+// Both blends in one pass; channels(row, x) gives the screenshot's red,
+// green and blue at that place.
+template <class Channels>
+ShadeAndTint blend_both(int width, int height, Rgb shade, double shade_weight, Rgb fill, double fill_weight,
+                        Channels channels) {
+    const PackedTables s(shade, std::clamp(shade_weight, 0.0, 1.0)), t(fill, std::clamp(fill_weight, 0.0, 1.0));
     ShadeAndTint out;
     for (ScenePixels* p : {&out.shade, &out.tint}) {
         p->width = std::max(0, width);
         p->height = std::max(0, height);
         p->pixels.resize(static_cast<std::size_t>(p->width) * p->height);
     }
-    const std::size_t n = out.shade.pixels.size();
-    std::uint32_t* s = out.shade.pixels.data();
-    std::uint32_t* t = out.tint.pixels.data();
-    for (std::size_t i = 0; i < n; ++i, rgb += 3) {
-        const std::uint8_t r = rgb[0], g = rgb[1], b = rgb[2];
-        s[i] = 0xFF000000u | (std::uint32_t{sr[r]} << 16) | (std::uint32_t{sg[g]} << 8) | sb[b];
-        t[i] = 0xFF000000u | (std::uint32_t{fr[r]} << 16) | (std::uint32_t{fg[g]} << 8) | fb[b];
-    }
+    const int w = out.shade.width;
+    std::uint32_t* shade_pixels = out.shade.pixels.data();
+    std::uint32_t* tint_pixels = out.tint.pixels.data();
+    in_bands(out.shade.height, out.shade.pixels.size(), [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            std::uint32_t* so = shade_pixels + static_cast<std::size_t>(y) * w;
+            std::uint32_t* to = tint_pixels + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x) {
+                const auto [r, g, b] = channels(y, x);
+                so[x] = s(r, g, b);
+                to[x] = t(r, g, b);
+            }
+        }
+    });
     return out;
+}
+
+struct Channels {
+    unsigned r, g, b;
+};
+
+}  // namespace
+
+ShadeAndTint blend_shade_and_tint(const std::uint8_t* rgb, int width, int height, Rgb shade, double shade_weight,
+                                  Rgb fill, double fill_weight) {
+    const std::size_t row = static_cast<std::size_t>(std::max(0, width)) * 3;
+    return blend_both(width, height, shade, shade_weight, fill, fill_weight, [rgb, row](int y, int x) {
+        const std::uint8_t* p = rgb + y * row + static_cast<std::size_t>(x) * 3;
+        return Channels{p[0], p[1], p[2]};
+    });
+}
+
+ShadeAndTint blend_shade_and_tint(const std::uint32_t* words, int stride, int width, int height, Rgb shade,
+                                  double shade_weight, Rgb fill, double fill_weight) {
+    return blend_both(width, height, shade, shade_weight, fill, fill_weight, [words, stride](int y, int x) {
+        const std::uint32_t p = words[static_cast<std::size_t>(y) * stride + x];
+        return Channels{(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu};
+    });
 }
 
 std::shared_ptr<const ZonePatch> zone_patch(const ZonePatchKey& key) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "imaging/raster/raster.h"
@@ -13,12 +15,33 @@
 
 namespace tessiva {
 
+// Leaves new elements uninitialised: a display-sized picture is written in
+// full right after it is made, and clearing it first would cost a pass.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() noexcept = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Opaque pixels as a top-down 32-bit DIB holds them: bytes blue, green, red,
 // alpha (255), i.e. 0xAARRGGBB read as a little-endian word.
 struct ScenePixels {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> pixels;
 
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
@@ -42,6 +65,10 @@ struct ShadeAndTint {
 };
 ShadeAndTint blend_shade_and_tint(const std::uint8_t* rgb, int width, int height, Rgb shade, double shade_weight,
                                   Rgb fill, double fill_weight);
+// The same from 32-bit words as a DIB section holds them (0x..RRGGBB, the
+// top byte ignored), `stride` words per row; the screenshot needs no copy.
+ShadeAndTint blend_shade_and_tint(const std::uint32_t* words, int stride, int width, int height, Rgb shade,
+                                  double shade_weight, Rgb fill, double fill_weight);
 
 // What a zone's patch is made from; a patch is rebuilt only when it changes.
 struct ZonePatchKey {

@@ -1,5 +1,8 @@
 #include "ui/editor/editor.h"
 
+#include <future>
+#include <limits>
+#include <optional>
 #include <system_error>
 
 #include "core/common/errors.h"
@@ -16,6 +19,24 @@ constexpr const char* kWarningInk = "#e34b4b";
 // A node that holds a column it owns, for nesting columns in rows.
 std::unique_ptr<Column> column() { return std::make_unique<Column>(); }
 
+// The frozen desktop: the screenshot, whose bitmap becomes the canvas's,
+// and its two blends.
+struct Desktop {
+    std::optional<DibSection> shot;
+    ShadeAndTint blends;
+};
+
+Desktop take_desktop(const Rect& screen, const OverlayStyle& style) {
+    Desktop desktop;
+    desktop.shot = capture_screen_bitmap(screen);
+    if (desktop.shot) {
+        const DibSection& shot = *desktop.shot;
+        desktop.blends = blend_shade_and_tint(shot.pixels(), shot.width(), shot.width(), shot.height(), style.shade,
+                                              style.shade_opacity / 100, style.fill, style.fill_opacity / 100);
+    }
+    return desktop;
+}
+
 }  // namespace
 
 Editor::Editor(FamilyControls& controls, EditorHost& host, EditorRequest request)
@@ -23,25 +44,33 @@ Editor::Editor(FamilyControls& controls, EditorHost& host, EditorRequest request
       host_(host),
       model_(request.preset_name, std::move(request.layout), request.monitor, request.snap_tolerance),
       style_(overlay_style_from_json(request.overlay)) {
-    {
-        // One screenshot per opening, blended twice; the picture itself is
-        // not needed afterwards.
-        const ScreenPicture shot = capture_screen(model_.screen());
-        if (shot.width <= 0 || shot.height <= 0) throw ValidationError("The display has no area to edit.");
-        width_ = shot.width;
-        height_ = shot.height;
-        ShadeAndTint blends = blend_shade_and_tint(shot.rgb.data(), width_, height_, style_.shade,
-                                                   style_.shade_opacity / 100, style_.fill, style_.fill_opacity / 100);
-        scene_ = std::make_unique<EditorScene>(std::make_shared<ScenePixels>(std::move(blends.shade)),
-                                               std::make_shared<ScenePixels>(std::move(blends.tint)));
-    }
+    const PixelBox box = capture_box(model_.screen());
+    if (box.width() <= 0 || box.height() <= 0) throw ValidationError("The display has no area to edit.");
+    width_ = box.width();
+    height_ = box.height();
+    // One screenshot per opening, blended twice in one pass, on a worker
+    // thread while this one builds the hidden window and its panels. The
+    // bitmap it was captured into becomes the canvas's, so it is never
+    // copied. (Leaving early, the future waits for the worker.)
+    std::future<Desktop> desktop =
+        std::async(std::launch::async, [screen = model_.screen(), style = style_] { return take_desktop(screen, style); });
     labels_ = std::make_unique<LabelMasks>(controls_.ui().font(controls_._font("heading", true)));
     canvas_ = std::make_unique<EditorCanvas>(controls_.ui(), request.owner, model_.screen(), *this);
     build_panels();
-    canvas_->show_on(model_.screen());
+    update_hint();
     position_panels();
+    Desktop picture = desktop.get();
+    if (!picture.shot) throw ValidationError("The display has no area to edit.");
+    scene_ = std::make_unique<EditorScene>(std::make_shared<ScenePixels>(std::move(picture.blends.shade)),
+                                           std::make_shared<ScenePixels>(std::move(picture.blends.tint)));
+    canvas_->adopt(std::move(*picture.shot));
     draw();
     sync_values();
+    // Everything is laid out and drawn while the window is hidden: no
+    // visible window moves, and the first paint is the only one.
+    top_->show();
+    bottom_->show();
+    canvas_->show_on(model_.screen());
 }
 
 Editor::~Editor() {
@@ -92,27 +121,24 @@ void Editor::build_buttons(FloatingPanel& panel, int columns) {
 
 void Editor::build_fields(FloatingPanel& panel) {
     Container c = panel.content();
-    const std::string surface = controls_.colors.at("surface"), secondary = controls_.colors.at("secondary");
-    LabelStyle caption_style;
-    caption_style.foreground = secondary;
-    caption_style.background = surface;
-    caption_style.font = controls_._font("caption");
+    const std::string secondary = controls_.colors.at("secondary");
     std::array<std::unique_ptr<Column>, 4> cells;
     int caption_height = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        Label& caption = c.store.make<Label>(controls_.ui(), c.window, std::string(VALUE_CAPTIONS[i]), caption_style);
+        PanelText& caption = panel.text(controls_._font("caption"), std::numeric_limits<int>::max(),
+                                        std::string(VALUE_CAPTIONS[i]), secondary);
         RoundedEntry& entry = controls_._entry(c, "", 7);
         entry.on_return = [this] { set_values(); };
         fields_[i] = &entry;
         cells[i] = column();
-        cells[i]->add(caption, Align::left);
+        cells[i]->add(std::make_unique<PanelTextNode>(caption, Align::left));
         cells[i]->add(entry, Align::fill, 2);
         caption_height = std::max(caption_height, caption.natural(1000).height + 2);
     }
     RoundedButton& set = controls_._button(c, "Set", [this] { set_values(); });
     buttons_.push_back(&set);
     const int wrap = std::max(240, static_cast<int>(panel.placement.width) - controls_._px(56));
-    hint_ = &c.store.make<EditorHint>(controls_.ui(), c.window, surface, controls_._font("caption"), wrap);
+    hint_ = &panel.text(controls_._font("caption"), wrap, "", "");
     if (!compact_) {
         auto row = std::make_unique<Row>();
         for (auto& cell : cells) row->add(std::move(cell), true, 4, 4);
@@ -132,7 +158,7 @@ void Editor::build_fields(FloatingPanel& panel) {
         row->add(set, true, 4, 4);
         c.column.add(std::move(row), 6);
     }
-    c.column.add(*hint_, Align::fill, 10);
+    c.column.add(std::make_unique<PanelTextNode>(*hint_, Align::fill), 10);
 }
 
 void Editor::position_panels() {
@@ -145,10 +171,7 @@ void Editor::position_panels() {
 
 void Editor::draw() {
     if (closed_ || !canvas_ || !IsWindow(canvas_->hwnd())) return;
-    const bool warning = model_.any_invalid();
-    const int before = hint_->natural(static_cast<int>(bottom_->placement.width)).height;
-    hint_->set(model_.hint(), warning ? kWarningInk : controls_.colors.at("secondary").get<std::string>());
-    if (hint_->natural(static_cast<int>(bottom_->placement.width)).height != before) position_panels();
+    if (update_hint()) position_panels();
     SceneContent content = draw_editor(model_, style_, width_, height_, patches_,
                                        [this](const std::string& text) { return labels_->get(text); },
                                        {top_->scene_item(), bottom_->scene_item()});
@@ -160,6 +183,13 @@ void Editor::draw() {
         canvas_->invalidate(box);
     }
     ++draws_;
+}
+
+bool Editor::update_hint() {
+    const int width = static_cast<int>(bottom_->placement.width);
+    const int before = hint_->natural(width).height;
+    hint_->set(model_.hint(), model_.any_invalid() ? kWarningInk : controls_.colors.at("secondary").get<std::string>());
+    return hint_->natural(width).height != before;
 }
 
 void Editor::redraw() {

@@ -92,7 +92,7 @@ public:
     FloatingPanel& panel(PanelSide side) { return side == PanelSide::top ? *top_ : *bottom_; }
     RoundedButton* button(const std::string& text) const;
     RoundedEntry& field(std::size_t index) const { return *fields_.at(index); }
-    const EditorHint& hint() const { return *hint_; }
+    const PanelText& hint() const { return *hint_; }
     bool compact() const { return compact_; }
     bool redraw_pending() const { return schedule_.pending(); }
     std::size_t patch_builds() const { return patches_.builds(); }
@@ -105,6 +105,8 @@ private:
     void build_buttons(FloatingPanel& panel, int columns);
     void build_fields(FloatingPanel& panel);
     void position_panels();
+    // Shows the selected zone's hint; true when its height changed.
+    bool update_hint();
     bool editor_key(HWND from, UINT key, bool shift);
     void guarded(const std::function<void()>& action);
 
@@ -139,7 +141,7 @@ private:
     std::array<RoundedEntry*, 4> fields_{};
     std::array<std::string, 4> values_;  // what the fields were last given
     std::vector<RoundedButton*> buttons_;
-    EditorHint* hint_ = nullptr;
+    PanelText* hint_ = nullptr;
     std::optional<PanelDrag> panel_drag_;
     bool compact_ = false;
     bool closed_ = false;

@@ -24,33 +24,12 @@ HCURSOR cursor_by_name(const std::string& name) {
     return LoadCursorW(nullptr, id);
 }
 
-SceneBitmap::SceneBitmap(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc_.reset(CreateCompatibleDC(nullptr));
-    if (!dc_) throw last_os_error();
-    void* bits = nullptr;
-    bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap_ || !bits) throw last_os_error();
-    bits_ = static_cast<std::uint32_t*>(bits);
-    previous_ = SelectObject(dc_.get(), bitmap_.get());
-}
-
-SceneBitmap::~SceneBitmap() {
-    if (dc_ && previous_) SelectObject(dc_.get(), previous_);
-}
-
 EditorCanvas::EditorCanvas(UiContext& ui, HWND owner, const Rect& screen, CanvasListener& listener)
-    : Widget(ui), listener_(listener), bitmap_(static_cast<int>(screen.w), static_cast<int>(screen.h)) {
+    : Widget(ui), listener_(listener) {
     create_panel(owner, WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT,
                  L"Tessiva editor");
-    SetWindowPos(hwnd(), nullptr, static_cast<int>(screen.x), static_cast<int>(screen.y), bitmap_.width(),
-                 bitmap_.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd(), nullptr, static_cast<int>(screen.x), static_cast<int>(screen.y), static_cast<int>(screen.w),
+                 static_cast<int>(screen.h), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void EditorCanvas::show_on(const Rect& screen) {
@@ -89,7 +68,10 @@ LRESULT EditorCanvas::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd(), &ps);
             const RECT& r = ps.rcPaint;
-            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap_.dc(), r.left, r.top, SRCCOPY);
+            if (bitmap_)
+                BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap_->dc(), r.left, r.top, SRCCOPY);
+            else
+                FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             EndPaint(hwnd(), &ps);
             ++paints_;
             return 0;

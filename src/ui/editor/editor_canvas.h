@@ -6,12 +6,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/layout/geometry.h"
 #include "imaging/raster/raster.h"
 #include "ui/controls/widget.h"
-#include "win/common/win_handles.h"
+#include "win/common/dib_section.h"
 
 namespace tessiva {
 
@@ -28,35 +29,18 @@ public:
     virtual void canvas_redraw_due() = 0;
 };
 
-// The 32-bit top-down DIB section the scene is composed into.
-class SceneBitmap {
-public:
-    SceneBitmap(int width, int height);
-    int width() const { return width_; }
-    int height() const { return height_; }
-    std::uint32_t* pixels() const { return bits_; }
-    HDC dc() const { return dc_.get(); }
-
-private:
-    int width_;
-    int height_;
-    std::uint32_t* bits_ = nullptr;
-    UniqueMemoryDc dc_;
-    UniqueBitmap bitmap_;
-    HGDIOBJ previous_ = nullptr;
-
-public:
-    ~SceneBitmap();
-    SceneBitmap(const SceneBitmap&) = delete;
-    SceneBitmap& operator=(const SceneBitmap&) = delete;
-};
-
 class EditorCanvas : public Widget {
 public:
-    // Hidden at first, at the display's place and size.
+    // Hidden at first, at the display's place and size; black until it is
+    // given the bitmap to show.
     EditorCanvas(UiContext& ui, HWND owner, const Rect& screen, CanvasListener& listener);
 
-    SceneBitmap& bitmap() { return bitmap_; }
+    // The bitmap the scene is composed into, which may still hold the
+    // screenshot it was captured into.
+    void adopt(DibSection bitmap) { bitmap_ = std::move(bitmap); }
+    // Only once adopted.
+    DibSection& bitmap() { return *bitmap_; }
+    const DibSection& bitmap() const { return *bitmap_; }
     // Makes the window cover exactly the display and shows it.
     void show_on(const Rect& screen);
     // Marks a box of the bitmap for repainting.
@@ -73,7 +57,7 @@ protected:
 
 private:
     CanvasListener& listener_;
-    SceneBitmap bitmap_;
+    std::optional<DibSection> bitmap_;
     std::string cursor_ = "arrow";
     int paints_ = 0;
 };

@@ -26,6 +26,21 @@ private:
     Column& column_;
 };
 
+// The grip in the frame's row: it takes its natural width there, and
+// FloatingPanel::position places it once at the frame's whole height.
+class GripNode : public LayoutNode {
+public:
+    explicit GripNode(PanelGrip& grip) : grip_(grip) {}
+    int height_for(int width) override { return grip_.natural(width).height; }
+    int natural_width(int available_width) override {
+        return std::min(available_width, grip_.natural(available_width).width);
+    }
+    void place(int, int, int) override {}
+
+private:
+    PanelGrip& grip_;
+};
+
 POINT screen_point(HWND hwnd, LPARAM lparam) {
     POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
     ClientToScreen(hwnd, &p);
@@ -58,12 +73,21 @@ double card_radius(const Json& interface) {
 
 }  // namespace
 
-PanelFrame::PanelFrame(UiContext& ui, HWND canvas, std::string background, PanelSide side, PanelListener& listener)
-    : Widget(ui), background_(std::move(background)), side_(side), listener_(listener) {
-    create_panel(canvas, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
+PanelFrame::PanelFrame(UiContext& ui, HWND canvas, std::string background, const PanelTexts& texts, PanelSide side,
+                       PanelListener& listener)
+    : Widget(ui), background_(std::move(background)), texts_(texts), side_(side), listener_(listener) {
+    // Hidden until the panel is laid out, so placing its controls moves no
+    // visible window.
+    create_panel(canvas, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
 }
 
 LRESULT PanelFrame::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_LBUTTONDOWN) {
+        // A press on a caption or the hint leaves the panel where it is.
+        const POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        for (const auto& text : texts_)
+            if (text->contains(p)) return 0;
+    }
     if (panel_mouse(hwnd(), message, lparam, side_, listener_)) return 0;
     switch (message) {
         case WM_ERASEBKGND:
@@ -71,6 +95,7 @@ LRESULT PanelFrame::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_PAINT: {
             BufferedPaint paint(hwnd());
             fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);
+            for (const auto& text : texts_) text->paint(paint.dc());
             return 0;
         }
         default:
@@ -142,57 +167,56 @@ LRESULT PanelGrip::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     return call_default(message, wparam, lparam);
 }
 
-EditorHint::EditorHint(UiContext& ui, HWND parent, std::string background, FontSpec font, int wrap)
-    : Widget(ui), background_(std::move(background)), font_(std::move(font)), wrap_(wrap) {
-    create_panel(parent, WS_CHILD | WS_VISIBLE);
-}
+PanelText::PanelText(UiContext& ui, HWND frame, FontSpec font, int wrap, std::string text, std::string color)
+    : ui_(ui), frame_(frame), font_(std::move(font)), wrap_(wrap), text_(std::move(text)), color_(std::move(color)),
+      wide_(widen(text_)) {}
 
-void EditorHint::set(const std::string& text, const std::string& color) {
+void PanelText::set(const std::string& text, const std::string& color) {
     if (text == text_ && color == color_) return;
     text_ = text;
     color_ = color;
-    SetWindowTextW(hwnd(), widen(text).c_str());
-    InvalidateRect(hwnd(), nullptr, FALSE);
+    wide_ = widen(text_);
+    InvalidateRect(frame_, &bounds_, FALSE);
 }
 
-NaturalSize EditorHint::natural(int available_width) {
-    const int wrap = std::max(1, std::min(wrap_, available_width));
-    const SIZE s = ui_.measure(font_, widen(text_.empty() ? std::string(" ") : text_), wrap);
+NaturalSize PanelText::natural(int available_width) const {
+    const SIZE s = ui_.measure(font_, wide_.empty() ? std::wstring(L" ") : wide_, wrap_for(available_width));
     return {std::min(available_width, static_cast<int>(s.cx)), static_cast<int>(s.cy)};
 }
 
-LRESULT EditorHint::handle(UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            BufferedPaint paint(hwnd());
-            HDC dc = paint.dc();
-            RECT all{0, 0, paint.width(), paint.height()};
-            fill_rect(dc, all, background_);
-            SelectedObject f(dc, ui_.font(font_));
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, colorref(color_.empty() ? "#808080" : color_));
-            RECT box{0, 0, std::min(wrap_, static_cast<int>(all.right)), all.bottom};
-            const std::wstring wide = widen(text_);
-            DrawTextW(dc, wide.c_str(), -1, &box, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-            return 0;
-        }
-        default:
-            return call_default(message, wparam, lparam);
-    }
+void PanelText::place(RECT bounds) {
+    if (EqualRect(&bounds, &bounds_)) return;
+    InvalidateRect(frame_, &bounds_, FALSE);
+    bounds_ = bounds;
+    InvalidateRect(frame_, &bounds_, FALSE);
+}
+
+void PanelText::paint(HDC dc) const {
+    if (IsRectEmpty(&bounds_)) return;
+    SelectedObject font(dc, ui_.font(font_));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colorref(color_.empty() ? "#808080" : color_));
+    const int width = bounds_.right - bounds_.left;
+    RECT box{bounds_.left, bounds_.top, bounds_.left + wrap_for(width), bounds_.bottom};
+    DrawTextW(dc, wide_.c_str(), -1, &box, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+}
+
+void PanelTextNode::place(int x, int y, int width) {
+    const NaturalSize n = text_.natural(width);
+    const int w = align_ == Align::fill ? width : std::min(width, n.width);
+    text_.place(RECT{x, y, x + std::max(1, w), y + n.height});
 }
 
 FloatingPanel::FloatingPanel(FamilyControls& controls, HWND canvas, PanelSide side, int width,
                              PanelListener& listener)
     : controls_(controls), side_(side), inset_(controls._px(16)), surface_color_(controls.colors.at("surface")) {
     placement.width = width;
-    frame_ = &store_.make<PanelFrame>(controls.ui(), canvas, surface_color_, side, listener);
+    frame_ = &store_.make<PanelFrame>(controls.ui(), canvas, surface_color_, texts_, side, listener);
     PanelGrip::Colors colors{surface_color_, controls.colors.at("text"), controls.colors.at("secondary"),
                              controls.colors.at("border")};
     grip_ = &store_.make<PanelGrip>(controls.ui(), frame_->hwnd(), colors, controls._font("caption"), controls._px(5),
                                     side, listener);
-    frame_row_.add(*grip_, false, 0, controls._px(8));
+    frame_row_.add(std::make_unique<GripNode>(*grip_), false, 0, controls._px(8));
     frame_row_.add(std::make_unique<ColumnRef>(content_), true);
 }
 
@@ -210,11 +234,22 @@ void FloatingPanel::position(int screen_width, int screen_height) {
     }
     SetWindowPos(frame_->hwnd(), HWND_TOP, static_cast<int>(placement.x) + inset_,
                  static_cast<int>(placement.y) + inset_, frame_width, frame_height, SWP_NOACTIVATE);
+    // Moving the panel moves only the frame: what is inside it is placed
+    // again only when the frame's size changes.
+    if (laid_out_ == std::pair{frame_width, frame_height}) return;
     frame_row_.place(0, 0, frame_width);
     // The grip stands the whole height of the frame.
     SetWindowPos(grip_->hwnd(), nullptr, 0, 0, grip_->natural(frame_width).width, frame_height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    laid_out_ = {frame_width, frame_height};
 }
+
+PanelText& FloatingPanel::text(FontSpec font, int wrap, const std::string& text, const std::string& color) {
+    texts_.push_back(std::make_unique<PanelText>(controls_.ui(), frame_->hwnd(), std::move(font), wrap, text, color));
+    return *texts_.back();
+}
+
+void FloatingPanel::show() { ShowWindow(frame_->hwnd(), SW_SHOWNA); }
 
 ScenePanel FloatingPanel::scene_item() const {
     return {static_cast<int>(placement.x), static_cast<int>(placement.y), surface_};

@@ -1,14 +1,17 @@
 #pragma once
 // The editor's two floating panels. Each is a rounded surface drawn on the
 // canvas with a frame window inside it: a "Move" grip on the left and the
-// panel's controls beside it. Pressing the grip, the frame or the surface
+// panel's controls beside it; texts without controls of their own (captions,
+// the hint) the frame paints itself. Pressing the grip, the frame or the surface
 // and dragging moves the panel; arrow keys move it while the grip has the
 // focus. The panel never leaves the display.
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/editor/panel_placement.h"
 #include "imaging/pictures/editor_scene.h"
@@ -30,16 +33,21 @@ public:
     virtual bool panel_other_key(HWND from, UINT key, bool shift) = 0;
 };
 
+class PanelText;
+
 // The frame inside the surface; a press on its background drags the panel.
+// Made hidden: FloatingPanel::show() shows it.
 class PanelFrame : public Widget {
 public:
-    PanelFrame(UiContext& ui, HWND canvas, std::string background, PanelSide side, PanelListener& listener);
+    PanelFrame(UiContext& ui, HWND canvas, std::string background, const std::vector<std::unique_ptr<PanelText>>& texts,
+               PanelSide side, PanelListener& listener);
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
     std::string background_;
+    const std::vector<std::unique_ptr<PanelText>>& texts_;
     PanelSide side_;
     PanelListener& listener_;
 };
@@ -68,25 +76,53 @@ private:
     bool focused_ = false;
 };
 
-// Wrapped text whose colour can change (the editor's hint).
-class EditorHint : public Widget {
+// Text the panel's frame paints itself where the layout put it, so the value
+// captions and the hint need no windows of their own. Wrapped at the
+// smaller of `wrap` and the width it is given; a change of text or colour
+// repaints only its own box.
+class PanelText {
 public:
-    EditorHint(UiContext& ui, HWND parent, std::string background, FontSpec font, int wrap);
+    PanelText(UiContext& ui, HWND frame, FontSpec font, int wrap, std::string text, std::string color);
     void set(const std::string& text, const std::string& color);
     const std::string& text() const { return text_; }
     const std::string& color() const { return color_; }
-    NaturalSize natural(int available_width) override;
-
-protected:
-    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+    NaturalSize natural(int available_width) const;
+    // Frame client coordinates.
+    void place(RECT bounds);
+    const RECT& bounds() const { return bounds_; }
+    bool contains(POINT p) const { return PtInRect(&bounds_, p) != FALSE; }
+    void paint(HDC dc) const;
 
 private:
-    std::string background_;
+    int wrap_for(int width) const { return std::max(1, std::min(wrap_, width)); }
+
+    UiContext& ui_;
+    HWND frame_;
     FontSpec font_;
     int wrap_;
     std::string text_;
     std::string color_;
+    std::wstring wide_;
+    RECT bounds_{0, 0, 0, 0};
 };
+
+// A panel text in a layout, at its natural width (left) or the whole width
+// it is given (fill).
+class PanelTextNode : public LayoutNode {
+public:
+    PanelTextNode(PanelText& text, Align align) : text_(text), align_(align) {}
+    int height_for(int width) override { return text_.natural(width).height; }
+    int natural_width(int available_width) override {
+        return std::min(available_width, text_.natural(available_width).width);
+    }
+    void place(int x, int y, int width) override;
+
+private:
+    PanelText& text_;
+    Align align_;
+};
+
+using PanelTexts = std::vector<std::unique_ptr<PanelText>>;
 
 class FloatingPanel {
 public:
@@ -96,6 +132,9 @@ public:
     // Where the panel's controls go (children of the frame).
     Container content() { return Container{frame_->hwnd(), surface_color_, content_, store_}; }
     WidgetStore& store() { return store_; }
+    // A text painted by the frame, lasting as long as the panel.
+    PanelText& text(FontSpec font, int wrap, const std::string& text, const std::string& color);
+    const PanelTexts& texts() const { return texts_; }
     PanelGrip& grip() { return *grip_; }
     HWND frame() const { return frame_->hwnd(); }
 
@@ -103,6 +142,8 @@ public:
     // Lays the panel out on a display of this size; rebuilds the surface
     // only when the panel's size changed.
     void position(int screen_width, int screen_height);
+    // The frame is made hidden; this shows it once it is laid out.
+    void show();
     // The surface picture for the scene, at the panel's place.
     ScenePanel scene_item() const;
     RECT bounds() const;
@@ -115,6 +156,7 @@ private:
     PanelSide side_;
     int inset_;
     std::string surface_color_;
+    PanelTexts texts_;  // outlives the frame that paints them
     WidgetStore store_;
     Column content_;
     Row frame_row_;
@@ -122,6 +164,7 @@ private:
     PanelGrip* grip_ = nullptr;
     std::shared_ptr<const Image> surface_;
     std::pair<int, int> surface_size_{-1, -1};
+    std::pair<int, int> laid_out_{-1, -1};  // the frame size its content was placed for
     int surface_builds_ = 0;
 };
 

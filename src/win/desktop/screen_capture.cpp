@@ -7,39 +7,37 @@
 
 namespace tessiva {
 
-ScreenPicture capture_screen(const Rect& area) {
-    int left = static_cast<int>(area.x), top = static_cast<int>(area.y);
-    int width = static_cast<int>(area.right()) - left, height = static_cast<int>(area.bottom()) - top;
-    ScreenPicture picture;
-    if (width <= 0 || height <= 0) return picture;
+PixelBox capture_box(const Rect& area) {
+    return {static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.right()),
+            static_cast<int>(area.bottom())};
+}
+
+std::optional<DibSection> capture_screen_bitmap(const Rect& area) {
+    const PixelBox box = capture_box(area);
+    const int left = box.left, top = box.top, width = box.width(), height = box.height();
+    if (width <= 0 || height <= 0) return std::nullopt;
     WindowDc screen(nullptr);
     if (!screen) throw last_os_error();
-    UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
-    if (!memory) throw last_os_error();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    UniqueBitmap bitmap(CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) throw last_os_error();
-    {
-        SelectedObject selected(memory.get(), bitmap.get());
-        if (!BitBlt(memory.get(), 0, 0, width, height, screen.get(), left, top, SRCCOPY | CAPTUREBLT))
-            throw last_os_error();
-        GdiFlush();
-    }
-    picture.width = width;
-    picture.height = height;
-    picture.rgb.resize(static_cast<size_t>(width) * height * 3);
-    const auto* bgra = static_cast<const std::uint8_t*>(bits);
-    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
-        picture.rgb[i * 3 + 0] = bgra[i * 4 + 2];
-        picture.rgb[i * 3 + 1] = bgra[i * 4 + 1];
-        picture.rgb[i * 3 + 2] = bgra[i * 4 + 0];
+    DibSection bitmap(width, height);
+    if (!BitBlt(bitmap.dc(), 0, 0, width, height, screen.get(), left, top, SRCCOPY | CAPTUREBLT))
+        throw last_os_error();
+    GdiFlush();  // the pixels are read directly next
+    return bitmap;
+}
+
+ScreenPicture capture_screen(const Rect& area) {
+    ScreenPicture picture;
+    const std::optional<DibSection> bitmap = capture_screen_bitmap(area);
+    if (!bitmap) return picture;
+    picture.width = bitmap->width();
+    picture.height = bitmap->height();
+    const std::size_t n = static_cast<std::size_t>(picture.width) * picture.height;
+    picture.rgb.resize(n * 3);
+    const std::uint32_t* words = bitmap->pixels();
+    for (std::size_t i = 0; i < n; ++i) {
+        picture.rgb[i * 3 + 0] = static_cast<std::uint8_t>(words[i] >> 16);
+        picture.rgb[i * 3 + 1] = static_cast<std::uint8_t>(words[i] >> 8);
+        picture.rgb[i * 3 + 2] = static_cast<std::uint8_t>(words[i]);
     }
     return picture;
 }
