@@ -27,6 +27,8 @@ namespace tessiva::test {
 struct SurfaceLog {
     int images = 0;  // set_image calls
     int pushes = 0;  // pixel pushes to the screen
+    int releases = 0;  // release_image calls
+    bool has_image = false;  // holds pixels now
     bool visible = false;
     bool closed = false;
     int width = 0, height = 0;
@@ -45,14 +47,20 @@ public:
         if (log_.fail_next_image || log_.fail_images) {
             log_.fail_next_image = false;
             ++log_.failed_images;
-            has_image_ = false;
+            has_image_ = log_.has_image = false;
             throw OsError(8, "Not enough memory resources are available to process this command.");
         }
         ++log_.images;
         if (log_.keep_image) log_.image = image;
         log_.width = image.width();
         log_.height = image.height();
-        has_image_ = true;
+        has_image_ = log_.has_image = true;
+        last_.reset();
+    }
+    void release_image() override {
+        ++log_.releases;
+        has_image_ = log_.has_image = false;
+        log_.image = Image{};
         last_.reset();
     }
     void show(double x, double y, double opacity) override {

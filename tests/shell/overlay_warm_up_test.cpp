@@ -181,5 +181,102 @@ TEST(GestureWarmUp, FailedWarmUpIsSilentAndWaitsForAChange) {
     EXPECT_TRUE(rig.errors.empty());
 }
 
+TEST(GestureWarmUp, LongWithoutDragsTheImageIsFreedAndTheNextSignBuildsItBeforeTheDrag) {
+    GestureRig rig;
+    rig.start();
+    rig.run(8);
+    SurfaceLog& base = rig.surfaces.base();
+    ASSERT_EQ(base.images, 1);
+    rig.run(29000);
+    EXPECT_EQ(base.releases, 0);
+    EXPECT_TRUE(base.has_image);
+    rig.run(1100);  // the first idle pump 30 s after the start
+    EXPECT_EQ(base.releases, 1);
+    EXPECT_FALSE(base.has_image);
+    rig.run(5000);
+    EXPECT_EQ(base.images, 1);  // idle pumps leave it freed
+    EXPECT_EQ(base.releases, 1);
+
+    rig.shift(true);
+    rig.run(32);
+    EXPECT_EQ(base.images, 2);  // at the key, before anything is dragged
+    EXPECT_EQ(base.pushes, 0);
+    EXPECT_FALSE(base.visible);
+    WindowHandle w = rig.window();
+    rig.grab(w, {500, 210}, {160});
+    rig.run(32);
+    ASSERT_TRUE(rig.driver->overlay().visible());
+    EXPECT_EQ(base.images, 2);  // the drag only shows it
+    EXPECT_EQ(base.pushes, 1);
+}
+
+TEST(GestureWarmUp, OnlyRecordsThatMayStartADragBuildAFreedImage) {
+    struct Case {
+        const char* what;
+        void (*send)(GestureRig&, WindowHandle);
+        bool builds;
+    };
+    const Case cases[] = {
+        {"activation key down", [](GestureRig& r, WindowHandle) { r.shift(true); }, true},
+        {"activation key up", [](GestureRig& r, WindowHandle) { r.queue(KeyChange{160, false}); }, false},
+        {"Escape", [](GestureRig& r, WindowHandle) { r.queue(KeyChange{VK_ESCAPE_KEY, true}); }, false},
+        {"press on a window", [](GestureRig& r, WindowHandle w) { r.queue(r.press(w, {500, 210})); }, true},
+        {"move loop without a press",
+         [](GestureRig& r, WindowHandle w) { r.queue(MoveStartRecord{w, std::nullopt, true, {}, r.ticks()}); }, true},
+        {"release", [](GestureRig& r, WindowHandle) { r.let_go({500, 210}); }, false},
+    };
+    for (const Case& c : cases) {
+        GestureRig rig;
+        rig.start();
+        WindowHandle w = rig.window();
+        rig.run(30100);
+        SurfaceLog& base = rig.surfaces.base();
+        ASSERT_EQ(base.releases, 1) << c.what;
+        c.send(rig, w);
+        rig.run(32);
+        EXPECT_EQ(base.images, c.builds ? 2 : 1) << c.what;
+        EXPECT_EQ(base.has_image, c.builds) << c.what;
+        EXPECT_FALSE(base.visible) << c.what;  // built ahead, not shown
+    }
+}
+
+TEST(GestureWarmUp, ADragKeepsTheImageForAnotherFullPeriod) {
+    GestureRig rig;
+    rig.start();
+    rig.run(20000);
+    WindowHandle w = rig.window();
+    rig.grab(w, {500, 210});
+    rig.run(32);
+    rig.let_go({500, 210});
+    rig.finish(w);
+    rig.run(8);
+    ASSERT_FALSE(rig.driver->state().tracking());
+    SurfaceLog& base = rig.surfaces.base();
+    rig.run(29900);
+    EXPECT_EQ(base.releases, 0);
+    EXPECT_TRUE(base.has_image);
+    rig.run(200);
+    EXPECT_EQ(base.releases, 1);
+    EXPECT_EQ(base.images, 1);
+}
+
+TEST(GestureWarmUp, WhileSuspendedTheImageIsFreedAlikeAndNotBuiltAgain) {
+    GestureRig rig;
+    rig.start();
+    rig.run(8);
+    rig.driver->set_suspended(true);
+    rig.run(30100);
+    SurfaceLog& base = rig.surfaces.base();
+    EXPECT_EQ(base.releases, 1);
+    rig.shift(true);
+    rig.run(32);
+    EXPECT_EQ(base.images, 1);  // no drag can start while suspended
+    rig.driver->set_suspended(false);
+    rig.shift(false);
+    rig.shift(true);
+    rig.run(32);
+    EXPECT_EQ(base.images, 2);
+}
+
 }  // namespace
 }  // namespace tessiva::test

@@ -43,6 +43,7 @@ Rect SimDesktop::outer(const SimWindow& w) const {
 }
 
 std::uint32_t SimDesktop::pid(WindowHandle hwnd) {
+    ++owner_questions[hwnd];
     auto found = windows_.find(hwnd);
     return found == windows_.end() ? 0 : found->second.pid;
 }
@@ -81,7 +82,7 @@ bool SimDesktop::fullscreen(WindowHandle hwnd, const std::optional<DisplayList>&
 bool SimDesktop::ordinary_window(WindowHandle hwnd, std::optional<std::uint32_t> exclude_pid,
                                  const std::optional<DisplayList>& monitor_list) {
     if (!eligible(hwnd, true)) return false;
-    if (pid(hwnd) == exclude_pid.value_or(own_pid)) return false;
+    if (windows_.at(hwnd).pid == exclude_pid.value_or(own_pid)) return false;
     if (is_iconic(hwnd)) return false;
     const Rect b = rect(hwnd, true);
     return b.w > 1 && b.h > 1 && !fullscreen(hwnd, monitor_list, b);
@@ -113,7 +114,8 @@ WindowIdentities SimDesktop::window_identities(std::optional<std::uint32_t> excl
 }
 
 std::string SimDesktop::program_path(WindowHandle hwnd) {
-    return is_window(hwnd) ? "c:\\programs\\p" + std::to_string(pid(hwnd)) + ".exe" : "";
+    auto found = windows_.find(hwnd);
+    return found != windows_.end() ? "c:\\programs\\p" + std::to_string(found->second.pid) + ".exe" : "";
 }
 
 MinimumSize SimDesktop::minimum(WindowHandle hwnd) {

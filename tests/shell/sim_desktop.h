@@ -51,6 +51,7 @@ public:
     unsigned dpi = 96;
     std::uint32_t own_pid = 1;
     int rect_reads = 0;  // rect() calls
+    std::map<WindowHandle, int> owner_questions;  // pid() and is_window() calls
 
     // --- what the shell did ---
     struct PlaceCall {
@@ -83,7 +84,10 @@ public:
     MinimumSize minimum(WindowHandle hwnd) override;
     Rect place(WindowHandle hwnd, const Rect& target, bool restore) override;
     bool hung(WindowHandle hwnd) override;
-    bool is_window(WindowHandle hwnd) override { return windows_.count(hwnd) != 0; }
+    bool is_window(WindowHandle hwnd) override {
+        ++owner_questions[hwnd];
+        return windows_.count(hwnd) != 0;
+    }
     bool is_zoomed(WindowHandle hwnd) override;
     bool is_iconic(WindowHandle hwnd) override;
     void show_window(WindowHandle hwnd, ShowCommand command) override;

@@ -263,6 +263,30 @@ TEST_F(OverlayTest, FailedPrepareLeavesTheImageToTheNextShow) {
     EXPECT_TRUE(bank.base().visible);
 }
 
+TEST_F(OverlayTest, ReleasedBaseImageIsFreedWhileHiddenAndBuiltAgainWhenWanted) {
+    EXPECT_FALSE(overlay.release_base_image());  // nothing built yet
+    overlay.show(display, zones, style, 0);
+    EXPECT_FALSE(overlay.release_base_image());  // not while it shows
+    EXPECT_TRUE(bank.base().has_image);
+    overlay.hide();
+    EXPECT_TRUE(overlay.release_base_image());
+    EXPECT_EQ(bank.base().releases, 1);
+    EXPECT_FALSE(bank.base().has_image);
+    EXPECT_FALSE(overlay.holds_base_image());
+    EXPECT_FALSE(overlay.release_base_image());  // already gone
+    EXPECT_EQ(bank.hover().releases, 0);         // the small hover image stays
+
+    // The same zones need the image again: the signature went with it.
+    EXPECT_TRUE(overlay.prepare(display, zones, style));
+    EXPECT_EQ(bank.base().images, 2);
+    EXPECT_TRUE(overlay.holds_base_image());
+    overlay.release_base_image();
+    overlay.show(display, zones, style, 0);
+    EXPECT_EQ(bank.base().images, 3);
+    EXPECT_TRUE(bank.base().visible);
+    EXPECT_TRUE(bank.base().has_image);
+}
+
 TEST_F(OverlayTest, CloseClosesBothSurfacesForGood) {
     overlay.show(display, zones, style, 0);
     overlay.close();

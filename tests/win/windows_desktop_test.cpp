@@ -82,7 +82,7 @@ TEST(WindowsDesktopLoad, HundredWindowsOfTenProcessesInOneScan) {
     auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start) / rounds;
     EXPECT_EQ(helper_windows, 100u);
     for (const auto& h : helpers) {
-        EXPECT_EQ(queries[h->pid()], rounds);  // once per process per call
+        EXPECT_EQ(queries[h->pid()], 1);  // once while the process keeps its windows
         // The bounds read for the window tests are the ones listed, not read again.
         for (HWND w : h->windows()) EXPECT_EQ(bounds_reads[w], rounds);
     }

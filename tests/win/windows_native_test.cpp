@@ -224,6 +224,75 @@ TEST(WindowsNativeSnapshots, ThreeWindowsOfOneProcessNeedOneImageQuery) {
     }
 }
 
+TEST(WindowsNativeSnapshots, AProgramIsAskedForOnceWhileItsWindowsStay) {
+    HelperProcess first({L"--window", window_spec(L"First A", L"x=10"), L"--window", window_spec(L"First B", L"x=20")},
+                        2);
+    std::map<DWORD, int> queries;
+    NativeCalls calls = NativeCalls::system();
+    auto real = calls.image_name;
+    calls.image_name = [&queries, real](DWORD process_id) {
+        ++queries[process_id];
+        return real(process_id);
+    };
+    WindowsNative native(calls);
+    auto listed = [&native](const HelperProcess& helper) {
+        std::vector<WindowSnapshot> mine;
+        for (const auto& s : native.window_snapshots())
+            if (s.pid == helper.pid()) mine.push_back(s);
+        return mine;
+    };
+    for (int scan = 0; scan < 3; ++scan) {
+        auto mine = listed(first);
+        ASSERT_EQ(mine.size(), 2u) << "scan " << scan;
+        for (const auto& s : mine) EXPECT_NE(s.program_path.find("test_window_program"), std::string::npos);
+    }
+    EXPECT_EQ(queries[first.pid()], 1);
+
+    HelperProcess second({L"--window", window_spec(L"Second", L"x=30")});
+    auto mine = listed(second);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_NE(mine[0].program_path.find("test_window_program"), std::string::npos);
+    EXPECT_EQ(queries[second.pid()], 1);
+    EXPECT_EQ(queries[first.pid()], 1);
+}
+
+TEST(WindowsNativeSnapshots, ARefusedProgramIsAskedForAgainAtTheNextScan) {
+    HelperProcess helper({L"--window", window_spec(L"Shy")});
+    int queries = 0;
+    NativeCalls calls = NativeCalls::system();
+    auto real = calls.image_name;
+    calls.image_name = [&, real](DWORD process_id) -> std::optional<std::wstring> {
+        if (process_id != helper.pid()) return real(process_id);
+        if (++queries == 1) return std::nullopt;  // refused once
+        return real(process_id);
+    };
+    WindowsNative native(calls);
+    auto path_of_helper = [&] {
+        for (const auto& s : native.window_snapshots())
+            if (s.pid == helper.pid()) return s.program_path;
+        return std::string("<not listed>");
+    };
+    EXPECT_EQ(path_of_helper(), "");
+    EXPECT_NE(path_of_helper().find("test_window_program"), std::string::npos);
+    EXPECT_NE(path_of_helper().find("test_window_program"), std::string::npos);
+    EXPECT_EQ(queries, 2);
+}
+
+TEST(WindowsNativeSnapshots, TheBoundWindowListIsEnumWindowsList) {
+    HelperProcess helper({L"--window", window_spec(L"Listed A", L"x=10"), L"--window", window_spec(L"Listed B", L"x=20")},
+                         2);
+    std::vector<HWND> direct;
+    EnumWindows(
+        [](HWND hwnd, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&direct));
+    const std::vector<HWND> bound = NativeCalls::system().enum_windows();
+    EXPECT_EQ(bound, direct);
+    for (HWND w : helper.windows()) EXPECT_NE(std::find(bound.begin(), bound.end(), w), bound.end());
+}
+
 TEST(WindowsNativeSnapshots, WindowClosingDuringTheScanIsLeftOut) {
     HelperProcess closing({L"--window", window_spec(L"Closing")});
     HelperProcess staying({L"--window", window_spec(L"Staying")});

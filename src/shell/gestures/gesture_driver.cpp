@@ -75,6 +75,7 @@ DesktopGestures::DesktopGestures(GesturePorts ports, GestureCallbacks callbacks)
         report(e.what());
     }
     configure();
+    drag_signs_at_ = ports_.clock->now();
     schedule(FAST_PUMP_MS);
 }
 
@@ -184,7 +185,9 @@ void DesktopGestures::pump() {
         explicit Pumping(bool& f) : flag(f) { flag = true; }
         ~Pumping() { flag = false; }
     } pumping{pumping_};
+    bool drag_may_begin = false;
     for (const InputRecord& r : input_->drain()) {
+        drag_may_begin = drag_may_begin || may_begin_drag(r.value);
         try {
             record(r);
         } catch (const std::exception& e) {
@@ -193,6 +196,12 @@ void DesktopGestures::pump() {
         if (closed_) return;  // a callback closed the driver
     }
     const double now = ports_.clock->now();
+    // A released base image is rebuilt at the first sign of a drag: the
+    // press or the key comes before the movement that shows the overlay.
+    if (drag_may_begin) {
+        drag_signs_at_ = now;
+        if (!suspended_ && !overlay_->holds_base_image()) warm_up();
+    }
     try {
         draw(now);
     } catch (const std::exception& e) {
@@ -200,9 +209,24 @@ void DesktopGestures::pump() {
     }
     if (closed_) return;
     const bool busy = state_.tracking() || preview_running(now) || held_press_.has_value();
+    if (busy) drag_signs_at_ = now;
     // Scheduled first, so a warm-up does not stretch the idle period.
     schedule(busy ? FAST_PUMP_MS : IDLE_PUMP_MS);
-    if (!busy && !suspended_) warm_up();
+    if (busy) return;
+    // Long without drags the display-sized image is not worth its memory.
+    if (now - drag_signs_at_ >= BASE_IMAGE_KEEP_SECONDS)
+        overlay_->release_base_image();
+    else if (!suspended_)
+        warm_up();
+}
+
+bool DesktopGestures::may_begin_drag(const InputValue& value) const {
+    if (const auto* change = std::get_if<KeyChange>(&value)) {
+        if (!change->down) return false;
+        return std::any_of(activation_.begin(), activation_.end(),
+                           [change](int key) { return satisfies(change->key, key); });
+    }
+    return std::holds_alternative<PressRecord>(value) || std::holds_alternative<MoveStartRecord>(value);
 }
 
 // Drawing the full-display image takes milliseconds on a large display; done
@@ -214,7 +238,10 @@ void DesktopGestures::warm_up() {
     try {
         auto selected = selected_layout(callbacks_.get_config());
         if (!selected) return;
-        const std::optional<DisplayRecord> display = warm_up_display(input_->pointer(), callbacks_.get_monitors());
+        const DisplayList monitors = callbacks_.get_monitors();
+        // With one display the pointer cannot change the choice, so it is not read.
+        const std::optional<DisplayRecord> display =
+            monitors.size() == 1 ? monitors.front() : warm_up_display(input_->pointer(), monitors);
         if (!display) return;
         WarmUpKey key{GeometryKey{selected->first, *selected->second, display->id, display->work, display->screen,
                                   display->scale},

@@ -86,6 +86,9 @@ class DesktopGestures final : public GestureDriverPort {
 public:
     static constexpr int FAST_PUMP_MS = 8;
     static constexpr int IDLE_PUMP_MS = 32;
+    // How long the readied base image outlives the last sign of a drag
+    // (a gesture, a press, an activation key going down, a move loop).
+    static constexpr double BASE_IMAGE_KEEP_SECONDS = 30.0;
     static constexpr double DROP_WAIT = 0.12;
     static constexpr double LOST_BUTTON_GRACE = 0.05;
     static constexpr double PREVIEW_FADE_IN = 0.12;
@@ -169,6 +172,8 @@ private:
     std::optional<bool> classify(WindowHandle hwnd, const std::optional<PressRecord>& press, const Rect& now_outer);
     std::optional<Geometry> geometry(DesktopPoint point, const std::optional<DisplayRecord>& monitor);
     void warm_up();
+    // Whether a record may be the first of a drag, so the image is wanted soon.
+    bool may_begin_drag(const InputValue& value) const;
     void recover(const std::string& text);
     void report(const std::string& text);
     void stop_preview();
@@ -202,6 +207,8 @@ private:
     bool pumping_ = false;
     // The warm-up that last failed; not retried until what it would draw changes.
     std::optional<WarmUpKey> warm_up_failed_;
+    // Clock time of the last sign of a drag; the driver's start counts as one.
+    double drag_signs_at_ = 0;
 };
 
 // Hit-test answers that mean the user grabbed a sizing border.

@@ -70,6 +70,13 @@ void ZoneOverlay::hide() {
     visible_ = false;
 }
 
+bool ZoneOverlay::release_base_image() {
+    if (closed_ || visible_ || !signature_) return false;
+    signature_.reset();
+    surface_->release_image();
+    return true;
+}
+
 void ZoneOverlay::close() {
     if (closed_) return;
     closed_ = true;

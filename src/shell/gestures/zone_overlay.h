@@ -26,6 +26,9 @@ public:
     virtual void set_image(const Image& image) = 0;
     virtual void show(double x, double y, double opacity) = 0;
     virtual void hide() = 0;
+    // Gives up the pixels (a display-sized image is megabytes); the next
+    // set_image brings them back. Nothing shows until then.
+    virtual void release_image() = 0;
     virtual void close() = 0;
 };
 
@@ -53,6 +56,11 @@ public:
     bool prepare(const DisplayRecord& monitor, const std::vector<Rect>& rectangles, const OverlayStyle& style);
     // Keeps both images, so showing the same zones again draws nothing.
     void hide();
+    // Frees the base image while the overlay is hidden; the next show or
+    // prepare builds it again. False when there was none to free or the
+    // overlay is showing.
+    bool release_base_image();
+    bool holds_base_image() const { return signature_.has_value(); }
     void close();
 
     bool visible() const { return visible_; }

@@ -112,9 +112,21 @@ void PlacementController::baseline() {
 
 void PlacementController::purge() {
     DesktopPort& desktop = *shell_.services.desktop;
+    // The list just taken read the owner of every window in it, so only the
+    // known windows it left out (hidden, minimised, closed...) are asked about.
+    std::unordered_map<WindowHandle, std::uint32_t> listed;
+    listed.reserve(snapshots.size());
+    for (const WindowSnapshot& w : snapshots) listed.emplace(w.hwnd, w.pid);
     std::vector<WindowHandle> gone;
-    for (const auto& [hwnd, pid] : seen)
-        if (!desktop.is_window(hwnd) || desktop.pid(hwnd) != pid) gone.push_back(hwnd);
+    for (const auto& [hwnd, pid] : seen) {
+        if (auto in_list = listed.find(hwnd); in_list != listed.end()) {
+            if (in_list->second != pid) gone.push_back(hwnd);
+            continue;
+        }
+        // A closed window has owner 0, so for a known owner one read tells both.
+        const bool same = pid != 0 ? desktop.pid(hwnd) == pid : desktop.is_window(hwnd) && desktop.pid(hwnd) == 0;
+        if (!same) gone.push_back(hwnd);
+    }
     // Handles that only a release or a status remembers have no owner on
     // record; they go once the window itself is gone.
     auto unknown_and_gone = [&](WindowHandle hwnd) { return !seen.contains(hwnd) && !desktop.is_window(hwnd); };

@@ -57,7 +57,13 @@ NativeCalls NativeCalls::system() {
     calls.enum_windows = [] {
         std::vector<HWND> list;
         list.reserve(256);
-        EnumWindows(collect_window, reinterpret_cast<LPARAM>(&list));
+        // The same windows in the same order as EnumWindows, which under
+        // Wine costs tens of times more for its one list.
+        HDESK desktop = GetThreadDesktop(GetCurrentThreadId());
+        if (!desktop || !EnumDesktopWindows(desktop, collect_window, reinterpret_cast<LPARAM>(&list))) {
+            list.clear();
+            EnumWindows(collect_window, reinterpret_cast<LPARAM>(&list));
+        }
         return list;
     };
     calls.image_name = [](DWORD process_id) -> std::optional<std::wstring> {

@@ -105,7 +105,8 @@ bool WindowsNative::fullscreen(HWND hwnd, const std::optional<DisplayList>& moni
 }
 
 std::optional<WindowsNative::Examined> WindowsNative::examine(HWND hwnd, std::optional<std::uint32_t> exclude_pid,
-                                                            const DisplayList& displays, std::wstring& text) const {
+                                                            const DisplayList& displays, std::wstring& text,
+                                                            Known& known) const {
     // For a top-level window WS_VISIBLE is all that IsWindowVisible tests,
     // and IsIconic and IsZoomed are the WS_MINIMIZE and WS_MAXIMIZE bits, so
     // the style is read once for all four. A closed window reads as style 0.
@@ -115,7 +116,8 @@ std::optional<WindowsNative::Examined> WindowsNative::examine(HWND hwnd, std::op
     Examined seen;
     seen.pid = pid(hwnd);
     if (seen.pid == exclude_pid.value_or(own_pid_)) return std::nullopt;
-    if (GetWindow(hwnd, GW_OWNER) || cloaked(hwnd) || shell_class(hwnd)) return std::nullopt;
+    if (known.pid != seen.pid) known = Known{seen.pid, shell_class(hwnd), std::nullopt};
+    if (GetWindow(hwnd, GW_OWNER) || cloaked(hwnd) || known.shell) return std::nullopt;
     seen.title = read_title(hwnd, text);
     if (seen.title.empty()) return std::nullopt;
     seen.bounds = rect(hwnd);
@@ -130,49 +132,66 @@ bool WindowsNative::ordinary_window(HWND hwnd, std::optional<std::uint32_t> excl
     // parents' visibility counts as well.
     if (!hwnd || !IsWindowVisible(hwnd)) return false;
     std::wstring text;
-    if (monitor_list) return examine(hwnd, exclude_pid, *monitor_list, text).has_value();
-    return examine(hwnd, exclude_pid, monitors(), text).has_value();
+    Known known;
+    if (monitor_list) return examine(hwnd, exclude_pid, *monitor_list, text, known).has_value();
+    return examine(hwnd, exclude_pid, monitors(), text, known).has_value();
 }
 
 void WindowsNative::scan(std::optional<std::uint32_t> exclude_pid, const std::optional<DisplayList>& monitor_list,
-                         const std::function<void(HWND, Examined&)>& keep) {
+                         const std::function<void(HWND, Examined&, Known&)>& keep) {
     DisplayList read_now;
     if (!monitor_list) read_now = monitors();
     const DisplayList& displays = monitor_list ? *monitor_list : read_now;
     std::wstring text;
+    std::unordered_map<HWND, Known> listed;
+    listed.reserve(known_.size());
     for (HWND hwnd : calls_.enum_windows()) {
+        Known known;
+        if (auto earlier = known_.find(hwnd); earlier != known_.end()) known = earlier->second;
         try {
-            if (auto seen = examine(hwnd, exclude_pid, displays, text)) keep(hwnd, *seen);
+            if (auto seen = examine(hwnd, exclude_pid, displays, text, known)) keep(hwnd, *seen, known);
         } catch (const OsError&) {
             // The window went away while it was being read.
+            continue;
         }
+        // Only what this scan confirmed with the owner it read goes on.
+        if (known.pid != 0) listed.emplace(hwnd, std::move(known));
     }
+    known_ = std::move(listed);
 }
 
 std::vector<HWND> WindowsNative::eligible_windows(std::optional<std::uint32_t> exclude_pid,
                                                   const std::optional<DisplayList>& monitor_list) {
     std::vector<HWND> kept;
-    scan(exclude_pid, monitor_list, [&kept](HWND hwnd, Examined&) { kept.push_back(hwnd); });
+    scan(exclude_pid, monitor_list, [&kept](HWND hwnd, Examined&, Known&) { kept.push_back(hwnd); });
     return kept;
 }
 
 std::vector<WindowSnapshot> WindowsNative::window_snapshots(std::optional<std::uint32_t> exclude_pid,
                                                             const std::optional<DisplayList>& monitor_list) {
     std::vector<WindowSnapshot> list;
-    std::unordered_map<std::uint32_t, std::string> keys;  // one image-name query per process
-    scan(exclude_pid, monitor_list, [&](HWND hwnd, Examined& seen) {
-        auto found = keys.find(seen.pid);
-        if (found == keys.end()) {
-            found = keys.emplace(seen.pid, program_key_of(seen.pid)).first;
-            // The query is the one slow step between reading a window and
-            // listing it: a window that closed meanwhile is left out.
-            if (!IsWindow(hwnd)) return;
+    // At most one image-name query per process in a call, and none for a
+    // window an earlier scan already named.
+    std::unordered_map<std::uint32_t, std::string> keys;
+    scan(exclude_pid, monitor_list, [&](HWND hwnd, Examined& seen, Known& known) {
+        if (known.program) {
+            keys.emplace(seen.pid, *known.program);
+        } else {
+            auto found = keys.find(seen.pid);
+            if (found == keys.end()) {
+                found = keys.emplace(seen.pid, program_key_of(seen.pid)).first;
+                // The query is the one slow step between reading a window and
+                // listing it: a window that closed meanwhile is left out.
+                if (!IsWindow(hwnd)) return;
+            }
+            // A refusal may be passing (a process still starting): asked again next time.
+            if (!found->second.empty()) known.program = found->second;
         }
         WindowSnapshot s;
         s.hwnd = reinterpret_cast<WindowHandle>(hwnd);
         s.pid = seen.pid;
         s.title = std::move(seen.title);
-        s.program_path = found->second;
+        s.program_path = known.program ? *known.program : std::string();
         s.program_name = program_name(s.program_path);
         s.rect = seen.bounds;
         list.push_back(std::move(s));

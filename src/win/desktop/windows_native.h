@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/common/desktop_types.h"
@@ -29,7 +30,7 @@ struct NativeCalls {
     std::function<HRESULT(HWND, DWORD, void*, DWORD)> dwm_attribute;  // DwmGetWindowAttribute
     std::function<UINT(HWND)> dpi_for_window;                       // empty: entry point missing
     std::function<std::vector<MONITORINFOEXW>()> enum_monitors;     // EnumDisplayMonitors + GetMonitorInfoW
-    std::function<std::vector<HWND>()> enum_windows;                // EnumWindows, top first
+    std::function<std::vector<HWND>()> enum_windows;                // EnumWindows' list, top first
     std::function<std::optional<std::wstring>(DWORD pid)> image_name;  // QueryFullProcessImageNameW
     // IsHungAppWindow, or no answer to WM_NULL within 100 ms (abort-if-hung).
     std::function<bool(HWND)> not_responding;
@@ -96,15 +97,27 @@ private:
         Rect bounds;
     };
 
+    // What cannot change while a handle names the same window of the same
+    // process: whether its class is a shell class, and its program key.
+    // Kept from one scan to the next for the windows both scans listed with
+    // the same owner: a window outlives neither its process nor its handle.
+    struct Known {
+        std::uint32_t pid = 0;  // 0: nothing known
+        bool shell = false;
+        std::optional<std::string> program;  // only a key Windows told
+    };
+
     std::string program_key_of(std::uint32_t process_id) const;
     // The ordinary-window test for a top-level window, reading each property
     // once (every read is a server round trip under Wine); nullopt when the
     // window is not ordinary. `text` is the title buffer, reused by a scan.
+    // `known` is what an earlier scan learnt of the window; it is replaced
+    // when the owner differs, and filled in as far as the test read.
     std::optional<Examined> examine(HWND hwnd, std::optional<std::uint32_t> exclude_pid,
-                                    const DisplayList& displays, std::wstring& text) const;
+                                    const DisplayList& displays, std::wstring& text, Known& known) const;
     // Calls `keep` for each ordinary window, top of the z-order first.
     void scan(std::optional<std::uint32_t> exclude_pid, const std::optional<DisplayList>& monitor_list,
-              const std::function<void(HWND, Examined&)>& keep);
+              const std::function<void(HWND, Examined&, Known&)>& keep);
 
     struct Probe {
         UniqueWindow window;
@@ -114,6 +127,7 @@ private:
     NativeCalls calls_;
     std::uint32_t own_pid_;
     std::map<std::string, Probe> probes_;
+    std::unordered_map<HWND, Known> known_;  // the windows of the latest scan
 };
 
 }  // namespace tessiva

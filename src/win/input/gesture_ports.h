@@ -24,6 +24,7 @@ public:
     void set_image(const Image& image) override;
     void show(double x, double y, double opacity) override { surface_.show(x, y, opacity); }
     void hide() override { surface_.hide(); }
+    void release_image() override { surface_.release_bitmap(); }
     void close() override { surface_.close(); }
     LayeredSurface& surface() { return surface_; }
 
