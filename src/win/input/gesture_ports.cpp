@@ -102,41 +102,34 @@ WindowTimers::WindowTimers(std::function<void(const std::exception&)> on_error) 
     previous_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowTimers::procedure)));
     if (!previous_) throw last_os_error();
+    timers_.emplace(window_.get());
 }
 
 WindowTimers::~WindowTimers() {
-    for (const auto& entry : calls_) KillTimer(window_.get(), static_cast<UINT_PTR>(entry.first));
-    calls_.clear();
+    timers_.reset();
     if (window_ && previous_) SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
     SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
 }
 
 TimerId WindowTimers::schedule(int milliseconds, std::function<void()> call) {
-    const TimerId id = ++last_;
-    const UINT delay = static_cast<UINT>(std::max<int>(USER_TIMER_MINIMUM, milliseconds));
-    if (!SetTimer(window_.get(), static_cast<UINT_PTR>(id), delay, nullptr))
-        throw last_os_error();
-    calls_[id] = std::move(call);
-    return id;
+    return timers_->schedule(static_cast<UINT>(std::max<int>(USER_TIMER_MINIMUM, milliseconds)), std::move(call));
 }
 
-void WindowTimers::cancel(TimerId id) {
-    if (calls_.erase(id)) KillTimer(window_.get(), static_cast<UINT_PTR>(id));
-}
+void WindowTimers::cancel(TimerId id) { timers_->cancel(id); }
 
-void WindowTimers::fire(TimerId id) noexcept {
-    auto found = calls_.find(id);
-    KillTimer(window_.get(), static_cast<UINT_PTR>(id));  // one-shot
-    if (found == calls_.end()) return;
-    std::function<void()> call = std::move(found->second);
-    calls_.erase(found);
+void WindowTimers::fire(UINT_PTR native) noexcept {
     try {
-        call();
-    } catch (const std::exception& e) {
-        if (on_error_) try {
-                on_error_(e);
+        timers_->fire(native, [this](std::function<void()>& call) {
+            try {
+                call();
+            } catch (const std::exception& e) {
+                if (on_error_) try {
+                        on_error_(e);
+                    } catch (...) {
+                    }
             } catch (...) {
             }
+        });
     } catch (...) {
     }
 }
@@ -145,7 +138,7 @@ LRESULT CALLBACK WindowTimers::procedure(HWND hwnd, UINT message, WPARAM wparam,
     auto* self = reinterpret_cast<WindowTimers*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
     if (message == WM_TIMER) {
-        self->fire(static_cast<TimerId>(wparam));
+        self->fire(static_cast<UINT_PTR>(wparam));
         return 0;
     }
     return CallWindowProcW(self->previous_, hwnd, message, wparam, lparam);

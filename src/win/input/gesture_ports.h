@@ -8,11 +8,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shell/gestures/gesture_driver.h"
 #include "shell/gestures/zone_overlay.h"
 #include "win/input/native_input.h"
+#include "win/common/one_shot_timers.h"
 #include "win/common/win_handles.h"
 #include "win/desktop/layered_surface.h"
 
@@ -89,7 +91,9 @@ private:
 GestureInputFactory native_gesture_input();
 
 // One-shot timers delivered as WM_TIMER to a message-only window of the
-// thread that made it; they run while that thread pumps messages.
+// thread that made it; they run while that thread pumps messages. A pump
+// step that schedules the next one with the same delay keeps its Windows
+// timer (see OneShotTimers).
 class WindowTimers final : public TimerPort {
 public:
     // on_error: what to do with an exception a timer's call lets through
@@ -101,17 +105,16 @@ public:
 
     TimerId schedule(int milliseconds, std::function<void()> call) override;
     void cancel(TimerId id) override;
-    std::size_t pending() const { return calls_.size(); }
+    std::size_t pending() const { return timers_ ? timers_->pending() : 0; }
 
 private:
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-    void fire(TimerId id) noexcept;
+    void fire(UINT_PTR native) noexcept;
 
     std::function<void(const std::exception&)> on_error_;
     UniqueWindow window_;
     WNDPROC previous_ = nullptr;
-    std::map<TimerId, std::function<void()>> calls_;
-    TimerId last_ = 0;
+    std::optional<OneShotTimers> timers_;  // made once the window exists
 };
 
 }  // namespace tessiva
