@@ -196,30 +196,34 @@ TEST(ControllerScan, AReusedHandleCountsAsANewWindowAndLosesTheOldOwnersState) {
     EXPECT_EQ(h.status(hwnd), "Opened in zone 1.");
 }
 
-TEST(ControllerScan, OnlyKnownWindowsTheListLeftOutAreAskedForTheirOwner) {
+TEST(ControllerScan, OnlyKnownWindowsTheWindowListNoLongerEnumeratesAreAskedForTheirOwner) {
     ControllerHarness h;
     const WindowHandle listed = h.open({50, 50, 500, 400});
     SimWindow hidden;
     hidden.eligible = false;
     const WindowHandle unlisted = h.open_window(hidden);
+    const WindowHandle closing = h.open_window(hidden);
     const WindowHandle passed_on = h.open_window(hidden);
     h.controller->baseline();
     h.desktop.owner_questions.clear();
     h.desktop.window_snapshots(std::nullopt, h.shell->displays);
     const int by_the_list = h.desktop.owner_questions[listed];
-    EXPECT_EQ(h.desktop.owner_questions[unlisted], 0);
     h.desktop.owner_questions.clear();
     h.scan_after();
-    EXPECT_EQ(h.desktop.owner_questions[listed], by_the_list);  // the list read its owner
-    EXPECT_EQ(h.desktop.owner_questions[unlisted], 1);
+    // The list itself knew every owner, hidden windows' too.
+    EXPECT_EQ(h.desktop.owner_questions[listed], by_the_list);
+    EXPECT_EQ(h.desktop.owner_questions[unlisted], 0);
     EXPECT_TRUE(h.controller->seen.contains(unlisted));
 
-    h.desktop.destroy(unlisted);
+    h.desktop.destroy(closing);
     h.desktop.reuse(passed_on, 300, {400, 300, 500, 400});
     h.desktop.window(passed_on).eligible = false;
+    h.desktop.owner_questions.clear();
     h.scan_after();
-    EXPECT_FALSE(h.controller->seen.contains(unlisted));
-    EXPECT_FALSE(h.controller->seen.contains(passed_on));
+    EXPECT_EQ(h.desktop.owner_questions[closing], 1);  // no longer listed: asked
+    EXPECT_FALSE(h.controller->seen.contains(closing));
+    EXPECT_FALSE(h.controller->seen.contains(passed_on));  // listed under its new owner
+    EXPECT_TRUE(h.controller->seen.contains(unlisted));
     EXPECT_TRUE(h.controller->seen.contains(listed));
 }
 

@@ -99,11 +99,19 @@ std::vector<WindowHandle> SimDesktop::eligible_windows(std::optional<std::uint32
 std::vector<WindowSnapshot> SimDesktop::window_snapshots(std::optional<std::uint32_t> exclude_pid,
                                                          const std::optional<DisplayList>& monitor_list) {
     std::vector<WindowSnapshot> out;
+    listed_.clear();
+    for (const auto& [hwnd, w] : windows_) listed_[hwnd] = w.pid;
     for (WindowHandle hwnd : eligible_windows(exclude_pid, monitor_list)) {
         const SimWindow& w = windows_.at(hwnd);
         out.push_back({hwnd, w.pid, w.title, program_path(hwnd), "prog", w.visible});
     }
     return out;
+}
+
+std::optional<std::uint32_t> SimDesktop::listed_owner(WindowHandle hwnd) {
+    auto found = listed_.find(hwnd);
+    if (found == listed_.end()) return std::nullopt;
+    return found->second;
 }
 
 WindowIdentities SimDesktop::window_identities(std::optional<std::uint32_t> exclude_pid) {

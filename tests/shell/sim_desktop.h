@@ -77,6 +77,8 @@ public:
                                                const std::optional<DisplayList>& monitor_list) override;
     std::vector<WindowSnapshot> window_snapshots(std::optional<std::uint32_t> exclude_pid,
                                                  const std::optional<DisplayList>& monitor_list) override;
+    // Every window at the latest window_snapshots call, as Windows lists them.
+    std::optional<std::uint32_t> listed_owner(WindowHandle hwnd) override;
     WindowIdentities window_identities(std::optional<std::uint32_t> exclude_pid) override;
     std::string program_path(WindowHandle hwnd) override;
     DisplayList monitors() override { return displays; }
@@ -101,6 +103,7 @@ private:
     SimWindow& existing(WindowHandle hwnd);
     Rect outer(const SimWindow& w) const;
     std::map<WindowHandle, SimWindow> windows_;
+    std::map<WindowHandle, std::uint32_t> listed_;  // owners at the latest window list
     WindowHandle next_handle_ = 0x1000;
 };
 

@@ -278,6 +278,24 @@ TEST(WindowsNativeSnapshots, ARefusedProgramIsAskedForAgainAtTheNextScan) {
     EXPECT_EQ(queries, 2);
 }
 
+TEST(WindowsNativeSnapshots, TheOwnersOfListedWindowsAreKnownHiddenOnesToo) {
+    HelperProcess helper({L"--window", window_spec(L"Shown", L"x=10"), L"--window",
+                          window_spec(L"Hidden", L"x=20;show=hidden"), L"--window",
+                          window_spec(L"Tool", L"x=30;exstyle=0x80")},
+                         3);
+    const HWND shown = helper.find(L"Shown"), hidden = helper.find(L"Hidden"), tool = helper.find(L"Tool");
+    WindowsNative native;
+    EXPECT_EQ(native.listed_owner(shown), std::nullopt);  // nothing listed yet
+    native.window_snapshots();
+    for (HWND w : {shown, hidden, tool}) EXPECT_EQ(native.listed_owner(w), helper.pid());
+    native.window_snapshots();
+    for (HWND w : {shown, hidden, tool}) EXPECT_EQ(native.listed_owner(w), helper.pid());
+    helper.close_window(hidden);
+    native.window_snapshots();
+    EXPECT_EQ(native.listed_owner(hidden), std::nullopt);
+    EXPECT_EQ(native.listed_owner(shown), helper.pid());
+}
+
 TEST(WindowsNativeSnapshots, TheBoundWindowListIsEnumWindowsList) {
     HelperProcess helper({L"--window", window_spec(L"Listed A", L"x=10"), L"--window", window_spec(L"Listed B", L"x=20")},
                          2);

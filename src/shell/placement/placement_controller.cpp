@@ -112,15 +112,20 @@ void PlacementController::baseline() {
 
 void PlacementController::purge() {
     DesktopPort& desktop = *shell_.services.desktop;
-    // The list just taken read the owner of every window in it, so only the
-    // known windows it left out (hidden, minimised, closed...) are asked about.
+    // The list just taken knows the owner of every window it enumerated, so
+    // only the known windows it no longer lists are asked about.
     std::unordered_map<WindowHandle, std::uint32_t> listed;
     listed.reserve(snapshots.size());
     for (const WindowSnapshot& w : snapshots) listed.emplace(w.hwnd, w.pid);
     std::vector<WindowHandle> gone;
     for (const auto& [hwnd, pid] : seen) {
-        if (auto in_list = listed.find(hwnd); in_list != listed.end()) {
-            if (in_list->second != pid) gone.push_back(hwnd);
+        std::optional<std::uint32_t> owner;
+        if (auto in_list = listed.find(hwnd); in_list != listed.end())
+            owner = in_list->second;
+        else
+            owner = desktop.listed_owner(hwnd);
+        if (owner) {
+            if (*owner != pid) gone.push_back(hwnd);
             continue;
         }
         // A closed window has owner 0, so for a known owner one read tells both.

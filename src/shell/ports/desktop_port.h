@@ -73,6 +73,10 @@ public:
                                                        const std::optional<DisplayList>& monitor_list) = 0;
     virtual std::vector<WindowSnapshot> window_snapshots(std::optional<std::uint32_t> exclude_pid,
                                                          const std::optional<DisplayList>& monitor_list) = 0;
+    // The owner of a top-level window, hidden ones included, that the latest
+    // window list enumerated; absent when it did not. A handle listed scan
+    // after scan names the same window throughout, so its owner is read once.
+    virtual std::optional<std::uint32_t> listed_owner(WindowHandle hwnd) = 0;
 
     // Every top-level window (visible or not) with its owner process id,
     // leaving out pid 0 and exclude_pid (this process when absent).

@@ -33,6 +33,9 @@ std::vector<WindowSnapshot> WindowsDesktop::window_snapshots(std::optional<std::
                                                              const std::optional<DisplayList>& monitor_list) {
     return native_.window_snapshots(exclude_pid, monitor_list);
 }
+std::optional<std::uint32_t> WindowsDesktop::listed_owner(WindowHandle hwnd) {
+    return native_.listed_owner(to_hwnd(hwnd));
+}
 WindowIdentities WindowsDesktop::window_identities(std::optional<std::uint32_t> exclude_pid) {
     return native_.window_identities(exclude_pid);
 }

@@ -115,9 +115,10 @@ std::optional<WindowsNative::Examined> WindowsNative::examine(HWND hwnd, std::op
     if (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) return std::nullopt;
     Examined seen;
     seen.pid = pid(hwnd);
+    if (known.pid != seen.pid) known = Known{seen.pid, std::nullopt, std::nullopt};
     if (seen.pid == exclude_pid.value_or(own_pid_)) return std::nullopt;
-    if (known.pid != seen.pid) known = Known{seen.pid, shell_class(hwnd), std::nullopt};
-    if (GetWindow(hwnd, GW_OWNER) || cloaked(hwnd) || known.shell) return std::nullopt;
+    if (!known.shell) known.shell = shell_class(hwnd);
+    if (GetWindow(hwnd, GW_OWNER) || cloaked(hwnd) || *known.shell) return std::nullopt;
     seen.title = read_title(hwnd, text);
     if (seen.title.empty()) return std::nullopt;
     seen.bounds = rect(hwnd);
@@ -154,7 +155,9 @@ void WindowsNative::scan(std::optional<std::uint32_t> exclude_pid, const std::op
             // The window went away while it was being read.
             continue;
         }
-        // Only what this scan confirmed with the owner it read goes on.
+        // A window the tests left early (hidden, minimised, a tool window)
+        // is listed too, its owner read when it is first seen.
+        if (known.pid == 0) known.pid = pid(hwnd);
         if (known.pid != 0) listed.emplace(hwnd, std::move(known));
     }
     known_ = std::move(listed);
@@ -207,6 +210,12 @@ WindowIdentities WindowsNative::window_identities(std::optional<std::uint32_t> e
         if (owner != 0 && owner != excluded) map[reinterpret_cast<WindowHandle>(hwnd)] = owner;
     }
     return map;
+}
+
+std::optional<std::uint32_t> WindowsNative::listed_owner(HWND hwnd) const {
+    auto found = known_.find(hwnd);
+    if (found == known_.end()) return std::nullopt;
+    return found->second.pid;
 }
 
 std::string WindowsNative::program_key_of(std::uint32_t process_id) const {

@@ -68,6 +68,8 @@ public:
     std::vector<WindowSnapshot> window_snapshots(std::optional<std::uint32_t> exclude_pid = std::nullopt,
                                                  const std::optional<DisplayList>& monitor_list = std::nullopt);
     WindowIdentities window_identities(std::optional<std::uint32_t> exclude_pid = std::nullopt) const;
+    // The owner the latest scan knew for a window it enumerated, or absent.
+    std::optional<std::uint32_t> listed_owner(HWND hwnd) const;
 
     std::string program_path(HWND hwnd) const;
     static std::string program_name(std::string_view program_key_or_path);
@@ -97,13 +99,14 @@ private:
         Rect bounds;
     };
 
-    // What cannot change while a handle names the same window of the same
-    // process: whether its class is a shell class, and its program key.
-    // Kept from one scan to the next for the windows both scans listed with
-    // the same owner: a window outlives neither its process nor its handle.
+    // What cannot change while a handle names the same window: its owner,
+    // whether its class is a shell class, and its program key. Kept from one
+    // scan to the next for the windows both scans enumerated; a handle that
+    // is reused names a new window only after it left the list (a closed
+    // window's handle value comes back only after 65535 reuses of its slot).
     struct Known {
         std::uint32_t pid = 0;  // 0: nothing known
-        bool shell = false;
+        std::optional<bool> shell;
         std::optional<std::string> program;  // only a key Windows told
     };
 
