@@ -113,9 +113,10 @@ std::optional<WindowsNative::Examined> WindowsNative::examine(HWND hwnd, std::op
     LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     if (!(style & WS_VISIBLE) || (style & (WS_CHILD | WS_MINIMIZE))) return std::nullopt;
     if (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) return std::nullopt;
+    // A window listed since an earlier scan keeps the owner read then.
+    if (known.pid == 0) known.pid = pid(hwnd);
     Examined seen;
-    seen.pid = pid(hwnd);
-    if (known.pid != seen.pid) known = Known{seen.pid, std::nullopt, std::nullopt};
+    seen.pid = known.pid;
     if (seen.pid == exclude_pid.value_or(own_pid_)) return std::nullopt;
     if (!known.shell) known.shell = shell_class(hwnd);
     if (GetWindow(hwnd, GW_OWNER) || cloaked(hwnd) || *known.shell) return std::nullopt;

@@ -114,8 +114,8 @@ private:
     // The ordinary-window test for a top-level window, reading each property
     // once (every read is a server round trip under Wine); nullopt when the
     // window is not ordinary. `text` is the title buffer, reused by a scan.
-    // `known` is what an earlier scan learnt of the window; it is replaced
-    // when the owner differs, and filled in as far as the test read.
+    // `known` is what an earlier scan learnt of the window (empty for a
+    // window it did not list); it is filled in as far as the test read.
     std::optional<Examined> examine(HWND hwnd, std::optional<std::uint32_t> exclude_pid,
                                     const DisplayList& displays, std::wstring& text, Known& known) const;
     // Calls `keep` for each ordinary window, top of the z-order first.
