@@ -60,11 +60,14 @@ void WindowsInstance::signal(bool quit_existing) {
 }
 
 std::optional<std::string> WindowsInstance::poll() {
-    for (auto [handle, report] : {std::pair{quit_event_, "quit"}, std::pair{activate_, "settings"}}) {
-        DWORD wait = WaitForSingleObject(handle, 0);
-        if (wait == WAIT_FAILED) throw last_os_error();
-        if (wait == WAIT_OBJECT_0) return std::string(report);
-    }
+    // One server call for both events (this runs on every tick). With
+    // several signalled the first wins and only it is consumed, so the quit
+    // event is seen first and an activation waits for a later poll.
+    const HANDLE events[2] = {quit_event_, activate_};
+    const DWORD wait = WaitForMultipleObjects(2, events, FALSE, 0);
+    if (wait == WAIT_FAILED) throw last_os_error();
+    if (wait == WAIT_OBJECT_0) return std::string("quit");
+    if (wait == WAIT_OBJECT_0 + 1) return std::string("settings");
     return std::nullopt;
 }
 
