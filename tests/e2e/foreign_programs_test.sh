@@ -14,8 +14,9 @@
 # A watcher program in the same desktop reports the windows' rectangles and
 # which window events reached it from the other processes.
 set -uo pipefail
-E2E_DESKTOP=shell
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+join_shell_desktop
 
 settings="$e2e_dir/settings.json"
 watch="$e2e_dir/watch.txt"
@@ -57,6 +58,7 @@ on_desktop regedit
 for _ in $(seq 1 100); do [ -n "$(rect RegEdit_RegEdit)" ] && break; sleep 0.2; done
 [ "$(rect Notepad)" = "1460 300 440 400" ] || fail "notepad opened at $(rect Notepad)"
 [ -n "$(rect RegEdit_RegEdit)" ] || fail "regedit did not open"
+wait_for_taskbar
 on_desktop "$e2e_build/tessiva.exe" --tray --config "$(winpath "$settings")"
 sleep 10
 

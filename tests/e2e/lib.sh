@@ -116,6 +116,17 @@ probe() {
   for i in $(seq 1 100); do grep -q '^end$' "$out" 2>/dev/null && break; sleep 0.1; done
   grep -v '^end$' "$out"
 }
+# wait_for_taskbar — waits until the "shell" desktop's taskbar has taken its
+# strip off the work area, so Tessiva starts on the work area it keeps.
+wait_for_taskbar() {
+  local area i
+  for i in $(seq 1 100); do
+    area="$(probe --work-area)"
+    [ "$area" = "0 0 1920 1060" ] && return 0
+    sleep 0.2
+  done
+  fail "the desktop's taskbar did not appear: work area $area"
+}
 shown_text() { ! probe --find "$1" | grep -q '^none'; }
 shown_prefix() { ! probe --find-prefix "$1" | grep -q '^none'; }
 

@@ -73,6 +73,7 @@ a_is() { [ "$(rect_a)" = "$1" ]; }
 b_is() { [ "$(rect_b)" = "$1" ]; }
 notepads_are() { [ "$(notepads)" = "$1" ]; }
 
+wait_for_taskbar
 on_desktop "$e2e_build/tessiva.exe" --config "$(winpath "$settings")"
 until_true 40 shown_text "Windows & rules" || fail "Tessiva's main window did not show"
 click_control --find "Windows & rules"
@@ -83,7 +84,7 @@ echo "ok: the Windows & rules view opened"
 select_row "Rules A"
 choose_zone 2
 click_control --find "Place window"
-until_true 5 a_is "$zone2" || fail "placing once left the window at $(rect_a), expected $zone2"
+until_true 5 a_is "$zone2" || fail "placing once left the window at $(rect_a), expected $zone2 (work area now $(probe --work-area))"
 until_true 3 shown_text "Opened in zone 2." || fail "no placement status: $(probe --texts | tail -30)"
 ! grep -q 'test_window_program' "$settings" || fail "placing once saved a rule"
 echo "ok: Place window moved Rules A into zone 2 -> $(rect_a)"

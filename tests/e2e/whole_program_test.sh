@@ -117,6 +117,7 @@ click_on_editor() {
 }
 sleep 2
 
+wait_for_taskbar
 on_desktop "$e2e_build/tessiva.exe" --config "$(winpath "$settings")"
 until_true 60 shown_text "Windows & rules" || fail "Tessiva's main window did not show"
 sleep 2

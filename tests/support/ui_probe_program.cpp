@@ -10,6 +10,7 @@
 //   --texts: every visible control's class and text, for diagnosis;
 //   --rects TITLE: "x y w h" of every visible top-level window with that title;
 //   --raise: brings the Tessiva main window to the front;
+//   --work-area: the desktop's work area as "x y w h";
 //   --post-move TITLE X Y: asks the test window with that title to move itself
 //       (WM_APP+5), as a program that moves its own window does;
 //   --nudge CAPTION COUNT MS: presses Right on the slider below the label
@@ -250,6 +251,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         else if (a == L"--texts") for (auto& l : texts()) lines.push_back(l);
         else if (a == L"--rects") for (auto& l : rects(next())) lines.push_back(l);
         else if (a == L"--raise") raise();
+        else if (a == L"--work-area") {
+            RECT work{};
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+            char text[64];
+            wsprintfA(text, "%ld %ld %ld %ld", work.left, work.top, work.right - work.left, work.bottom - work.top);
+            lines.push_back(text);
+        }
         else if (a == L"--nudge") {
             std::wstring caption = next();
             int count = _wtoi(next().c_str()), ms = _wtoi(next().c_str());
