@@ -25,6 +25,7 @@ std::vector<std::string> NativeServices::attach(Shell& shell, HICON tray_icon) {
     ports.hit_test = &hit_test_;
     ports.surfaces = layered_overlay_surfaces();
     ports.input = native_gesture_input();
+    ports.idle_on_tick = true;
     gestures_ = std::make_unique<DesktopGestures>(std::move(ports), shell_gesture_callbacks(shell));
     shell.services.gestures = gestures_.get();
 

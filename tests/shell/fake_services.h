@@ -87,7 +87,9 @@ public:
         return std::nullopt;
     }
     void close() override { ++closed; }
+    void tick() override { ++ticks; }
     std::vector<bool> suspended_calls;
+    int ticks = 0;
     int configured = 0;
     int closed = 0;
     WindowHandle origin_for = 0;

@@ -199,6 +199,7 @@ struct GestureRig {
         ports.timers = &time;
         ports.hit_test = &hits;
         ports.surfaces = surfaces.factory();
+        ports.idle_on_tick = idle_on_tick;
         ports.input = [this](const InputConfig& c) -> std::unique_ptr<GestureInputPort> {
             if (input.fail_start) throw OsError(1460, "Windows input monitoring did not start.");
             input.started_with = c;
@@ -300,6 +301,8 @@ struct GestureRig {
     std::optional<std::string> drop_throws;
     bool accept_presets = true;
     bool wake_on_queue = false;
+    // Idle pump steps ride on the shell's tick (tick()) instead of a timer.
+    bool idle_on_tick = false;
 };
 
 }  // namespace tessiva::test

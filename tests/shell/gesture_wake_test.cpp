@@ -1,6 +1,7 @@
 // The input thread's wake-up: a record runs a pump step at once instead of
 // waiting for the timed pump, which stays as the bound for the time-outs;
-// and a pump timer that Windows refuses is reported once.
+// a pump timer that Windows refuses is reported once; and idle steps that
+// ride on the shell's tick.
 #include <gtest/gtest.h>
 
 #include "shell/gesture_fixture.h"
@@ -100,6 +101,76 @@ TEST(GesturePumpTimer, WithoutAWakeWindowTheTimedPumpStillRuns) {
     rig.grab(w, {500, 210});
     rig.run(8);
     EXPECT_EQ(rig.log, (Log{"start move"}));
+}
+
+// The shell's 30 ms tick, `count` times.
+void ticks(GestureRig& rig, int count) {
+    for (int i = 0; i < count; ++i) {
+        rig.run(30);
+        rig.driver->tick();
+    }
+}
+
+TEST(GestureIdleOnTick, IdleStepsRunOnTheTickAndDragsStillPumpOnTheirOwn) {
+    GestureRig rig;
+    rig.wake_on_queue = true;
+    rig.idle_on_tick = true;
+    rig.start();
+    rig.run(8);  // the first step is timed and readies the base image
+    SurfaceLog& base = rig.surfaces.base();
+    EXPECT_EQ(base.images, 1);
+    EXPECT_EQ(rig.time.pending(), 0u);
+    const int drains = rig.input.drains;
+    rig.run(320);
+    EXPECT_EQ(rig.input.drains, drains);  // no timer of its own while idle
+
+    rig.config["overlay"]["shade_opacity"] = 60;
+    rig.driver->configure();
+    ticks(rig, 1);
+    EXPECT_EQ(rig.input.drains, drains + 1);
+    EXPECT_EQ(base.images, 2);  // the change is readied at the next tick
+
+    WindowHandle w = rig.window();
+    rig.shift(true);
+    const DesktopPoint over_zone = GestureRig::centre(rig.zones().at(1));
+    rig.grab(w, over_zone, {160});
+    EXPECT_EQ(rig.log, (Log{"start move"}));
+    EXPECT_EQ(rig.time.pending(), 1u);  // under way: the 8 ms pump
+    const int during = rig.input.drains;
+    rig.driver->tick();
+    EXPECT_EQ(rig.input.drains, during);  // the tick leaves a scheduled step alone
+    rig.let_go(over_zone);
+    rig.run(DesktopGestures::DROP_WAIT * 1000 + DesktopGestures::FAST_PUMP_MS);
+    EXPECT_EQ(rig.log, (Log{"start move", "end move", "drop 1 on \\\\.\\DISPLAY1"}));
+    rig.run(DesktopGestures::PREVIEW_LENGTH * 1000 + 100);
+    EXPECT_EQ(rig.time.pending(), 0u);  // idle again: back on the tick
+}
+
+TEST(GestureIdleOnTick, TheBaseImageIsReleasedOnTicksAfterItsKeepTime) {
+    GestureRig rig;
+    rig.wake_on_queue = true;
+    rig.idle_on_tick = true;
+    rig.start();
+    rig.run(8);
+    ASSERT_TRUE(rig.driver->overlay().holds_base_image());
+    ticks(rig, static_cast<int>(DesktopGestures::BASE_IMAGE_KEEP_SECONDS * 1000 / 30) - 10);
+    EXPECT_TRUE(rig.driver->overlay().holds_base_image());
+    ticks(rig, 20);
+    EXPECT_FALSE(rig.driver->overlay().holds_base_image());
+}
+
+TEST(GestureIdleOnTick, WithoutWakeUpsTheIdlePumpKeepsItsTimer) {
+    GestureRig rig;
+    rig.input.fail_wake = true;
+    rig.idle_on_tick = true;
+    rig.start();
+    rig.run(8);
+    EXPECT_EQ(rig.time.pending(), 1u);
+    const int drains = rig.input.drains;
+    rig.run(2 * DesktopGestures::IDLE_PUMP_MS);
+    EXPECT_EQ(rig.input.drains, drains + 2);
+    rig.driver->tick();
+    EXPECT_EQ(rig.input.drains, drains + 2);  // the timer's, not the tick's
 }
 
 }  // namespace

@@ -75,6 +75,16 @@ TEST(Tick, AnErrorDoesNotStopTheTick) {
     EXPECT_EQ(h.events.drains, 10);  // every tick of the 300 ms ran
 }
 
+TEST(Tick, EveryTickGivesTheGestureDriverItsIdleStep) {
+    Harness h;
+    h.shell->start();
+    h.time.advance(300);
+    EXPECT_EQ(h.gestures.ticks, 10);
+    h.shell->queue.push("quit");
+    h.time.advance(300);
+    EXPECT_EQ(h.gestures.ticks, 10);  // the quitting tick stops before the duties
+}
+
 TEST(Tick, ADestroyedPlacedWindowIsForgottenWithinOneTick) {
     Harness h;
     const WindowHandle hwnd = h.placed(0);

@@ -71,6 +71,7 @@ DesktopGestures::DesktopGestures(GesturePorts ports, GestureCallbacks callbacks)
     // Without wake-ups records still arrive, only at the timed pump.
     try {
         input_->set_wake([this] { wake(); });
+        woken_by_input_ = true;
     } catch (const std::exception& e) {
         report(e.what());
     }
@@ -163,6 +164,17 @@ void DesktopGestures::schedule(int milliseconds) {
     }
 }
 
+bool DesktopGestures::idle_steps_on_tick() const { return ports_.idle_on_tick && woken_by_input_; }
+
+void DesktopGestures::tick() {
+    if (closed_ || pumping_ || job_ || !idle_steps_on_tick()) return;
+    try {
+        pump();
+    } catch (const std::exception& e) {
+        report(e.what());
+    }
+}
+
 void DesktopGestures::wake() {
     // A modal loop inside a callback can deliver the wake-up during a step;
     // the step under way, or the next one, takes the records.
@@ -211,7 +223,10 @@ void DesktopGestures::pump() {
     const bool busy = state_.tracking() || preview_running(now) || held_press_.has_value();
     if (busy) drag_signs_at_ = now;
     // Scheduled first, so a warm-up does not stretch the idle period.
-    schedule(busy ? FAST_PUMP_MS : IDLE_PUMP_MS);
+    if (busy)
+        schedule(FAST_PUMP_MS);
+    else if (!idle_steps_on_tick())
+        schedule(IDLE_PUMP_MS);
     if (busy) return;
     // Long without drags the display-sized image is not worth its memory.
     if (now - drag_signs_at_ >= BASE_IMAGE_KEEP_SECONDS)

@@ -80,6 +80,10 @@ struct GesturePorts {
     HitTestPort* hit_test = nullptr;
     OverlaySurfaceFactory surfaces;
     GestureInputFactory input;
+    // While nothing is under way the pump steps on the shell's tick instead
+    // of a timer of its own: one wake-up fewer every 30 ms. Only when the
+    // input source wakes the driver, so records never wait for the tick.
+    bool idle_on_tick = false;
 };
 
 class DesktopGestures final : public GestureDriverPort {
@@ -110,6 +114,8 @@ public:
     void set_suspended(bool suspended) override;
     std::optional<MoveOrigin> move_origin(WindowHandle hwnd) override;
     void close() override;
+    // An idle step when the idle steps ride on the tick and none is scheduled.
+    void tick() override;
 
     // The gesture under way; its hwnd is the window being dragged or sized.
     const GestureState& state() const { return state_; }
@@ -127,8 +133,9 @@ public:
     bool preview_running(double now) const { return preview_until_ > now; }
     const ZoneOverlay& overlay() const { return *overlay_; }
 
-    // One pump step: every queued record, one frame, the next pump scheduled;
-    // an idle step then readies the overlay's base image for the next drag.
+    // One pump step: every queued record, one frame, the next pump scheduled
+    // (an idle one left to the tick when it rides on it); an idle step then
+    // readies the overlay's base image for the next drag.
     void pump();
     // A pump step now, in place of the scheduled one: records have arrived.
     void wake();
@@ -178,6 +185,7 @@ private:
     void report(const std::string& text);
     void stop_preview();
     void schedule(int milliseconds);
+    bool idle_steps_on_tick() const;
     bool escape_is_activation() const;
 
     GesturePorts ports_;
@@ -205,6 +213,8 @@ private:
     std::optional<PressRecord> held_press_;
     int held_press_hit_tests_ = 0;
     bool pumping_ = false;
+    // The input source wakes the driver when records arrive.
+    bool woken_by_input_ = false;
     // The warm-up that last failed; not retried until what it would draw changes.
     std::optional<WarmUpKey> warm_up_failed_;
     // Clock time of the last sign of a drag; the driver's start counts as one.

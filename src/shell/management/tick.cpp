@@ -110,6 +110,7 @@ void Shell::tick() {
             run_events();
             check_displays();
         }
+        if (services.gestures) services.gestures->tick();
     } catch (const ValidationError& e) {
         failure = e.what();
     } catch (const OsError& e) {

@@ -61,6 +61,8 @@ public:
     // Absent when hwnd is not the window being dragged.
     virtual std::optional<MoveOrigin> move_origin(WindowHandle hwnd) = 0;
     virtual void close() = 0;
+    // The shell's tick, for a driver whose idle steps ride on it.
+    virtual void tick() {}
 };
 
 // The active-window highlight.
