@@ -184,13 +184,7 @@ LRESULT CALLBACK Widget::panel_proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
         self->detach();
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
-    try {
-        return self->dispatch(message, wparam, lparam);
-    } catch (const std::exception& e) {
-        self->ui_.host().report_error(e);
-    } catch (...) {
-        self->ui_.host().report_error(std::runtime_error("Unexpected error."));
-    }
+    if (auto result = self->dispatch_reporting(message, wparam, lparam)) return *result;
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
@@ -201,14 +195,23 @@ LRESULT CALLBACK Widget::subclass_proc(HWND hwnd, UINT message, WPARAM wparam, L
         self->detach();
         return DefSubclassProc(hwnd, message, wparam, lparam);
     }
-    try {
-        return self->dispatch(message, wparam, lparam);
-    } catch (const std::exception& e) {
-        self->ui_.host().report_error(e);
-    } catch (...) {
-        self->ui_.host().report_error(std::runtime_error("Unexpected error."));
-    }
+    if (auto result = self->dispatch_reporting(message, wparam, lparam)) return *result;
     return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+std::optional<LRESULT> Widget::dispatch_reporting(UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+    try {
+        try {
+            return dispatch(message, wparam, lparam);
+        } catch (const std::exception& e) {
+            ui_.host().report_error(e);
+        } catch (...) {
+            ui_.host().report_error(std::runtime_error("Unexpected error."));
+        }
+    } catch (...) {
+        // Reporting failed too; Windows must still not see it.
+    }
+    return std::nullopt;
 }
 
 }  // namespace tessiva

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "ui/controls/ui_context.h"
@@ -65,6 +66,8 @@ private:
     static LRESULT CALLBACK panel_proc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK subclass_proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     LRESULT dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+    // dispatch with every error reported to the host; absent after one.
+    std::optional<LRESULT> dispatch_reporting(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
     static bool reflect_to_child(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
     void detach();
 
