@@ -71,8 +71,10 @@ public:
     // Ordinary windows, top of the z-order first.
     virtual std::vector<WindowHandle> eligible_windows(std::optional<std::uint32_t> exclude_pid,
                                                        const std::optional<DisplayList>& monitor_list) = 0;
+    // Titles may lag behind by a few lists unless `facts` is read_now.
     virtual std::vector<WindowSnapshot> window_snapshots(std::optional<std::uint32_t> exclude_pid,
-                                                         const std::optional<DisplayList>& monitor_list) = 0;
+                                                         const std::optional<DisplayList>& monitor_list,
+                                                         WindowFacts facts) = 0;
     // The owner of a top-level window, hidden ones included, that the latest
     // window list enumerated; absent when it did not. A handle listed scan
     // after scan names the same window throughout, so its owner is read once.
