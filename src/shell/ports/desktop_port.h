@@ -71,7 +71,9 @@ public:
     // Ordinary windows, top of the z-order first.
     virtual std::vector<WindowHandle> eligible_windows(std::optional<std::uint32_t> exclude_pid,
                                                        const std::optional<DisplayList>& monitor_list) = 0;
-    // Titles may lag behind by a few lists unless `facts` is read_now.
+    // With may_be_kept, a window whose style and rectangle stayed the same
+    // may be tested and titled with the extended style, owner and title of
+    // a few lists ago; read_now reads them all again.
     virtual std::vector<WindowSnapshot> window_snapshots(std::optional<std::uint32_t> exclude_pid,
                                                          const std::optional<DisplayList>& monitor_list,
                                                          WindowFacts facts) = 0;
