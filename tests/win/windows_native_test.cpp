@@ -361,10 +361,15 @@ TEST(WindowsNativeSnapshots, UnreadableImageGivesUnknownProgram) {
 constexpr UINT set_ex_style = WM_APP + 6;
 constexpr UINT set_owner = WM_APP + 7;
 
-std::optional<WindowSnapshot> listed(WindowsNative& native, HWND hwnd) {
-    for (auto& s : native.window_snapshots())
+std::optional<WindowSnapshot> entry_of(const std::vector<WindowSnapshot>& list, HWND hwnd) {
+    for (const auto& s : list)
         if (s.hwnd == reinterpret_cast<WindowHandle>(hwnd)) return s;
     return std::nullopt;
+}
+
+// The window's entry in a new list (one scan).
+std::optional<WindowSnapshot> listed(WindowsNative& native, HWND hwnd) {
+    return entry_of(native.window_snapshots(), hwnd);
 }
 
 TEST(WindowsNativeFacts, ChangesThatKeepStyleAndRectangleShowWithinOneRotation) {
@@ -375,7 +380,8 @@ TEST(WindowsNativeFacts, ChangesThatKeepStyleAndRectangleShowWithinOneRotation) 
     const HWND owner = helper.find(L"Owner"), retitled = helper.find(L"Retitled"),
                tool = helper.find(L"Turns tool"), owned = helper.find(L"Gets owner");
     WindowsNative native;
-    for (HWND w : {retitled, tool, owned}) ASSERT_TRUE(listed(native, w));
+    const auto before = native.window_snapshots();
+    for (HWND w : {retitled, tool, owned}) ASSERT_TRUE(entry_of(before, w));
     struct Change {
         const char* what;
         HWND window;
@@ -400,13 +406,16 @@ TEST(WindowsNativeFacts, ChangesThatKeepStyleAndRectangleShowWithinOneRotation) 
         ASSERT_EQ(outer_of(c.window), outer);
     }
     std::map<std::string, unsigned> seen_in;
-    for (unsigned scan = 1; scan <= WindowsNative::fact_rotation; ++scan)
+    for (unsigned scan = 1; scan <= WindowsNative::fact_rotation; ++scan) {
+        const auto list = native.window_snapshots();
         for (const Change& c : changes)
-            if (!seen_in.contains(c.what) && c.seen(listed(native, c.window))) seen_in[c.what] = scan;
+            if (!seen_in.contains(c.what) && c.seen(entry_of(list, c.window))) seen_in[c.what] = scan;
+    }
+    const auto after = native.window_snapshots();
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(seen_in.contains(c.what)) << "not seen within " << WindowsNative::fact_rotation << " scans";
-        EXPECT_TRUE(c.seen(listed(native, c.window)));  // and it stays seen
+        EXPECT_TRUE(c.seen(entry_of(after, c.window)));  // and it stays seen
     }
 }
 
@@ -434,19 +443,19 @@ TEST(WindowsNativeFacts, AWindowThatBecomesOrdinaryIsListedOnTheNextScan) {
     };
     WindowsNative native;
     // Seen, and not listed, by more than one scan before anything changes.
-    for (int scan = 0; scan < 2; ++scan)
+    for (int scan = 0; scan < 2; ++scan) {
+        const auto list = native.window_snapshots();
         for (const Change& c : changes) {
             ASSERT_NE(c.window, nullptr) << c.what;
-            EXPECT_FALSE(listed(native, c.window)) << c.what;
+            EXPECT_FALSE(entry_of(list, c.window)) << c.what;
         }
+    }
     for (const Change& c : changes) c.make(c.window);
-    const auto snapshots = native.window_snapshots();
+    const auto list = native.window_snapshots();
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
-        const auto found = std::find_if(snapshots.begin(), snapshots.end(), [&c](const WindowSnapshot& s) {
-            return s.hwnd == reinterpret_cast<WindowHandle>(c.window);
-        });
-        ASSERT_NE(found, snapshots.end());
+        const auto found = entry_of(list, c.window);
+        ASSERT_TRUE(found);
         EXPECT_EQ(found->title, native.title(c.window));
         EXPECT_EQ(found->rect, outer_of(c.window));
     }
