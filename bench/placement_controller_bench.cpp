@@ -51,7 +51,8 @@ void BM_ScanDesktopQueriesOnly(benchmark::State& state) {
     ControllerDesktop& desktop = scene.harness.desktop;
     const DisplayList displays = scene.harness.shell->displays;
     for (auto _ : state) {
-        std::vector<WindowSnapshot> list = desktop.window_snapshots(std::nullopt, displays);
+        std::vector<WindowSnapshot> list =
+            desktop.window_snapshots(std::nullopt, displays, WindowFacts::may_be_kept);
         std::uint32_t sum = 0;
         for (const auto& [hwnd, pid] : controller.seen) sum += desktop.is_window(hwnd) ? desktop.pid(hwnd) : 0;
         benchmark::DoNotOptimize(list.data());

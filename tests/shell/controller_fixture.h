@@ -27,17 +27,20 @@ public:
     std::map<WindowHandle, Rect> stubborn;    // the program puts the window back here before every look
     std::vector<double> place_times;          // seconds, parallel to place_calls
     int snapshot_calls = 0;
+    std::vector<WindowFacts> facts_asked;     // parallel to the window_snapshots calls
 
     std::string program_path(WindowHandle hwnd) override {
         if (anonymous.count(pid(hwnd))) return "";
         return SimDesktop::program_path(hwnd);
     }
     std::vector<WindowSnapshot> window_snapshots(std::optional<std::uint32_t> exclude_pid,
-                                                 const std::optional<DisplayList>& monitor_list) override {
+                                                 const std::optional<DisplayList>& monitor_list,
+                                                 WindowFacts facts) override {
         ++snapshot_calls;
+        facts_asked.push_back(facts);
         for (const auto& [hwnd, where] : stubborn)
             if (is_window(hwnd)) user_set(hwnd, where);
-        return SimDesktop::window_snapshots(exclude_pid, monitor_list);
+        return SimDesktop::window_snapshots(exclude_pid, monitor_list, facts);
     }
     Rect place(WindowHandle hwnd, const Rect& target, bool restore) override {
         place_times.push_back(time_.now());

@@ -66,6 +66,18 @@ TEST(ControllerScan, UnforcedScansAreRateLimited) {
     EXPECT_EQ(h.desktop.snapshot_calls, after_baseline + 2);
 }
 
+TEST(ControllerScan, ForcedScansAskForEveryFactNowAndTheTicksMayKeepThem) {
+    ControllerHarness h;
+    h.controller->baseline();
+    h.scan_after(0.4);
+    h.controller->scan(true);        // the Windows & rules view, an explicit placement
+    h.controller->scan(true, true);  // management resumes
+    h.scan_after(0.4);
+    using enum WindowFacts;
+    EXPECT_EQ(h.desktop.facts_asked,
+              (std::vector<WindowFacts>{may_be_kept, may_be_kept, read_now, read_now, may_be_kept}));
+}
+
 TEST(ControllerScan, ANewWindowIsPlacedByTheNextScanAfterItsDiscovery) {
     ControllerHarness h;
     h.controller->baseline();
@@ -206,7 +218,7 @@ TEST(ControllerScan, OnlyKnownWindowsTheWindowListNoLongerEnumeratesAreAskedForT
     const WindowHandle passed_on = h.open_window(hidden);
     h.controller->baseline();
     h.desktop.owner_questions.clear();
-    h.desktop.window_snapshots(std::nullopt, h.shell->displays);
+    h.desktop.window_snapshots(std::nullopt, h.shell->displays, WindowFacts::may_be_kept);
     const int by_the_list = h.desktop.owner_questions[listed];
     h.desktop.owner_questions.clear();
     h.scan_after();

@@ -97,7 +97,7 @@ std::vector<WindowHandle> SimDesktop::eligible_windows(std::optional<std::uint32
 }
 
 std::vector<WindowSnapshot> SimDesktop::window_snapshots(std::optional<std::uint32_t> exclude_pid,
-                                                         const std::optional<DisplayList>& monitor_list) {
+                                                         const std::optional<DisplayList>& monitor_list, WindowFacts) {
     std::vector<WindowSnapshot> out;
     listed_.clear();
     for (const auto& [hwnd, w] : windows_) listed_[hwnd] = w.pid;

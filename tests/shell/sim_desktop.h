@@ -75,8 +75,10 @@ public:
                          const std::optional<DisplayList>& monitor_list) override;
     std::vector<WindowHandle> eligible_windows(std::optional<std::uint32_t> exclude_pid,
                                                const std::optional<DisplayList>& monitor_list) override;
+    // Every fact is current here, whatever `facts` asks.
     std::vector<WindowSnapshot> window_snapshots(std::optional<std::uint32_t> exclude_pid,
-                                                 const std::optional<DisplayList>& monitor_list) override;
+                                                 const std::optional<DisplayList>& monitor_list,
+                                                 WindowFacts facts) override;
     // Every window at the latest window_snapshots call, as Windows lists them.
     std::optional<std::uint32_t> listed_owner(WindowHandle hwnd) override;
     WindowIdentities window_identities(std::optional<std::uint32_t> exclude_pid) override;

@@ -18,7 +18,9 @@
 //   WM_APP+1 (wParam ms): stop pumping messages for that long (hung);
 //   WM_APP+2 (wParam count, lParam event): raise that WinEvent count times;
 //   WM_APP+3 (wParam event, lParam object): raise it for a child object;
-//   WM_APP+5 (lParam x, y as MAKELPARAM): move itself there, keeping its size.
+//   WM_APP+5 (lParam x, y as MAKELPARAM): move itself there, keeping its size;
+//   WM_APP+6 (wParam): set that extended style;
+//   WM_APP+7 (wParam a window handle or 0): make it the owner (0: no owner).
 // --wait-instance SECONDS: no window; waits until a running Tessiva of this
 // user holds its single-instance mutex, exiting 0 then and 1 on time-out.
 // Without arguments it stands in for an uninstaller: it creates the file
@@ -194,6 +196,12 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_APP + 5:
         SetWindowPos(hwnd, nullptr, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)), 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    case WM_APP + 6:
+        SetWindowLongPtrW(hwnd, GWL_EXSTYLE, static_cast<LONG_PTR>(wparam));
+        return 0;
+    case WM_APP + 7:
+        SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, static_cast<LONG_PTR>(wparam));
         return 0;
     case WM_DESTROY:
         if (data->program->show_destroy_shim)

@@ -1,6 +1,6 @@
 // The desktop port on real windows, and the scan-sized workload: 100 windows
 // of 10 helper processes. The time per call is printed for the notes (under
-// Wine, so only relative); the test asserts only what the list must hold.
+// Wine, so only relative); the tests assert only what the lists must hold.
 #include <gtest/gtest.h>
 
 #include <dwmapi.h>
@@ -45,18 +45,37 @@ TEST(WindowsDesktop, PortAnswersForARealWindow) {
     port.close_dpi_probes();
 }
 
-TEST(WindowsDesktopLoad, HundredWindowsOfTenProcessesInOneScan) {
-    std::vector<std::unique_ptr<HelperProcess>> helpers;
-    for (int p = 0; p < 10; ++p) {
-        std::vector<std::wstring> args;
-        for (int w = 0; w < 10; ++w)
-            args.insert(args.end(), {L"--window", window_spec(L"Load " + std::to_wstring(p) + L"." + std::to_wstring(w),
-                                                            L"x=" + std::to_wstring(40 + 10 * w) + L";y=" +
-                                                                std::to_wstring(40 + 20 * p))});
-        helpers.push_back(std::make_unique<HelperProcess>(args, 10));
+// 100 windows of 10 helper processes, started once for the suite.
+class WindowsDesktopLoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        helpers = new std::vector<std::unique_ptr<HelperProcess>>();
+        for (int p = 0; p < 10; ++p) {
+            std::vector<std::wstring> args;
+            for (int w = 0; w < 10; ++w)
+                args.insert(args.end(),
+                            {L"--window", window_spec(L"Load " + std::to_wstring(p) + L"." + std::to_wstring(w),
+                                                      L"x=" + std::to_wstring(40 + 10 * w) + L";y=" +
+                                                          std::to_wstring(40 + 20 * p))});
+            helpers->push_back(std::make_unique<HelperProcess>(args, 10));
+        }
     }
+    static void TearDownTestSuite() {
+        delete helpers;
+        helpers = nullptr;
+    }
+    static std::vector<HWND> all_windows() {
+        std::vector<HWND> all;
+        for (const auto& h : *helpers) all.insert(all.end(), h->windows().begin(), h->windows().end());
+        return all;
+    }
+    static std::vector<std::unique_ptr<HelperProcess>>* helpers;
+};
+std::vector<std::unique_ptr<HelperProcess>>* WindowsDesktopLoad::helpers = nullptr;
+
+TEST_F(WindowsDesktopLoad, HundredWindowsOfTenProcessesInOneScan) {
     std::map<DWORD, int> queries;
-    std::map<HWND, int> bounds_reads;
+    std::map<HWND, int> bounds_reads, cloak_reads;
     NativeCalls calls = NativeCalls::system();
     auto real = calls.image_name;
     calls.image_name = [&queries, real](DWORD pid) {
@@ -64,30 +83,84 @@ TEST(WindowsDesktopLoad, HundredWindowsOfTenProcessesInOneScan) {
         return real(pid);
     };
     auto real_dwm = calls.dwm_attribute;
-    calls.dwm_attribute = [&bounds_reads, real_dwm](HWND hwnd, DWORD attribute, void* value, DWORD size) {
+    calls.dwm_attribute = [&, real_dwm](HWND hwnd, DWORD attribute, void* value, DWORD size) {
         if (attribute == DWMWA_EXTENDED_FRAME_BOUNDS) ++bounds_reads[hwnd];
+        if (attribute == DWMWA_CLOAKED) ++cloak_reads[hwnd];
         return real_dwm(hwnd, attribute, value, size);
     };
     WindowsDesktop desktop(calls);
     DisplayList displays = desktop.monitors();
-    constexpr int rounds = 20;
-    size_t helper_windows = 0;
+    using ms = std::chrono::duration<double, std::milli>;
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        auto list = desktop.window_snapshots(std::nullopt, displays);
-        if (i == 0)
-            for (const auto& s : list)
-                for (const auto& h : helpers) helper_windows += s.pid == h->pid();
-    }
-    auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start) / rounds;
+    const auto first = desktop.window_snapshots(std::nullopt, displays, WindowFacts::may_be_kept);
+    const ms first_time = std::chrono::steady_clock::now() - start;
+    size_t helper_windows = 0;
+    for (const auto& s : first)
+        for (const auto& h : *helpers) helper_windows += s.pid == h->pid();
     EXPECT_EQ(helper_windows, 100u);
-    for (const auto& h : helpers) {
+
+    // Whole rotations of the kept facts, so the figure carries their share.
+    constexpr int rounds = 3 * WindowsNative::fact_rotation;
+    start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) desktop.window_snapshots(std::nullopt, displays, WindowFacts::may_be_kept);
+    const ms unchanged = (std::chrono::steady_clock::now() - start) / rounds;
+    for (const auto& h : *helpers) {
         EXPECT_EQ(queries[h->pid()], 1);  // once while the process keeps its windows
-        // The bounds read for the window tests are the ones listed, not read again.
-        for (HWND w : h->windows()) EXPECT_EQ(bounds_reads[w], rounds);
+        for (HWND w : h->windows()) {
+            // The rectangle and cloaking are read once in every list; the
+            // bounds read for the window tests are the ones listed.
+            EXPECT_EQ(bounds_reads[w], rounds + 1);
+            EXPECT_EQ(cloak_reads[w], rounds + 1);
+        }
     }
-    std::printf("window_snapshots, 100 windows of 10 processes: %.2f ms per call (Wine)\n", elapsed.count());
-    RecordProperty("window_snapshots_ms", std::to_string(elapsed.count()));
+    std::printf("window_snapshots, 100 windows of 10 processes: first list %.2f ms, then %.2f ms per call "
+                "while they stay unchanged (Wine)\n",
+                first_time.count(), unchanged.count());
+    RecordProperty("window_snapshots_first_ms", std::to_string(first_time.count()));
+    RecordProperty("window_snapshots_ms", std::to_string(unchanged.count()));
+}
+
+// Titles set by the programs while style and rectangle stay: each list
+// re-reads the titles of only a share of the windows, and after one
+// rotation every window shows its new title.
+TEST_F(WindowsDesktopLoad, KeptTitlesAreReadAgainInAStaggeredRotation) {
+    WindowsDesktop desktop;
+    DisplayList displays = desktop.monitors();
+    auto titles = [&](WindowFacts facts) {
+        std::map<HWND, std::string> by_window;
+        for (const auto& s : desktop.window_snapshots(std::nullopt, displays, facts))
+            by_window[reinterpret_cast<HWND>(s.hwnd)] = s.title;
+        return by_window;
+    };
+    const std::vector<HWND> windows = all_windows();
+    ASSERT_EQ(windows.size(), 100u);
+    titles(WindowFacts::may_be_kept);
+    titles(WindowFacts::may_be_kept);
+    for (HWND w : windows) SetWindowTextW(w, (L"Renamed " + std::to_wstring(reinterpret_cast<UINT_PTR>(w))).c_str());
+    int renamed_before = 0;
+    for (unsigned scan = 1; scan <= WindowsNative::fact_rotation; ++scan) {
+        const auto seen = titles(WindowFacts::may_be_kept);
+        int renamed = 0;
+        for (HWND w : windows) {
+            auto found = seen.find(w);
+            ASSERT_NE(found, seen.end()) << "a window left the list in scan " << scan;
+            renamed += found->second.rfind("Renamed ", 0) == 0;
+        }
+        // Windows listed together are spread evenly over the rotation.
+        constexpr int share = (100 + WindowsNative::fact_rotation - 1) / WindowsNative::fact_rotation;
+        EXPECT_GE(renamed, renamed_before) << "scan " << scan;
+        EXPECT_LE(renamed - renamed_before, share) << "scan " << scan;
+        renamed_before = renamed;
+    }
+    EXPECT_EQ(renamed_before, 100);
+    // A list that reads every fact shows them all at once.
+    for (HWND w : windows) SetWindowTextW(w, L"Final");
+    const auto now = titles(WindowFacts::read_now);
+    for (HWND w : windows) {
+        auto found = now.find(w);
+        ASSERT_NE(found, now.end());
+        EXPECT_EQ(found->second, "Final");
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <dwmapi.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "win/helper_process.h"
 #include "core/common/errors.h"
@@ -353,6 +355,137 @@ TEST(WindowsNativeSnapshots, UnreadableImageGivesUnknownProgram) {
     WindowsNative real;
     EXPECT_EQ(real.pid(hwnd), 0u);
     EXPECT_EQ(real.program_path(hwnd), "");
+}
+
+// What the test window program does to its own window when asked.
+constexpr UINT set_ex_style = WM_APP + 6;
+constexpr UINT set_owner = WM_APP + 7;
+
+std::optional<WindowSnapshot> entry_of(const std::vector<WindowSnapshot>& list, HWND hwnd) {
+    for (const auto& s : list)
+        if (s.hwnd == reinterpret_cast<WindowHandle>(hwnd)) return s;
+    return std::nullopt;
+}
+
+// The window's entry in a new list (one scan).
+std::optional<WindowSnapshot> listed(WindowsNative& native, HWND hwnd) {
+    return entry_of(native.window_snapshots(), hwnd);
+}
+
+TEST(WindowsNativeFacts, ChangesThatKeepStyleAndRectangleShowWithinOneRotation) {
+    HelperProcess helper({L"--window", window_spec(L"Owner", L"x=10"), L"--window", window_spec(L"Retitled", L"x=20"),
+                          L"--window", window_spec(L"Turns tool", L"x=30"), L"--window",
+                          window_spec(L"Gets owner", L"x=40")},
+                         4);
+    const HWND owner = helper.find(L"Owner"), retitled = helper.find(L"Retitled"),
+               tool = helper.find(L"Turns tool"), owned = helper.find(L"Gets owner");
+    WindowsNative native;
+    const auto before = native.window_snapshots();
+    for (HWND w : {retitled, tool, owned}) ASSERT_TRUE(entry_of(before, w));
+    struct Change {
+        const char* what;
+        HWND window;
+        std::function<void()> make;
+        std::function<bool(const std::optional<WindowSnapshot>&)> seen;
+    };
+    const Change changes[] = {
+        {"title", retitled, [&] { SetWindowTextW(retitled, L"New title"); },
+         [](const auto& s) { return s && s->title == "New title"; }},
+        {"tool window", tool, [&] { SendMessageW(tool, set_ex_style, WS_EX_TOOLWINDOW, 0); },
+         [](const auto& s) { return !s; }},
+        {"owner", owned, [&] { SendMessageW(owned, set_owner, reinterpret_cast<WPARAM>(owner), 0); },
+         [](const auto& s) { return !s; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const LONG_PTR style = GetWindowLongPtrW(c.window, GWL_STYLE);
+        const Rect outer = outer_of(c.window);
+        c.make();
+        // Only the kept facts changed, so only their rotation can tell.
+        ASSERT_EQ(GetWindowLongPtrW(c.window, GWL_STYLE), style);
+        ASSERT_EQ(outer_of(c.window), outer);
+    }
+    std::map<std::string, unsigned> seen_in;
+    for (unsigned scan = 1; scan <= WindowsNative::fact_rotation; ++scan) {
+        const auto list = native.window_snapshots();
+        for (const Change& c : changes)
+            if (!seen_in.contains(c.what) && c.seen(entry_of(list, c.window))) seen_in[c.what] = scan;
+    }
+    const auto after = native.window_snapshots();
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(seen_in.contains(c.what)) << "not seen within " << WindowsNative::fact_rotation << " scans";
+        EXPECT_TRUE(c.seen(entry_of(after, c.window)));  // and it stays seen
+    }
+}
+
+TEST(WindowsNativeFacts, AWindowThatBecomesOrdinaryIsListedOnTheNextScan) {
+    HelperProcess helper({L"--window", window_spec(L"Owner", L"x=10"), L"--window",
+                          window_spec(L"", L"class=TessivaTitledLater;x=20"), L"--window",
+                          window_spec(L"Tool at first", L"x=30;exstyle=0x80"), L"--window",
+                          window_spec(L"Owned at first", L"x=40;owner=0"), L"--window",
+                          window_spec(L"Hidden at first", L"x=50;show=hidden"), L"--window",
+                          window_spec(L"Minimised at first", L"x=60;show=min")},
+                         6);
+    const HWND untitled = FindWindowW(L"TessivaTitledLater", nullptr);
+    ASSERT_NE(untitled, nullptr);
+    struct Change {
+        const char* what;
+        HWND window;
+        std::function<void(HWND)> make;
+    };
+    const Change changes[] = {
+        {"title set", untitled, [](HWND w) { SetWindowTextW(w, L"Titled now"); }},
+        {"no longer a tool window", helper.find(L"Tool at first"), [](HWND w) { SendMessageW(w, set_ex_style, 0, 0); }},
+        {"owner gone", helper.find(L"Owned at first"), [](HWND w) { SendMessageW(w, set_owner, 0, 0); }},
+        {"shown", helper.find(L"Hidden at first"), [](HWND w) { ShowWindow(w, SW_SHOWNOACTIVATE); }},
+        {"restored", helper.find(L"Minimised at first"), [](HWND w) { ShowWindow(w, SW_SHOWNOACTIVATE); }},
+    };
+    WindowsNative native;
+    // Seen, and not listed, by more than one scan before anything changes.
+    for (int scan = 0; scan < 2; ++scan) {
+        const auto list = native.window_snapshots();
+        for (const Change& c : changes) {
+            ASSERT_NE(c.window, nullptr) << c.what;
+            EXPECT_FALSE(entry_of(list, c.window)) << c.what;
+        }
+    }
+    for (const Change& c : changes) c.make(c.window);
+    const auto list = native.window_snapshots();
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const auto found = entry_of(list, c.window);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->title, native.title(c.window));
+        EXPECT_EQ(found->rect, outer_of(c.window));
+    }
+}
+
+TEST(WindowsNativeFacts, ShowingHidingMinimisingMovingAndClosingAreSeenOnTheNextScan) {
+    HelperProcess helper({L"--window", window_spec(L"Subject", L"x=100;y=120;w=400;h=300")});
+    const HWND w = helper.find(L"Subject");
+    WindowsNative native;
+    ASSERT_TRUE(listed(native, w));
+    ASSERT_TRUE(listed(native, w));  // its facts are kept from here on
+    ShowWindow(w, SW_HIDE);
+    EXPECT_FALSE(listed(native, w)) << "hidden";
+    ShowWindow(w, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(listed(native, w)) << "shown";
+    ShowWindow(w, SW_SHOWMINNOACTIVE);
+    EXPECT_FALSE(listed(native, w)) << "minimised";
+    ShowWindow(w, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(listed(native, w)) << "restored";
+    ASSERT_TRUE(listed(native, w));
+    SetWindowPos(w, nullptr, 230, 240, 410, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+    auto moved = listed(native, w);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->rect, (Rect{230, 240, 410, 320}));
+    SetWindowPos(w, nullptr, 250, 240, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    moved = listed(native, w);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->rect, (Rect{250, 240, 410, 320}));
+    helper.close_window(w);
+    EXPECT_FALSE(listed(native, w)) << "closed";
 }
 
 TEST(WindowsNativeNames, ProgramNameFollowsWindowsPathRules) {

@@ -36,4 +36,9 @@ struct WindowSnapshot {
     friend bool operator==(const WindowSnapshot&, const WindowSnapshot&) = default;
 };
 
+// How a window list may take the facts that rarely change (extended style,
+// owner, title): kept from an earlier list while a window's style and
+// rectangle stay the same and re-read in a slow rotation, or all read now.
+enum class WindowFacts { may_be_kept, read_now };
+
 }  // namespace tessiva

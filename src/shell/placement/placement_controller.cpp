@@ -66,8 +66,8 @@ const Json* PlacementController::matching_rule(std::string_view program) const {
     return nullptr;
 }
 
-std::vector<WindowSnapshot> PlacementController::snapshot() {
-    return shell_.services.desktop->window_snapshots(std::nullopt, shell_.displays);
+std::vector<WindowSnapshot> PlacementController::snapshot(WindowFacts facts) {
+    return shell_.services.desktop->window_snapshots(std::nullopt, shell_.displays, facts);
 }
 
 std::vector<Rect> PlacementController::occupied(WindowHandle exclude) const {
@@ -149,7 +149,9 @@ void PlacementController::scan(bool force, bool suspended) {
     if (!force && now - last_scan < interval) return;
     last_scan = now;
 
-    std::vector<WindowSnapshot> fresh = snapshot();
+    // A forced scan (the Windows & rules view, an explicit placement, a
+    // resume) reads every title now; the tick's scans may keep them a while.
+    std::vector<WindowSnapshot> fresh = snapshot(force ? WindowFacts::read_now : WindowFacts::may_be_kept);
     if (!sticky.empty()) {
         std::unordered_set<WindowHandle> before, after;
         for (const WindowSnapshot& w : snapshots) before.insert(w.hwnd);

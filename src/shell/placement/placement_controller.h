@@ -91,7 +91,7 @@ public:
     // The first enabled rule of the program, nullptr when none; points into the settings.
     const Json* matching_rule(std::string_view program) const;
     const Json& rules() const;
-    std::vector<WindowSnapshot> snapshot();
+    std::vector<WindowSnapshot> snapshot(WindowFacts facts = WindowFacts::may_be_kept);
     StickyAllocation allocations() const;
     std::vector<Rect> occupied(WindowHandle exclude) const;
     void place_new(WindowSnapshot& window);

@@ -71,8 +71,12 @@ public:
     // Ordinary windows, top of the z-order first.
     virtual std::vector<WindowHandle> eligible_windows(std::optional<std::uint32_t> exclude_pid,
                                                        const std::optional<DisplayList>& monitor_list) = 0;
+    // With may_be_kept, a window whose style and rectangle stayed the same
+    // may be tested and titled with the extended style, owner and title of
+    // a few lists ago; read_now reads them all again.
     virtual std::vector<WindowSnapshot> window_snapshots(std::optional<std::uint32_t> exclude_pid,
-                                                         const std::optional<DisplayList>& monitor_list) = 0;
+                                                         const std::optional<DisplayList>& monitor_list,
+                                                         WindowFacts facts) = 0;
     // The owner of a top-level window, hidden ones included, that the latest
     // window list enumerated; absent when it did not. A handle listed scan
     // after scan names the same window throughout, so its owner is read once.

@@ -30,8 +30,9 @@ std::vector<WindowHandle> WindowsDesktop::eligible_windows(std::optional<std::ui
     return out;
 }
 std::vector<WindowSnapshot> WindowsDesktop::window_snapshots(std::optional<std::uint32_t> exclude_pid,
-                                                             const std::optional<DisplayList>& monitor_list) {
-    return native_.window_snapshots(exclude_pid, monitor_list);
+                                                             const std::optional<DisplayList>& monitor_list,
+                                                             WindowFacts facts) {
+    return native_.window_snapshots(exclude_pid, monitor_list, facts);
 }
 std::optional<std::uint32_t> WindowsDesktop::listed_owner(WindowHandle hwnd) {
     return native_.listed_owner(to_hwnd(hwnd));

@@ -25,7 +25,8 @@ public:
     std::vector<WindowHandle> eligible_windows(std::optional<std::uint32_t> exclude_pid,
                                                const std::optional<DisplayList>& monitor_list) override;
     std::vector<WindowSnapshot> window_snapshots(std::optional<std::uint32_t> exclude_pid,
-                                                 const std::optional<DisplayList>& monitor_list) override;
+                                                 const std::optional<DisplayList>& monitor_list,
+                                                 WindowFacts facts) override;
     std::optional<std::uint32_t> listed_owner(WindowHandle hwnd) override;
     WindowIdentities window_identities(std::optional<std::uint32_t> exclude_pid) override;
     std::string program_path(WindowHandle hwnd) override;

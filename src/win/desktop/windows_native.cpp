@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "core/placement/program_key.h"
 #include "win/common/win_error.h"
@@ -106,25 +107,38 @@ bool WindowsNative::fullscreen(HWND hwnd, const std::optional<DisplayList>& moni
 
 std::optional<WindowsNative::Examined> WindowsNative::examine(HWND hwnd, std::optional<std::uint32_t> exclude_pid,
                                                             const DisplayList& displays, std::wstring& text,
-                                                            Known& known) const {
+                                                            Known& known, bool reuse) const {
+    std::optional<Facts> earlier = std::exchange(known.facts, std::nullopt);
     // For a top-level window WS_VISIBLE is all that IsWindowVisible tests,
     // and IsIconic and IsZoomed are the WS_MINIMIZE and WS_MAXIMIZE bits, so
     // the style is read once for all four. A closed window reads as style 0.
     LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     if (!(style & WS_VISIBLE) || (style & (WS_CHILD | WS_MINIMIZE))) return std::nullopt;
-    if (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) return std::nullopt;
+    // A window that keeps its style and rectangle rarely changes what else
+    // the tests read (each read is a server round trip under Wine), so the
+    // last scan's answers stand; the rectangle is then read first.
+    std::optional<Rect> bounds;
+    if (reuse && earlier && earlier->style == style) bounds = rect(hwnd);
+    const Facts* kept = bounds && *bounds == earlier->bounds ? &*earlier : nullptr;
+
+    const LONG_PTR ex_style = kept ? kept->ex_style : GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    if (ex_style & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) return std::nullopt;
     // A window listed since an earlier scan keeps the owner read then.
     if (known.pid == 0) known.pid = pid(hwnd);
     Examined seen;
     seen.pid = known.pid;
     if (seen.pid == exclude_pid.value_or(own_pid_)) return std::nullopt;
     if (!known.shell) known.shell = shell_class(hwnd);
-    if (GetWindow(hwnd, GW_OWNER) || cloaked(hwnd) || *known.shell) return std::nullopt;
-    seen.title = read_title(hwnd, text);
+    const bool owned = kept ? kept->owned : GetWindow(hwnd, GW_OWNER) != nullptr;
+    // Cloaking is read every time: it changes without the style (another
+    // virtual desktop), and under Wine the question costs no round trip.
+    if (owned || cloaked(hwnd) || *known.shell) return std::nullopt;
+    seen.title = kept ? kept->title : read_title(hwnd, text);
     if (seen.title.empty()) return std::nullopt;
-    seen.bounds = rect(hwnd);
+    seen.bounds = bounds ? *bounds : rect(hwnd);
     if (seen.bounds.w <= 1 || seen.bounds.h <= 1) return std::nullopt;
     if (!(style & WS_MAXIMIZE) && covers_a_display(seen.bounds, displays)) return std::nullopt;
+    known.facts = Facts{style, seen.bounds, ex_style, owned, seen.title, earlier ? earlier->phase : 0};
     return seen;
 }
 
@@ -135,23 +149,31 @@ bool WindowsNative::ordinary_window(HWND hwnd, std::optional<std::uint32_t> excl
     if (!hwnd || !IsWindowVisible(hwnd)) return false;
     std::wstring text;
     Known known;
-    if (monitor_list) return examine(hwnd, exclude_pid, *monitor_list, text, known).has_value();
-    return examine(hwnd, exclude_pid, monitors(), text, known).has_value();
+    if (monitor_list) return examine(hwnd, exclude_pid, *monitor_list, text, known, false).has_value();
+    return examine(hwnd, exclude_pid, monitors(), text, known, false).has_value();
 }
 
 void WindowsNative::scan(std::optional<std::uint32_t> exclude_pid, const std::optional<DisplayList>& monitor_list,
-                         const std::function<void(HWND, Examined&, Known&)>& keep) {
+                         WindowFacts facts, const std::function<void(HWND, Examined&, Known&)>& keep) {
     DisplayList read_now;
     if (!monitor_list) read_now = monitors();
     const DisplayList& displays = monitor_list ? *monitor_list : read_now;
+    const unsigned turn = static_cast<unsigned>(++scans_ % fact_rotation);
     std::wstring text;
     std::unordered_map<HWND, Known> listed;
     listed.reserve(known_.size());
     for (HWND hwnd : calls_.enum_windows()) {
         Known known;
-        if (auto earlier = known_.find(hwnd); earlier != known_.end()) known = earlier->second;
+        if (auto earlier = known_.find(hwnd); earlier != known_.end()) known = std::move(earlier->second);
+        // Only a window the last scan listed has facts; one that was hidden,
+        // minimised, owned, a tool window or untitled is examined in full.
+        const bool was_listed = known.facts.has_value();
+        const bool reuse = facts == WindowFacts::may_be_kept && was_listed && known.facts->phase != turn;
         try {
-            if (auto seen = examine(hwnd, exclude_pid, displays, text, known)) keep(hwnd, *seen, known);
+            if (auto seen = examine(hwnd, exclude_pid, displays, text, known, reuse)) {
+                if (!was_listed) known.facts->phase = next_phase_++ % fact_rotation;
+                keep(hwnd, *seen, known);
+            }
         } catch (const OsError&) {
             // The window went away while it was being read.
             continue;
@@ -167,17 +189,19 @@ void WindowsNative::scan(std::optional<std::uint32_t> exclude_pid, const std::op
 std::vector<HWND> WindowsNative::eligible_windows(std::optional<std::uint32_t> exclude_pid,
                                                   const std::optional<DisplayList>& monitor_list) {
     std::vector<HWND> kept;
-    scan(exclude_pid, monitor_list, [&kept](HWND hwnd, Examined&, Known&) { kept.push_back(hwnd); });
+    scan(exclude_pid, monitor_list, WindowFacts::may_be_kept,
+         [&kept](HWND hwnd, Examined&, Known&) { kept.push_back(hwnd); });
     return kept;
 }
 
 std::vector<WindowSnapshot> WindowsNative::window_snapshots(std::optional<std::uint32_t> exclude_pid,
-                                                            const std::optional<DisplayList>& monitor_list) {
+                                                            const std::optional<DisplayList>& monitor_list,
+                                                            WindowFacts facts) {
     std::vector<WindowSnapshot> list;
     // At most one image-name query per process in a call, and none for a
     // window an earlier scan already named.
     std::unordered_map<std::uint32_t, std::string> keys;
-    scan(exclude_pid, monitor_list, [&](HWND hwnd, Examined& seen, Known& known) {
+    scan(exclude_pid, monitor_list, facts, [&](HWND hwnd, Examined& seen, Known& known) {
         if (known.program) {
             keys.emplace(seen.pid, *known.program);
         } else {

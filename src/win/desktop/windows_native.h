@@ -65,8 +65,17 @@ public:
                          const std::optional<DisplayList>& monitor_list = std::nullopt);
     std::vector<HWND> eligible_windows(std::optional<std::uint32_t> exclude_pid = std::nullopt,
                                        const std::optional<DisplayList>& monitor_list = std::nullopt);
+    // Lists between two readings of a listed window's kept facts: with the
+    // tick's list every 0.35 s a changed title, extended style or owner
+    // shows within 8 x 0.35 = 2.8 s.
+    static constexpr unsigned fact_rotation = 8;
+    // A listed window whose style and rectangle stay the same keeps the
+    // extended style, owner and title that an earlier list read; they are
+    // read again every `fact_rotation` lists (windows staggered over them)
+    // or at once with WindowFacts::read_now.
     std::vector<WindowSnapshot> window_snapshots(std::optional<std::uint32_t> exclude_pid = std::nullopt,
-                                                 const std::optional<DisplayList>& monitor_list = std::nullopt);
+                                                 const std::optional<DisplayList>& monitor_list = std::nullopt,
+                                                 WindowFacts facts = WindowFacts::may_be_kept);
     WindowIdentities window_identities(std::optional<std::uint32_t> exclude_pid = std::nullopt) const;
     // The owner the latest scan knew for a window it enumerated, or absent.
     std::optional<std::uint32_t> listed_owner(HWND hwnd) const;
@@ -99,15 +108,27 @@ private:
         Rect bounds;
     };
 
-    // What cannot change while a handle names the same window: its owner,
-    // whether its class is a shell class, and its program key. Kept from one
-    // scan to the next for the windows both scans enumerated; a handle that
-    // is reused names a new window only after it left the list (a closed
-    // window's handle value comes back only after 65535 reuses of its slot).
+    // What the window tests read of a window the latest scan listed and
+    // that rarely changes without its style or rectangle changing too.
+    struct Facts {
+        LONG_PTR style = 0;
+        Rect bounds;
+        LONG_PTR ex_style = 0;
+        bool owned = false;
+        std::string title;
+        unsigned phase = 0;  // read again in the scans whose number modulo fact_rotation is this
+    };
+
+    // Kept from one scan to the next for the windows both scans enumerated.
+    // Owner, shell-class test and program key cannot change while a handle
+    // names the same window; a handle that is reused names a new window only
+    // after it left the list (a closed window's handle value comes back only
+    // after 65535 reuses of its slot). `facts` only while the window is listed.
     struct Known {
         std::uint32_t pid = 0;  // 0: nothing known
         std::optional<bool> shell;
         std::optional<std::string> program;  // only a key Windows told
+        std::optional<Facts> facts;
     };
 
     std::string program_key_of(std::uint32_t process_id) const;
@@ -115,12 +136,15 @@ private:
     // once (every read is a server round trip under Wine); nullopt when the
     // window is not ordinary. `text` is the title buffer, reused by a scan.
     // `known` is what an earlier scan learnt of the window (empty for a
-    // window it did not list); it is filled in as far as the test read.
+    // window it did not enumerate); it is filled in as far as the test read,
+    // with facts when the window is ordinary. With `reuse`, facts kept from
+    // the last scan stand when the style and rectangle read now are theirs.
     std::optional<Examined> examine(HWND hwnd, std::optional<std::uint32_t> exclude_pid,
-                                    const DisplayList& displays, std::wstring& text, Known& known) const;
+                                    const DisplayList& displays, std::wstring& text, Known& known,
+                                    bool reuse) const;
     // Calls `keep` for each ordinary window, top of the z-order first.
     void scan(std::optional<std::uint32_t> exclude_pid, const std::optional<DisplayList>& monitor_list,
-              const std::function<void(HWND, Examined&, Known&)>& keep);
+              WindowFacts facts, const std::function<void(HWND, Examined&, Known&)>& keep);
 
     struct Probe {
         UniqueWindow window;
@@ -131,6 +155,8 @@ private:
     std::uint32_t own_pid_;
     std::map<std::string, Probe> probes_;
     std::unordered_map<HWND, Known> known_;  // the windows of the latest scan
+    unsigned long long scans_ = 0;
+    unsigned next_phase_ = 0;  // spreads newly listed windows over the rotation
 };
 
 }  // namespace tessiva
