@@ -24,6 +24,16 @@ std::wstring lower(std::wstring s) {
     return s;
 }
 
+// The system's calls, counting the image-name queries per process.
+NativeCalls counting_image_queries(std::map<DWORD, int>& queries) {
+    NativeCalls calls = NativeCalls::system();
+    calls.image_name = [&queries, real = calls.image_name](DWORD process_id) {
+        ++queries[process_id];
+        return real(process_id);
+    };
+    return calls;
+}
+
 Rect outer_of(HWND hwnd) {
     RECT r{};
     GetWindowRect(hwnd, &r);
@@ -203,13 +213,7 @@ TEST(WindowsNativeSnapshots, ThreeWindowsOfOneProcessNeedOneImageQuery) {
                           L"--window", window_spec(L"Three", L"x=30")},
                          3);
     std::map<DWORD, int> queries;
-    NativeCalls calls = NativeCalls::system();
-    auto real = calls.image_name;
-    calls.image_name = [&queries, real](DWORD process_id) {
-        ++queries[process_id];
-        return real(process_id);
-    };
-    WindowsNative native(calls);
+    WindowsNative native(counting_image_queries(queries));
     auto snapshots = native.window_snapshots();
     std::vector<WindowSnapshot> mine;
     for (const auto& s : snapshots)
@@ -230,13 +234,7 @@ TEST(WindowsNativeSnapshots, AProgramIsAskedForOnceWhileItsWindowsStay) {
     HelperProcess first({L"--window", window_spec(L"First A", L"x=10"), L"--window", window_spec(L"First B", L"x=20")},
                         2);
     std::map<DWORD, int> queries;
-    NativeCalls calls = NativeCalls::system();
-    auto real = calls.image_name;
-    calls.image_name = [&queries, real](DWORD process_id) {
-        ++queries[process_id];
-        return real(process_id);
-    };
-    WindowsNative native(calls);
+    WindowsNative native(counting_image_queries(queries));
     auto listed = [&native](const HelperProcess& helper) {
         std::vector<WindowSnapshot> mine;
         for (const auto& s : native.window_snapshots())
