@@ -24,7 +24,7 @@ struct DragUnderWay {
     WindowHandle w = 0;
     std::vector<Rect> zones;
     explicit DragUnderWay(bool shift_held = true, bool idle_pump_first = false) {
-        rig.config["layouts"]["My workspace"] =
+        rig.config()["layouts"]["My workspace"] =
             layout_with(Json::array({zone(0, 0, 0.25, 0.5), zone(0.25, 0, 0.25, 0.5), zone(0.5, 0, 0.25, 0.5),
                                      zone(0, 0.5, 1, 0.5)}));
         rig.surfaces.keep_images = false;  // copying 4K test images is not the driver's cost
@@ -215,7 +215,7 @@ void BM_IdlePumpStep(benchmark::State& state) {
         if (style_changes) {
             state.PauseTiming();
             shade = shade == 50 ? 60 : 50;
-            rig.config["overlay"]["shade_opacity"] = shade;
+            edit_settings(rig, [&](Json& d) { d["overlay"]["shade_opacity"] = shade; });
             rig.driver->configure();
             state.ResumeTiming();
         }

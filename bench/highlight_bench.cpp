@@ -48,7 +48,7 @@ void BM_HighlightFollowsAMovingWindowPerTick(benchmark::State& state) {
     Harness h;
     CountedHighlight highlight;
     h.shell->services.highlight = &highlight;
-    Json& style = h.shell->config["highlight"];
+    Json& style = h.shell->config()["highlight"];
     style["enabled"] = true;
     style["glow"] = true;
     style["thickness"] = 20;

@@ -14,7 +14,7 @@ namespace {
 // so the resize is cut back by bisection.
 void BM_EnforceEightWindowsFullBisection(benchmark::State& state) {
     Harness h;
-    h.shell->config["layouts"]["My workspace"]["zones"] = grid(4, 2);
+    edit_settings(*h.shell, [&](Json& d) { d["layouts"]["My workspace"]["zones"] = grid(4, 2); });
     std::vector<WindowHandle> windows;
     for (int zone = 0; zone < 8; ++zone) windows.push_back(h.placed(zone));
     const WindowHandle first = windows[0];
@@ -32,7 +32,7 @@ BENCHMARK(BM_EnforceEightWindowsFullBisection)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleTickFiftyPlacedWindows(benchmark::State& state) {
     Harness h;
-    h.shell->config["highlight"]["enabled"] = true;
+    edit_settings(*h.shell, [&](Json& d) { d["highlight"]["enabled"] = true; });
     for (int i = 0; i < 50; ++i) h.placed(i % 4);
     h.desktop.foreground = h.shell->managed().keys().back();
     h.shell->start();

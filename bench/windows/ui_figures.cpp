@@ -75,8 +75,8 @@ TEST(Figures, SettingsViewRerender) {
     // As after a section's reset: values change, so a text, a check and a
     // slider are drawn again.
     for (int round = 0; round < 3; ++round) {
-        f.app->config()["snap_tolerance"] = round % 2 ? 10 : 30;
-        f.app->config()["shortcuts"] = round % 2 == 1;
+        edit_settings(f.app->shell(), [&](Json& d) { d["snap_tolerance"] = round % 2 ? 10 : 30; });
+        edit_settings(f.app->shell(), [&](Json& d) { d["shortcuts"] = round % 2 == 1; });
         auto t = std::chrono::steady_clock::now();
         f.app->render();
         double rerender = milliseconds_since(t);
@@ -133,7 +133,7 @@ TEST(Figures, PictureCosts) {
         double title_icon = milliseconds_since(t);
         t = std::chrono::steady_clock::now();
         Json d = defaults();
-        preset_preview(620, 150, preview_display(), d["layouts"]["My workspace"], overlay_style_from_json(d["overlay"]));
+        preset_preview(620, 150, preview_display(), d["layouts"]["My workspace"], OverlayStyle{});
         double preview = milliseconds_since(t);
         std::printf("figures: card 672x300 %.1f ms, button %.1f ms, icon 36 %.1f ms, preview %.1f ms\n", card, button,
                     title_icon, preview);
@@ -159,8 +159,8 @@ TEST(Figures, HighlightFollowingAWindow) {
         ++pushes;
         return UpdateLayeredWindow(w, dst, at, size, src, from, key, blend, flags);
     });
-    Json style = defaults()["highlight"];
-    style["glow"] = true;
+    HighlightStyle style;
+    style.glow = true;
     highlight.show(Rect{300, 200, 800, 600}, style, 1);
     pump();
     for (int round = 0; round < 3; ++round) {

@@ -11,7 +11,7 @@
 #include "app/window_icons.h"
 #include "core/common/errors.h"
 #include "core/settings/settings_document.h"
-#include "shell/settings/settings_store.h"
+#include "shell/settings/settings_file_store.h"
 #include "ui/controls/buffered_paint.h"
 #include "ui/dialogs/preset_dialogs.h"
 #include "ui/main_window/frame.h"
@@ -70,7 +70,7 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
         throw StartupFailure(e.what(), 1, true);
     }
 
-    theme = document.value("theme", std::string("light-gray"));
+    theme = text_value(document, Setting::theme);
     palette();
     set_ui_scale(window_dpi(window_->hwnd()) / 96.0);
 
@@ -119,7 +119,10 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
         icons_.push_back(make_icon(system_size(SM_CXSMICON, 16)));
         shortcut_errors = native_services_->attach(*shell_, icons_.back().get());
     }
-    context_.reset(new ViewContext{*this, *rows_, *shell_, *store_, *dialogs_, *timers_, *this, *this});
+    rows_->attach(shell_->settings());
+    shell_->settings().on_change([this](unsigned heard_by) { settings_changed(heard_by); });
+    shell_->settings().on_problem([this](const std::optional<std::string>& problem) { save_problem(problem); });
+    context_.reset(new ViewContext{*this, *rows_, *shell_, *dialogs_, *timers_, *this, *this});
     if (native_services_) context_->assignments = native_services_->assignments();
     notice_ = std::make_unique<Notice>(*this, *timers_);
     views_ = std::make_unique<ViewSet>(*context_);
@@ -233,7 +236,7 @@ bool App::pre_translate(MSG& message) {
             wchar_t cls[32] = {};
             GetClassNameW(message.hwnd, cls, 32);
             if (lstrcmpiW(cls, L"ComboBox") == 0 && SendMessageW(message.hwnd, CB_GETDROPPEDSTATE, 0, 0)) return false;
-            if (view_ != "home") ui_.guarded([this] { show_view("home"); });
+            if (view_ != view_names::home) ui_.guarded([this] { show_view(view_names::home); });
             return true;
         }
     }
@@ -279,6 +282,11 @@ void App::focus_next(bool backwards) {
 
 void App::notice(const std::string& text) {
     if (notice_) notice_->show(root(), text);
+}
+
+void App::save_problem(const std::optional<std::string>& problem) {
+    if (notice_) notice_->set_standing(root(), problem);
+    if (native_services_) native_services_->save_problem(problem);
 }
 
 void App::clear_notice() {

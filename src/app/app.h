@@ -23,6 +23,7 @@
 #include "ui/views/settings_operations.h"
 #include "ui/views/view_set.h"
 #include "win/common/win_handles.h"
+#include "ui/views/view_names.h"
 
 namespace tessiva {
 
@@ -34,6 +35,7 @@ class MainWindow;
 class ModalDialog;
 class NativeServices;
 class Notice;
+class SettingsFileStore;
 class PresetDialogs;
 class TimerService;
 class TransientViews;
@@ -58,7 +60,8 @@ public:
     std::vector<std::string> shortcut_errors;
 
     Shell& shell() { return *shell_; }
-    Json& config() { return shell_->config; }
+    const Json& config() const { return shell_->config(); }
+    SettingsStore& settings() { return shell_->settings(); }
     const Json& layout() const { return shell_->layout(); }
     DisplayRecord monitor() const { return shell_->monitor(); }
     bool running() const { return shell_->running(); }
@@ -70,8 +73,6 @@ public:
     // Tab, Escape and the wheel in the main window; true when consumed.
     bool pre_translate(MSG& message);
     void tick() { shell_->tick(); }
-    void save() { shell_->save(); }
-    void save_later() { shell_->save_later(); }
     void quit() { shell_->quit(); }
     void hide() { shell_->hide(); }
     void show() { shell_->show(); }
@@ -146,6 +147,8 @@ private:
     // the focus order when the same view was rendered again.
     void focus_after_render(std::optional<size_t> index);
     void on_dpi_changed(UINT dpi, const RECT& suggested);
+    void settings_changed(unsigned heard_by);
+    void save_problem(const std::optional<std::string>& problem);
     int message_box(const std::string& title, const std::string& text, UINT flags);
 
     Options options_;
@@ -163,7 +166,7 @@ private:
     std::unique_ptr<ViewContext> context_;
     std::unique_ptr<Notice> notice_;
     std::unique_ptr<PageHost> pages_;
-    std::string view_ = "home";
+    std::string view_ = view_names::home;
     std::unique_ptr<ViewSet> views_;
     SIZE minimum_size_{0, 0};
     std::vector<UniqueIcon> icons_;

@@ -1,8 +1,13 @@
 #include "app/app_native_services.h"
 
+#include "core/platform/windows_text.h"
 #include "core/settings/settings_document.h"
 
 namespace tessiva {
+
+void NativeServices::save_problem(const std::optional<std::string>& problem) {
+    if (tray_) tray_->set_tooltip(problem ? L"Tessiva\n" + widen(*problem) : std::wstring(L"Tessiva"));
+}
 
 std::vector<std::string> NativeServices::attach(Shell& shell, HICON tray_icon) {
     shell_ = &shell;
@@ -10,7 +15,7 @@ std::vector<std::string> NativeServices::attach(Shell& shell, HICON tray_icon) {
 
     events_ = std::make_unique<EventsService>();
     shell.services.events = events_.get();
-    failed_shortcuts = events_->shortcuts(truthy(shell.config.value("shortcuts", Json(true))));
+    failed_shortcuts = events_->shortcuts(shell.settings().flag(Setting::shortcuts));
 
     highlight_ = std::make_unique<Highlight>();
     shell.services.highlight = highlight_.get();

@@ -46,6 +46,9 @@ public:
     explicit TrayService(std::unique_ptr<TrayIcon> icon) : icon_(std::move(icon)) {}
     void stop() override { icon_.reset(); }
     bool available() const override { return icon_ && icon_->running(); }
+    void set_tooltip(const std::wstring& text) {
+        if (icon_) icon_->set_tooltip(text);
+    }
 
 private:
     std::unique_ptr<TrayIcon> icon_;
@@ -67,6 +70,8 @@ public:
     std::vector<std::string> attach(Shell& shell, HICON tray_icon);
 
     PlacementController* assignments() { return controller_.get(); }
+    // The tray's tooltip tells of a failing save too, for a user who sees only the tray.
+    void save_problem(const std::optional<std::string>& problem);
     DesktopGestures* gestures() { return gestures_.get(); }
     EventsService* events() { return events_.get(); }
     Highlight* highlight() { return highlight_.get(); }

@@ -9,6 +9,8 @@
 #include "ui/main_window/frame.h"
 #include "ui/views/home_view.h"
 #include "ui/dialogs/preset_dialogs.h"
+#include "ui/main_window/notice.h"
+#include "ui/views/view_names.h"
 
 namespace tessiva {
 
@@ -19,7 +21,7 @@ void App::layout_frame(bool with_page) {
     if (!frame) return;
     RECT rc{};
     GetClientRect(root(), &rc);
-    frame->layout(rc.right - rc.left, rc.bottom - rc.top, view_ != "home");
+    frame->layout(rc.right - rc.left, rc.bottom - rc.top, view_ != view_names::home);
     Page* page = pages_->page();
     if (with_page && page && GetParent(page->surface_hwnd()) == frame->content->hwnd()) page->layout();
 }
@@ -38,9 +40,14 @@ void App::show_view(const std::string& name) {
 
 void App::set_theme(const std::string& name) {
     if (name == theme) return;
-    theme = name;
-    config()["theme"] = name;
-    save();
+    settings().set(Setting::theme, name);
+}
+
+void App::settings_changed(unsigned heard_by) {
+    if (!(heard_by & audience::theme)) return;
+    const std::string stored = settings().text(Setting::theme);
+    if (stored == theme) return;
+    theme = stored;
     palette();
     render();
 }
@@ -96,6 +103,7 @@ void App::render() {
     else
         RedrawWindow(root(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     // A control kept in place keeps the focus it has.
+    if (notice_) notice_->show_standing(root());
     if (in_place && had_focus && focused != root() && IsWindowVisible(focused) && IsWindowEnabled(focused)) return;
     if (had_focus || GetActiveWindow() == root()) focus_after_render(focus_index);
 }

@@ -43,11 +43,9 @@ void App::capture_binding(CaptureKind kind, Label& shown) {
     // Without Windows the key releases cannot be trusted to name the key.
     key_capture_->capture(kind, !native, [this, kind, &shown](const std::vector<int>& codes) {
         if (kind == CaptureKind::activation)
-            config()["activation"] = codes;
+            settings().set(Setting::activation, codes);
         else
-            config()["preset_modifier"] = codes.front();
-        save();
-        shell_->configure_gestures();
+            settings().set(Setting::preset_modifier, codes.front());
         shown.set_text(KeyCapture(kind).binding_text(codes));
         relayout();
     });

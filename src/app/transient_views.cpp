@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/editor/preset_store.h"
+#include "core/settings/document_members.h"
 #include "shell/management/shell.h"
 
 namespace tessiva {
@@ -22,14 +22,13 @@ bool TransientViews::editor_open() { return editor_open_ && editor_ && !editor_-
 void TransientViews::open_editor() {
     if (editor_open()) return;
     if (!shell_) throw std::logic_error("The zone editor has no settings to edit.");
-    const Json& config = shell_->config;
+    const SettingsStore& settings = shell_->settings();
     EditorRequest request;
-    request.preset_name = config.value("selected", std::string());
+    request.preset_name = settings.selected();
     request.layout = shell_->layout();
     request.monitor = shell_->monitor();
-    if (auto it = config.find("overlay"); it != config.end() && it->is_object()) request.overlay = *it;
-    if (auto it = config.find("snap_tolerance"); it != config.end() && it->is_number())
-        request.snap_tolerance = it->get<double>();
+    request.overlay = settings.overlay_style();
+    request.snap_tolerance = settings.whole(Setting::snap_tolerance);
     request.owner = owner_;
     editor_ = std::make_unique<Editor>(controls_, *this, std::move(request));
     editor_open_ = true;
@@ -48,7 +47,8 @@ void TransientViews::present_editor() {
 }
 
 void TransientViews::store_preset(const std::string& name, const Json& layout) {
-    store_edited_preset(shell_->config, name, layout, [this] { shell_->save(); });
+    shell_->settings().change(audience::presets | audience::gestures, SaveTiming::now,
+                              [&](Json& document) { layouts_of(document)[name] = layout; });
 }
 
 void TransientViews::editor_closed() {

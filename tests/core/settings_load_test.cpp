@@ -27,6 +27,22 @@ std::string document_of_size(std::size_t size) {
     return text;
 }
 
+// Files as the previous release wrote them: read and written again with
+// nothing changed, every byte stays.
+TEST(LoadConfig, AFileWrittenBeforeIsWrittenBackByteForByte) {
+    for (const char* name : {"saved_schema3_full.json", "saved_schema1_twelve.json"}) {
+        SCOPED_TRACE(name);
+        TestFolder folder;
+        const auto path = folder.path() / "settings.json";
+        const std::string before = fixture_text(name);
+        write_bytes(path, before);
+        atomic_json(path, load_config(path));
+        EXPECT_EQ(read_bytes(path), before);
+    }
+    // A first run's defaults are what the previous release wrote on its first run.
+    EXPECT_EQ(to_json_text(defaults()), fixture_text("saved_defaults.json"));
+}
+
 TEST(LoadConfig, MissingFileGivesDefaultsAndCreatesNothing) {
     TestFolder folder;
     const auto path = folder.path() / "sub" / "settings.json";

@@ -138,21 +138,5 @@ TEST(HighlightLayout, NothingBelowTwoPixels) {
     EXPECT_TRUE(highlight_layout(Rect{0, 0, -4, 80}, HighlightStyle{}, 1));  // 2 pixels wide
 }
 
-TEST(HighlightLayout, StyleFromSettings) {
-    Json section = {{"enabled", true}, {"color", "#102030"}, {"thickness", 4}, {"glow", 1},
-                    {"spread", 20},    {"strength", 40},     {"corner_radius", 0}};
-    const HighlightStyle s = highlight_style_from_json(section);
-    EXPECT_EQ(s.color, (Rgb{16, 32, 48}));
-    EXPECT_EQ(s.thickness, 4);
-    EXPECT_TRUE(s.glow);
-    EXPECT_EQ(s.spread, 20);
-    EXPECT_EQ(s.strength, 40);
-    EXPECT_EQ(s.corner_radius, 0);
-    EXPECT_EQ(highlight_style_from_json(Json::object()), HighlightStyle{});
-    EXPECT_EQ(highlight_style_from_json(Json::object()).corner_radius, 8);
-    EXPECT_THROW(highlight_style_from_json(Json{{"thickness", "thick"}}), ConversionError);
-    EXPECT_THROW(highlight_style_from_json(Json{{"color", 5}}), ConversionError);
-}
-
 }  // namespace
 }  // namespace tessiva

@@ -195,17 +195,6 @@ TEST(Overlay, HoverImage) {
     EXPECT_EQ(hover.at(0, 0).a, 0);
 }
 
-TEST(Overlay, StyleFromSettings) {
-    const Json section = {{"border", "#112233"}, {"shade_opacity", 60}, {"corner_radius", 0}};
-    const OverlayStyle s = overlay_style_from_json(section);
-    EXPECT_EQ(s.border, (Rgb{0x11, 0x22, 0x33}));
-    EXPECT_EQ(s.shade_opacity, 60);
-    EXPECT_EQ(s.corner_radius, 0);
-    EXPECT_EQ(s.fill, (Rgb{255, 255, 255}));
-    EXPECT_EQ(overlay_style_from_json(Json::object()), OverlayStyle{});
-    EXPECT_THROW(overlay_style_from_json(Json{{"fill", 3}}), ConversionError);
-}
-
 TEST(Preview, FillBlendAndZoneLayout) {
     const OverlayStyle style;
     EXPECT_EQ(preview_fill_color(style), (Rgb{0x33, 0x33, 0x33}));

@@ -92,14 +92,19 @@ struct ControllerHarness {
         return desktop.add(w);
     }
     WindowHandle open_window(SimWindow w) { return desktop.add(std::move(w)); }
-    void add_rule(Json r) { shell->config["program_rules"].push_back(std::move(r)); }
-    Json& rules() { return shell->config["program_rules"]; }
+    void add_rule(Json r) {
+        edit_settings(*shell, [&](Json& d) { d["program_rules"].push_back(std::move(r)); });
+    }
+    const Json& rules() { return shell->config()["program_rules"]; }
+    void edit_rules(const std::function<void(Json& rules)>& change) {
+        edit_settings(*shell, [&](Json& d) { change(d["program_rules"]); });
+    }
     // A second preset in slot 2, not selected.
     void add_preset(const std::string& name, Json zones) {
-        Json layout = shell->config["layouts"]["My workspace"];
+        Json layout = shell->config()["layouts"]["My workspace"];
         layout["zones"] = std::move(zones);
-        shell->config["layouts"][name] = layout;
-        shell->config["slots"][1] = name;
+        edit_settings(*shell, [&](Json& d) { d["layouts"][name] = layout; });
+        edit_settings(*shell, [&](Json& d) { d["slots"][1] = name; });
     }
 
     // --- time ---

@@ -288,7 +288,7 @@ TEST(ControllerScan, ClosedOrReassignedBetweenSnapshotAndPlacementIsSkippedSilen
 
 TEST(ControllerScan, AutomaticPlacementOffLeavesWindowsWithoutARuleAlone) {
     ControllerHarness h;
-    h.shell->config["placement"]["enabled"] = false;
+    edit_settings(*h.shell, [&](Json& d) { d["placement"]["enabled"] = false; });
     h.add_rule(rule(201, 0.75, 0.75, false));
     h.controller->baseline();
     const WindowHandle plain = h.open({100, 100, 400, 300}, 200);
@@ -328,7 +328,7 @@ TEST(ControllerScan, AProgramWithoutIdentityIsPlacedAutomaticallyOnly) {
 
 TEST(ControllerScan, TheOverflowZoneTakesWindowsOnceEveryZoneIsFull) {
     ControllerHarness h(grid(2, 1));
-    h.shell->config["placement"]["overflow_target"] = Json::array({0.8, 0.5});
+    edit_settings(*h.shell, [&](Json& d) { d["placement"]["overflow_target"] = Json::array({0.8, 0.5}); });
     h.open({0, 0, 1920, 1040});  // covers both zones
     h.controller->baseline();
     const WindowHandle hwnd = h.open({100, 100, 400, 300}, 200);
@@ -371,7 +371,7 @@ TEST(ControllerScan, UnusableSettingsBecomeTheWindowsStatus) {
         SCOPED_TRACE(c.name);
         ControllerHarness h;
         h.add_rule(rule(200, 0.75, 0.25, false));
-        c.spoil(h.shell->config);
+        edit_settings(*h.shell, c.spoil);
         h.controller->baseline();
         // The program without a rule comes first in the list; both open off the display.
         const WindowHandle other = h.open({2100, 100, 400, 300}, 300);
@@ -396,14 +396,14 @@ TEST(ControllerScan, UnusableRulesWhileWindowsAreHeldReachTheTickOnce) {
     const WindowHandle hwnd = h.open({2100, 100, 400, 300}, 200);
     h.run_ticks(1.0);
     ASSERT_EQ(h.keep(hwnd), "kept");
-    h.shell->config["program_rules"] = Json{{"not", "a list"}};
+    edit_settings(*h.shell, [&](Json& d) { d["program_rules"] = Json{{"not", "a list"}}; });
     h.desktop.user_set(hwnd, {900, 500, 400, 300});
     const WindowHandle fresh = h.open({2100, 100, 400, 300}, 300);
     EXPECT_NO_THROW(h.run_ticks(3.0));
     EXPECT_EQ(std::count(h.views.notices.begin(), h.views.notices.end(), "Program rules must be a priority list."), 1);
     EXPECT_EQ(h.status(fresh), COULD_NOT_PLACE);
     EXPECT_EQ(h.where(hwnd), (Rect{900, 500, 400, 300}));
-    h.shell->config["program_rules"] = Json::array({rule(200, 0.25, 0.25, true)});
+    edit_settings(*h.shell, [&](Json& d) { d["program_rules"] = Json::array({rule(200, 0.25, 0.25, true)}); });
     h.run_ticks(1.0);
     EXPECT_TRUE(h.in_zone(hwnd, 0));  // held again once the rules are usable
 }

@@ -133,12 +133,16 @@ TEST(Remember, WithoutAProgramIdentityNothingIsSavedButPlacingOnceWorks) {
     EXPECT_TRUE(h.in_zone(h.window, 1));
 }
 
-TEST(Remember, AFailedSaveReachesTheCallerWithTheRuleChangedInMemory) {
+TEST(Remember, AFailedSaveKeepsTheRuleAndStillPlacesTheWindow) {
     Scene h;
     h.store.fail = true;
-    EXPECT_THROW(h.controller->assign(h.window, 0, true), OsError);
+    EXPECT_TRUE(h.controller->assign(h.window, 0, true));
     ASSERT_EQ(h.rules().size(), 1u);
     EXPECT_EQ(h.rules()[0].at("program"), program_of(200));
+    EXPECT_TRUE(h.shell->settings().problem());
+    h.store.fail = false;
+    h.time.advance(SettingsStore::FIRST_RETRY_MS);
+    EXPECT_EQ(h.store.written.at("program_rules"), h.rules());
 }
 
 TEST(Remember, ARuleMadeOnTwoColumnsFindsTheTopRightZoneOfAGrid) {
@@ -160,7 +164,7 @@ TEST(Reapply, ADisabledRuleIsNotReapplied) {
     h.shell->move_start(h.window, false);
     h.shell->move_end(h.window, false);
     ASSERT_EQ(h.keep(h.window), "released");
-    h.rules()[0]["enabled"] = false;
+    h.edit_rules([&](Json& r) { r[0]["enabled"] = false; });
     h.controller->rules_changed();  // as the view does
     const std::string status = h.status(h.window);
     const std::size_t places = h.desktop.place_calls.size();
@@ -187,8 +191,8 @@ TEST(Reapply, AnOpeningRulePlacesTheWindowsAndEndsTheirKeep) {
     const WindowHandle second = h.open({2100, 500, 400, 300}, 200);
     h.controller->reapply(program_of(200));
     ASSERT_EQ(h.keep(second), "kept");
-    h.rules()[0]["keep"] = false;
-    h.rules()[0]["target"] = Json::array({0.75, 0.75});
+    h.edit_rules([&](Json& r) { r[0]["keep"] = false; });
+    h.edit_rules([&](Json& r) { r[0]["target"] = Json::array({0.75, 0.75}); });
     h.controller->reapply("\"C:\\Programs\\P200.exe\" ");
     for (WindowHandle w : {h.window, second}) {
         EXPECT_EQ(h.keep(w), "<none>");

@@ -13,6 +13,7 @@
 #include "core/common/errors.h"
 #include "core/settings/settings_document.h"
 #include "shell/management/shell.h"
+#include "shell/settings_test_access.h"
 #include "shell/sim_desktop.h"
 
 namespace tessiva::test {
@@ -66,6 +67,8 @@ public:
     void release_all(const std::string& reason) override { released_all.push_back(reason); }
     void end_manual(WindowHandle hwnd) override { manual_ended.push_back(hwnd); }
     void preset_changed() override { ++presets_changed; }
+    void rules_changed() override { ++rules_changes; }
+    int rules_changes = 0;
 
     std::vector<std::pair<bool, bool>> scans;
     std::vector<WindowHandle> forgotten;
@@ -98,8 +101,9 @@ public:
 
 class FakeHighlight : public HighlightPort {
 public:
-    void show(const Rect& bounds, const Json& style, double scale) override {
+    void show(const Rect& bounds, const HighlightStyle& style, double scale) override {
         shown = true;
+        last_style = style;
         last = bounds;
         last_scale = scale;
         ++shows;
@@ -113,6 +117,7 @@ public:
     Rect last;
     double last_scale = 0;
     int shows = 0, hides = 0, closed = 0;
+    HighlightStyle last_style;
 };
 
 class FakeEvents : public EventsPort {
@@ -217,11 +222,15 @@ class FakeStore : public DocumentStorePort {
 public:
     void write(const Json& document) override {
         ++writes;
-        if (fail) throw OsError(112, "There is not enough space on the disk.");
+        if (fail) throw OsError(fail_code, fail_text);
         written = document;
     }
+    std::string location() const override { return where; }
     int writes = 0;
     bool fail = false;
+    std::uint32_t fail_code = 112;
+    std::string fail_text = "There is not enough space on the disk.";
+    std::string where;
     Json written;
 };
 

@@ -17,8 +17,8 @@ Rect wider(Rect r, double by) {
 
 struct GapHarness : Harness {
     explicit GapHarness(bool together = false, bool protect = true) {
-        shell->config["layouts"]["My workspace"]["together"] = together;
-        shell->config["layouts"]["My workspace"]["protect"] = protect;
+        edit_settings(*shell, [&](Json& d) { d["layouts"]["My workspace"]["together"] = together; });
+        edit_settings(*shell, [&](Json& d) { d["layouts"]["My workspace"]["protect"] = protect; });
     }
     // The user drags the right edge of the window out by `by` pixels, one tick later.
     void widen(WindowHandle hwnd, double by) {

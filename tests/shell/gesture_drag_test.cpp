@@ -42,7 +42,7 @@ TEST_F(DragTest, ShiftDragReleasedOverZoneDropsAfterTheMoveEnds) {
     rig.run(8);
     EXPECT_EQ(rig.log, (Log{"start move", "end move", "drop 1 on \\\\.\\DISPLAY1"}));
     EXPECT_FALSE(rig.driver->state().tracking());
-    EXPECT_EQ(rig.dropped_layouts.at(0), rig.config["layouts"]["My workspace"]);
+    EXPECT_EQ(rig.dropped_layouts.at(0), rig.config()["layouts"]["My workspace"]);
 }
 
 TEST_F(DragTest, WithoutTheMoveEndTheDropHappensAfterTheDeadline) {
@@ -153,7 +153,7 @@ TEST_F(DragTest, EscapeAfterTheReleaseDiscardsThePendingDrop) {
 }
 
 TEST_F(DragTest, EscapeAsAnActivationKeyMustBeHeldAndDoesNotCancel) {
-    rig.config["activation"] = Json::array({VK_ESCAPE_KEY});
+    edit_settings(rig, [&](Json& d) { d["activation"] = Json::array({VK_ESCAPE_KEY}); });
     rig.driver->configure();
     rig.grab(w, title_bar);
     rig.run(8);
@@ -170,7 +170,7 @@ TEST_F(DragTest, EscapeAsAnActivationKeyMustBeHeldAndDoesNotCancel) {
 }
 
 TEST_F(DragTest, TwoKeyActivationNeedsBoth) {
-    rig.config["activation"] = Json::array({VK_SHIFT_KEY, VK_CONTROL_KEY});
+    edit_settings(rig, [&](Json& d) { d["activation"] = Json::array({VK_SHIFT_KEY, VK_CONTROL_KEY}); });
     rig.driver->configure();
     rig.shift(true);
     rig.grab(w, title_bar, {160});
@@ -447,8 +447,8 @@ TEST_F(DragTest, MoveOriginIsTheWindowBeforeTheDrag) {
 
 TEST_F(DragTest, DropUsesThePresetAsItWasAtTheRelease) {
     shift_drag_to(1);
-    const Json at_release = rig.config["layouts"]["My workspace"];
-    rig.config["layouts"]["My workspace"]["gap"] = 40;
+    const Json at_release = rig.config()["layouts"]["My workspace"];
+    edit_settings(rig, [&](Json& d) { d["layouts"]["My workspace"]["gap"] = 40; });
     rig.finish(w);
     rig.run(8);
     ASSERT_EQ(rig.dropped_layouts.size(), 1u);
@@ -477,7 +477,7 @@ TEST_F(DragTest, OverlayGoesToTheDisplayUnderThePointer) {
 
 TEST_F(DragTest, TooSmallPresetIsReportedOnceAndCancelsEveryDrag) {
     const std::string text = "This layout leaves a window too small. Reduce margins/gaps or use fewer zones.";
-    rig.config["layouts"]["My workspace"] = layout_with(Json::array({zone(0, 0, 0.01, 1), zone(0.5, 0, 0.5, 1)}));
+    edit_settings(rig, [&](Json& d) { d["layouts"]["My workspace"] = layout_with(Json::array({zone(0, 0, 0.01, 1), zone(0.5, 0, 0.5, 1)})); });
     rig.driver->configure();
     for (int drag = 0; drag < 2; ++drag) {
         rig.shift(true);

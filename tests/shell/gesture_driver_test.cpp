@@ -11,8 +11,8 @@ using Log = std::vector<std::string>;
 
 TEST(GestureDriverLife, ConstructionStartsInputWithTheSettingsAndPumpsAfter8ms) {
     GestureRig rig;
-    rig.config["activation"] = Json::array({17, 91});
-    rig.config["preset_modifier"] = 20;
+    edit_settings(rig, [&](Json& d) { d["activation"] = Json::array({17, 91}); });
+    edit_settings(rig, [&](Json& d) { d["preset_modifier"] = 20; });
     rig.start();
     EXPECT_EQ(rig.surfaces.created, (std::vector<std::string>{"Tessiva zones", "Tessiva target"}));
     ASSERT_TRUE(rig.input.started_with);
@@ -72,7 +72,7 @@ TEST(GestureDriverLife, ConfigureSendsOnlyAChangedTripleAndDropsKeysAndPendingDr
     rig.let_go(inside);
     rig.run(8);
     ASSERT_TRUE(rig.driver->pending_drop());
-    rig.config["preset_modifier"] = 17;
+    edit_settings(rig, [&](Json& d) { d["preset_modifier"] = 17; });
     rig.driver->configure();
     EXPECT_EQ(rig.input.configs.back(), (InputConfig{{16}, 17, true}));
     EXPECT_FALSE(rig.driver->pending_drop());
@@ -92,7 +92,7 @@ TEST(GestureDriverLife, StyleChangeRedrawsTheBaseImageAtTheNextFrame) {
     EXPECT_EQ(rig.surfaces.base().images, 1);
     rig.run(16);
     EXPECT_EQ(rig.surfaces.base().images, 1);
-    rig.config["overlay"]["shade_opacity"] = 60;
+    edit_settings(rig, [&](Json& d) { d["overlay"]["shade_opacity"] = 60; });
     rig.driver->configure();
     rig.run(8);
     EXPECT_EQ(rig.surfaces.base().images, 2);
@@ -107,7 +107,8 @@ TEST(GestureDriverLife, ChangedPresetIsNeverServedFromTheCache) {
     rig.shift(true);
     rig.grab(w, {500, 210}, {160});
     rig.run(16);
-    rig.config["layouts"]["My workspace"] = layout_with(Json::array({zone(0, 0, 1, 1)}));  // no configure call
+    // no configure call
+    edit_settings(rig, [](Json& d) { d["layouts"]["My workspace"] = layout_with(Json::array({zone(0, 0, 1, 1)})); });
     rig.run(8);
     EXPECT_EQ(rig.surfaces.hover().width, rig.zones()[0].w);
 }
@@ -115,12 +116,12 @@ TEST(GestureDriverLife, ChangedPresetIsNeverServedFromTheCache) {
 struct PreviewTest : ::testing::Test {
     GestureRig rig{{primary_display(), second_display()}};
     void SetUp() override {
-        rig.config["layouts"]["Three"] = layout_with(Json::array({zone(0, 0, 0.5, 1), zone(0.5, 0, 0.5, 0.5), zone(0.5, 0.5, 0.5, 0.5)}));
-        rig.config["slots"][2] = "Three";
+        edit_settings(rig, [&](Json& d) { d["layouts"]["Three"] = layout_with(Json::array({zone(0, 0, 0.5, 1), zone(0.5, 0, 0.5, 0.5), zone(0.5, 0.5, 0.5, 0.5)})); });
+        edit_settings(rig, [&](Json& d) { d["slots"][2] = "Three"; });
         rig.callbacks.on_preset = [this](int slot) {
             rig.log.push_back("preset " + std::to_string(slot));
-            if (!rig.accept_presets || rig.config["slots"][slot].is_null()) return false;
-            rig.config["selected"] = rig.config["slots"][slot];
+            if (!rig.accept_presets || rig.config()["slots"][slot].is_null()) return false;
+            edit_settings(rig, [&](Json& d) { d["selected"] = d["slots"][slot]; });
             return true;
         };
         rig.start();
@@ -295,7 +296,7 @@ TEST(GestureDriverWithShell, ShiftDragIntoZoneTwoPlacesTheWindowThere) {
     Harness h;
     GestureRig rig;
     rig.callbacks = shell_gesture_callbacks(*h.shell);
-    rig.config = h.shell->config;
+    edit_settings(rig, [&](Json& d) { d = h.shell->config(); });
     GesturePorts ports;
     ports.desktop = &h.desktop;
     ports.clock = &h.time;

@@ -167,9 +167,8 @@ inline Json zone(double x, double y, double w, double h) { return Json{{"x", x},
 // are the fake clock's seconds, WinEvent and hook times its milliseconds.
 struct GestureRig {
     explicit GestureRig(DisplayList list = {primary_display()}) : displays(std::move(list)) {
-        config = defaults();
         desktop.displays = displays;
-        callbacks.get_config = [this]() -> const Json& { return config; };
+        callbacks.get_settings = [this]() -> const SettingsStore& { return settings; };
         callbacks.get_monitors = [this] { return displays; };
         callbacks.on_drop = [this](WindowHandle hwnd, int index, const DisplayRecord& monitor, const Json& layout) {
             log.push_back("drop " + std::to_string(index) + " on " + monitor.id);
@@ -280,12 +279,14 @@ struct GestureRig {
     void run(double milliseconds) { time.advance(milliseconds); }
 
     std::vector<Rect> zones(const DisplayRecord& d = primary_display()) {
-        return targets(d.work, config["layouts"][config["selected"].get<std::string>()], false, d.scale);
+        return targets(d.work, settings.layout(), false, d.scale);
     }
     static DesktopPoint centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
     DisplayList displays;
-    Json config;
+    // Changed by tests with edit_settings, as a loaded file would hold it.
+    SettingsStore settings{defaults(), nullptr, nullptr};
+    const Json& config() const { return settings.document(); }
     SimDesktop desktop;
     FakeTime time;
     FakeHitTest hits;
@@ -304,5 +305,9 @@ struct GestureRig {
     // Idle pump steps ride on the shell's tick (tick()) instead of a timer.
     bool idle_on_tick = false;
 };
+
+inline void edit_settings(GestureRig& rig, const std::function<void(Json&)>& change) {
+    edit_settings(rig.settings, change);
+}
 
 }  // namespace tessiva::test

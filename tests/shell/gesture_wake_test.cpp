@@ -124,7 +124,7 @@ TEST(GestureIdleOnTick, IdleStepsRunOnTheTickAndDragsStillPumpOnTheirOwn) {
     rig.run(320);
     EXPECT_EQ(rig.input.drains, drains);  // no timer of its own while idle
 
-    rig.config["overlay"]["shade_opacity"] = 60;
+    edit_settings(rig, [&](Json& d) { d["overlay"]["shade_opacity"] = 60; });
     rig.driver->configure();
     ticks(rig, 1);
     EXPECT_EQ(rig.input.drains, drains + 1);

@@ -68,7 +68,7 @@ TEST(KeepAllocation, MovingARuleReordersTheZones) {
         const WindowHandle second = h.opened(201);
         h.settle();
         ASSERT_TRUE(h.in_zone(first, 0));
-        std::swap(h.rules()[0], h.rules()[1]);  // "Down" on the first rule
+        h.edit_rules([](Json& r) { std::swap(r[0], r[1]); });  // "Down" on the first rule
         h.controller->rules_changed();
         EXPECT_TRUE(h.in_zone(second, 0));
         EXPECT_EQ(h.status(second), "Keeping in zone 1.");
@@ -322,7 +322,7 @@ TEST(KeepCorrection, AHeldWindowReturnsToWhereItWasPlacedNotToTheEditedPreset) {
     const WindowHandle hwnd = h.opened(200);
     h.settle();
     const Rect placed_at = h.zone(0);
-    h.shell->config["layouts"]["My workspace"]["gap"] = 60;
+    edit_settings(*h.shell, [&](Json& d) { d["layouts"]["My workspace"]["gap"] = 60; });
     ASSERT_NE(h.zone(0), placed_at);
     h.desktop.user_set(hwnd, ELSEWHERE);
     h.run_ticks(1.0);
@@ -371,7 +371,7 @@ TEST(KeepRules, SwitchingKeepOrTheRuleOffLetsEveryWindowGoWhereItIs) {
         h.shell->move_start(b, false);  // a released state goes too
         h.shell->move_end(b, false);
         const std::size_t placed = h.desktop.place_calls.size();
-        c.change(h.rules());
+        h.edit_rules(c.change);
         h.controller->rules_changed();
         for (WindowHandle w : {a, b}) {
             EXPECT_EQ(h.keep(w), "<none>");
@@ -390,7 +390,7 @@ TEST(KeepRules, CorrectionDropsTheStateOfARuleSwitchedOffUnannounced) {
     h.controller->baseline();
     const WindowHandle hwnd = h.opened(200);
     h.settle();
-    h.rules()[0]["keep"] = false;
+    h.edit_rules([&](Json& r) { r[0]["keep"] = false; });
     h.desktop.user_set(hwnd, ELSEWHERE);
     h.controller->scan(true);  // the scan's correction sees it first
     EXPECT_EQ(h.keep(hwnd), "<none>");

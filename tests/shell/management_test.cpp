@@ -157,7 +157,7 @@ struct HighlightCase {
 TEST(Highlight, TheDecision) {
     const std::vector<HighlightCase> cases = {
         {"ordinary", [](Harness&, WindowHandle) {}, true},
-        {"disabled", [](Harness& h, WindowHandle) { h.shell->config["highlight"]["enabled"] = false; }, false},
+        {"disabled", [](Harness& h, WindowHandle) { edit_settings(*h.shell, [](Json& d) { d["highlight"]["enabled"] = false; }); }, false},
         {"ineligible", [](Harness& h, WindowHandle w) { h.desktop.window(w).eligible = false; }, false},
         {"no foreground", [](Harness& h, WindowHandle) { h.desktop.foreground = 0; }, false},
         {"minimised", [](Harness& h, WindowHandle w) { h.desktop.minimize(w); }, false},
@@ -175,7 +175,7 @@ TEST(Highlight, TheDecision) {
     };
     for (const auto& c : cases) {
         Harness h;
-        h.shell->config["highlight"]["enabled"] = true;
+        edit_settings(*h.shell, [&](Json& d) { d["highlight"]["enabled"] = true; });
         const WindowHandle fg = h.window();
         h.desktop.foreground = fg;
         h.highlight.shown = !c.shown;
@@ -190,14 +190,14 @@ TEST(Highlight, TheDecision) {
 
 TEST(Highlight, WhenOffTheForegroundWindowIsNotAskedFor) {
     Harness h;
-    h.shell->config["highlight"]["enabled"] = false;
+    edit_settings(*h.shell, [&](Json& d) { d["highlight"]["enabled"] = false; });
     h.desktop.foreground = h.window();
     h.highlight.shown = true;
     h.desktop.foreground_queries = 0;
     h.shell->update_highlight();
     EXPECT_FALSE(h.highlight.shown);
     EXPECT_EQ(h.desktop.foreground_queries, 0);
-    h.shell->config["highlight"]["enabled"] = true;
+    edit_settings(*h.shell, [&](Json& d) { d["highlight"]["enabled"] = true; });
     h.shell->update_highlight();
     EXPECT_TRUE(h.highlight.shown);
     EXPECT_EQ(h.desktop.foreground_queries, 1);
@@ -206,7 +206,7 @@ TEST(Highlight, WhenOffTheForegroundWindowIsNotAskedFor) {
 TEST(Highlight, ScalesWithTheWindowsDpi) {
     for (auto [dpi, scale] : {std::pair{144u, 1.5}, std::pair{96u, 1.0}, std::pair{0u, 1.0}}) {
         Harness h;
-        h.shell->config["highlight"]["enabled"] = true;
+        edit_settings(*h.shell, [&](Json& d) { d["highlight"]["enabled"] = true; });
         h.desktop.foreground = h.window();
         h.desktop.dpi = dpi;
         h.shell->update_highlight();
@@ -217,7 +217,7 @@ TEST(Highlight, ScalesWithTheWindowsDpi) {
 TEST(Highlight, PauseAndEditHideItAtOnce) {
     for (const char* operation : {"pause", "edit"}) {
         Harness h;
-        h.shell->config["highlight"]["enabled"] = true;
+        edit_settings(*h.shell, [&](Json& d) { d["highlight"]["enabled"] = true; });
         h.desktop.foreground = h.window();
         h.shell->update_highlight();
         ASSERT_TRUE(h.highlight.shown);
@@ -238,7 +238,7 @@ TEST(Highlight, HiddenWhileSuspended) {
     };
     for (const auto& [name, set] : reasons) {
         Harness h;
-        h.shell->config["highlight"]["enabled"] = true;
+        edit_settings(*h.shell, [&](Json& d) { d["highlight"]["enabled"] = true; });
         h.desktop.foreground = h.window();
         h.shell->tick();
         EXPECT_TRUE(h.highlight.shown) << name;

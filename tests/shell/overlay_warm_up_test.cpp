@@ -46,14 +46,19 @@ TEST(GestureWarmUp, ChangesAreWarmedAtTheNextIdlePump) {
         DesktopPoint pointer_before{0, 0};
     };
     const Case cases[] = {
-        {"style", [](GestureRig& r) { r.config["overlay"]["shade_opacity"] = 60, r.driver->configure(); }, 1920, true},
+        {"style", [](GestureRig& r) {
+             edit_settings(r, [](Json& d) { d["overlay"]["shade_opacity"] = 60; });
+             r.driver->configure();
+         }, 1920, true},
         {"preset edited",
-         [](GestureRig& r) { r.config["layouts"]["My workspace"] = layout_with(Json::array({zone(0, 0, 1, 1)})); },
+         [](GestureRig& r) {
+             edit_settings(r, [](Json& d) { d["layouts"]["My workspace"] = layout_with(Json::array({zone(0, 0, 1, 1)})); });
+         },
          1920, true},
         {"other preset selected",
          [](GestureRig& r) {
-             r.config["layouts"]["Halves"] = layout_with(Json::array({zone(0, 0, 0.5, 1), zone(0.5, 0, 0.5, 1)}));
-             r.config["selected"] = "Halves";
+             edit_settings(r, [&](Json& d) { d["layouts"]["Halves"] = layout_with(Json::array({zone(0, 0, 0.5, 1), zone(0.5, 0, 0.5, 1)})); });
+             edit_settings(r, [&](Json& d) { d["selected"] = "Halves"; });
          },
          1920, true},
         {"display scale", [](GestureRig& r) { r.displays[0].scale = r.desktop.displays[0].scale = 1.5; }, 1920, true},
@@ -93,7 +98,7 @@ TEST(GestureWarmUp, StyleIsWarmedInThePixelsTheDragShows) {
     GestureRig rig;
     rig.start();
     rig.run(8);
-    rig.config["overlay"]["shade_opacity"] = 60;
+    edit_settings(rig, [&](Json& d) { d["overlay"]["shade_opacity"] = 60; });
     rig.driver->configure();
     rig.run(32);
     WindowHandle w = rig.window();
@@ -111,7 +116,7 @@ TEST(GestureWarmUp, NothingIsWarmedWhileADragOrPreviewRunsOrWhileSuspended) {
     rig.grab(w, {500, 210});  // no Shift: no overlay
     rig.run(32);
     ASSERT_TRUE(rig.driver->state().tracking());
-    rig.config["overlay"]["shade_opacity"] = 60;
+    edit_settings(rig, [&](Json& d) { d["overlay"]["shade_opacity"] = 60; });
     rig.driver->configure();
     rig.run(80);
     EXPECT_EQ(rig.surfaces.base().images, 1);
@@ -124,7 +129,7 @@ TEST(GestureWarmUp, NothingIsWarmedWhileADragOrPreviewRunsOrWhileSuspended) {
     rig.run(32);
     ASSERT_TRUE(rig.driver->preview_running(rig.now()));
     const int previewed = rig.surfaces.base().images;
-    rig.config["overlay"]["shade_opacity"] = 70;
+    edit_settings(rig, [&](Json& d) { d["overlay"]["shade_opacity"] = 70; });
     rig.driver->configure();
     rig.run(400);  // still running: the preview redraws itself, the warm-up stays out
     EXPECT_EQ(rig.surfaces.base().images, previewed + 1);
@@ -132,7 +137,7 @@ TEST(GestureWarmUp, NothingIsWarmedWhileADragOrPreviewRunsOrWhileSuspended) {
 
     rig.run(400);
     rig.driver->set_suspended(true);
-    rig.config["overlay"]["shade_opacity"] = 80;
+    edit_settings(rig, [&](Json& d) { d["overlay"]["shade_opacity"] = 80; });
     rig.driver->configure();
     rig.run(320);
     EXPECT_EQ(rig.surfaces.base().images, previewed + 1);
@@ -144,7 +149,7 @@ TEST(GestureWarmUp, NothingIsWarmedWhileADragOrPreviewRunsOrWhileSuspended) {
 
 TEST(GestureWarmUp, TooSmallPresetIsLeftToTheDragToReport) {
     GestureRig rig;
-    rig.config["layouts"]["My workspace"] = layout_with(Json::array({zone(0, 0, 0.01, 1), zone(0.5, 0, 0.5, 1)}));
+    edit_settings(rig, [&](Json& d) { d["layouts"]["My workspace"] = layout_with(Json::array({zone(0, 0, 0.01, 1), zone(0.5, 0, 0.5, 1)})); });
     rig.start();
     rig.run(320);
     EXPECT_TRUE(rig.errors.empty());
@@ -166,7 +171,7 @@ TEST(GestureWarmUp, FailedWarmUpIsSilentAndWaitsForAChange) {
     rig.run(320);
     EXPECT_EQ(rig.surfaces.base().failed_images, 1);  // not every 32 ms
     EXPECT_TRUE(rig.errors.empty());
-    rig.config["overlay"]["shade_opacity"] = 60;
+    edit_settings(rig, [&](Json& d) { d["overlay"]["shade_opacity"] = 60; });
     rig.driver->configure();
     rig.run(32);
     EXPECT_EQ(rig.surfaces.base().failed_images, 2);

@@ -38,7 +38,7 @@ TEST(DropWindow, LandsOnTheZoneTargetThroughTheInvisibleFrame) {
 TEST(DropWindow, TheRecordKeepsItsOwnCopyOfThePreset) {
     Harness h;
     const WindowHandle hwnd = h.placed(0);
-    h.shell->config["layouts"]["My workspace"]["gap"] = 40;
+    edit_settings(*h.shell, [&](Json& d) { d["layouts"]["My workspace"]["gap"] = 40; });
     EXPECT_EQ(h.shell->placements().at(hwnd).layout.at("gap"), 10);
 }
 

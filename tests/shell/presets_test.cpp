@@ -31,17 +31,17 @@ struct PresetHarness : Harness {
     void create(int slot, const std::string& name) {
         dialogs.answers = {name};
         shell->create_preset(slot);
-        ASSERT_EQ(shell->config["slots"][slot], name);
+        ASSERT_EQ(shell->config()["slots"][slot], name);
     }
 };
 
 TEST(Presets, SelectingAPreset) {
     PresetHarness h;
     h.create(3, "Work");
-    EXPECT_EQ(h.shell->config["selected"], "Work");
+    EXPECT_EQ(h.shell->config()["selected"], "Work");
     const int writes = h.store.writes;
     EXPECT_TRUE(h.shell->select_preset(0));
-    EXPECT_EQ(h.shell->config["selected"], "My workspace");
+    EXPECT_EQ(h.shell->config()["selected"], "My workspace");
     EXPECT_EQ(h.store.writes, writes + 1);
     EXPECT_EQ(h.controller.presets_changed, 1);
     // The selected slot again: saved and refreshed, the controller is not told.
@@ -50,7 +50,7 @@ TEST(Presets, SelectingAPreset) {
     EXPECT_EQ(h.store.writes, writes + 2);
     EXPECT_EQ(h.views.preset_ui_updates, refreshes + 1);
     EXPECT_EQ(h.controller.presets_changed, 1);
-    expect_slot_rules(h.shell->config);
+    expect_slot_rules(h.shell->config());
 }
 
 TEST(Presets, AnEmptyOrImpossibleSlotIsRefused) {
@@ -75,8 +75,8 @@ TEST(Presets, TheSlotButtonOfAnEmptySlotCreatesAndASuggestedNameThatExistsIsRefu
     EXPECT_EQ(h.dialogs.asked[0].prompt, "Preset name:");
     EXPECT_EQ(h.dialogs.asked[0].initial, "Preset 2");
     EXPECT_EQ(h.views.errors, std::vector<std::string>{NAME_TAKEN});
-    EXPECT_TRUE(h.shell->config["slots"][1].is_null());
-    expect_slot_rules(h.shell->config);
+    EXPECT_TRUE(h.shell->config()["slots"][1].is_null());
+    expect_slot_rules(h.shell->config());
 }
 
 TEST(Presets, NameLengthIsCountedInCharacters) {
@@ -91,11 +91,11 @@ TEST(Presets, NameLengthIsCountedInCharacters) {
         PresetHarness h;
         h.dialogs.answers = {c.name};
         h.shell->create_preset();
-        EXPECT_EQ(h.shell->config["layouts"].size(), c.accepted ? 2u : 1u) << c.name;
+        EXPECT_EQ(h.shell->config()["layouts"].size(), c.accepted ? 2u : 1u) << c.name;
         if (!c.accepted) {
             EXPECT_EQ(h.views.errors, std::vector<std::string>{"Use a preset name of 80 characters or fewer."});
         }
-        expect_slot_rules(h.shell->config);
+        expect_slot_rules(h.shell->config());
     }
 }
 
@@ -104,7 +104,7 @@ TEST(Presets, BlankOrCancelledNamesDoNothing) {
         PresetHarness h;
         h.dialogs.answers = {answer};
         h.shell->create_preset();
-        EXPECT_EQ(h.shell->config["layouts"].size(), 1u);
+        EXPECT_EQ(h.shell->config()["layouts"].size(), 1u);
         EXPECT_TRUE(h.views.errors.empty());
         EXPECT_EQ(h.store.writes, 0);
     }
@@ -113,28 +113,28 @@ TEST(Presets, BlankOrCancelledNamesDoNothing) {
 TEST(Presets, CreatingAndDuplicatingTakeTheSelectedPresetsDisplay) {
     PresetHarness h;
     h.shell->displays.push_back(second_display());
-    h.shell->config["layouts"]["My workspace"]["monitor"] = second_display().id;
-    h.shell->config["layouts"]["My workspace"]["gap"] = 33;
+    edit_settings(*h.shell, [&](Json& d) { d["layouts"]["My workspace"]["monitor"] = second_display().id; });
+    edit_settings(*h.shell, [&](Json& d) { d["layouts"]["My workspace"]["gap"] = 33; });
     h.dialogs.answers = {"Copy"};
     h.shell->duplicate_preset();
     EXPECT_EQ(h.dialogs.asked.back().title, "Duplicate preset");
     EXPECT_EQ(h.dialogs.asked.back().initial, "Preset 2");
-    const Json& copy = h.shell->config["layouts"]["Copy"];
+    const Json& copy = h.shell->config()["layouts"]["Copy"];
     EXPECT_EQ(copy["gap"], 33);
     EXPECT_EQ(copy["monitor"], second_display().id);
-    EXPECT_EQ(h.shell->config["slots"][1], "Copy");
-    EXPECT_EQ(h.shell->config["selected"], "Copy");
+    EXPECT_EQ(h.shell->config()["slots"][1], "Copy");
+    EXPECT_EQ(h.shell->config()["selected"], "Copy");
 
-    h.shell->config["layouts"]["Copy"]["monitor"] = "no such display";
+    edit_settings(*h.shell, [&](Json& d) { d["layouts"]["Copy"]["monitor"] = "no such display"; });
     h.dialogs.answers = {"Fresh"};
     h.shell->create_preset();
-    const Json& fresh = h.shell->config["layouts"]["Fresh"];
+    const Json& fresh = h.shell->config()["layouts"]["Fresh"];
     EXPECT_EQ(fresh["gap"], 10);
     EXPECT_EQ(fresh["monitor"], primary_display().id);
-    EXPECT_EQ(h.shell->config["layouts"].items().begin().key(), "My workspace");
-    EXPECT_EQ(std::prev(h.shell->config["layouts"].end()).key(), "Fresh");
+    EXPECT_EQ(h.shell->config()["layouts"].items().begin().key(), "My workspace");
+    EXPECT_EQ(std::prev(h.shell->config()["layouts"].end()).key(), "Fresh");
     EXPECT_EQ(h.controller.presets_changed, 0);
-    expect_slot_rules(h.shell->config);
+    expect_slot_rules(h.shell->config());
 }
 
 TEST(Presets, AllNineSlotsInUse) {
@@ -147,7 +147,7 @@ TEST(Presets, AllNineSlotsInUse) {
     h.shell->restore_saved_preset();
     EXPECT_EQ(h.views.last_notice(), "Delete a preset to make room for a saved preset.");
     EXPECT_EQ(h.dialogs.archive_dialogs, 0);
-    expect_slot_rules(h.shell->config);
+    expect_slot_rules(h.shell->config());
 }
 
 TEST(Presets, Renaming) {
@@ -164,9 +164,9 @@ TEST(Presets, Renaming) {
 
     h.dialogs.answers = {"work"};
     h.shell->rename_preset();
-    EXPECT_EQ(h.shell->config["selected"], "work");
-    EXPECT_EQ(h.shell->config["slots"][4], "work");
-    EXPECT_FALSE(h.shell->config["layouts"].contains("Work"));
+    EXPECT_EQ(h.shell->config()["selected"], "work");
+    EXPECT_EQ(h.shell->config()["slots"][4], "work");
+    EXPECT_FALSE(h.shell->config()["layouts"].contains("Work"));
     EXPECT_EQ(h.store.writes, writes + 1);
 
     h.shell->select_preset(4);
@@ -177,7 +177,7 @@ TEST(Presets, Renaming) {
     h.shell->rename_preset();
     EXPECT_EQ(h.views.errors, std::vector<std::string>{NAME_TAKEN});
     EXPECT_EQ(h.controller.presets_changed, 1);  // only the switch from "work" to slot 1
-    expect_slot_rules(h.shell->config);
+    expect_slot_rules(h.shell->config());
 }
 
 TEST(Presets, DeletingSelectsTheLowestFilledSlot) {
@@ -191,60 +191,60 @@ TEST(Presets, DeletingSelectsTheLowestFilledSlot) {
     EXPECT_EQ(h.dialogs.questions.back(),
               (std::pair<std::string, std::string>{"Delete preset",
                                                    "Delete \u201cMy workspace\u201d? Existing windows will stay in place."}));
-    EXPECT_EQ(h.shell->config["selected"], "Middle");
+    EXPECT_EQ(h.shell->config()["selected"], "Middle");
     h.shell->select_preset(6);
     h.shell->delete_layout();
-    EXPECT_EQ(h.shell->config["selected"], "Middle");
-    expect_slot_rules(h.shell->config);
+    EXPECT_EQ(h.shell->config()["selected"], "Middle");
+    expect_slot_rules(h.shell->config());
 
     h.dialogs.yes = false;
     h.create(8, "Other");
     h.shell->delete_layout();
-    EXPECT_TRUE(h.shell->config["layouts"].contains("Other"));
+    EXPECT_TRUE(h.shell->config()["layouts"].contains("Other"));
 
     h.dialogs.yes = true;
     h.shell->delete_layout();
     h.views.notices.clear();
     h.shell->delete_layout();
     EXPECT_EQ(h.views.last_notice(), "Keep at least one preset.");
-    EXPECT_EQ(h.shell->config["layouts"].size(), 1u);
+    EXPECT_EQ(h.shell->config()["layouts"].size(), 1u);
     EXPECT_EQ(h.controller.presets_changed, 2);  // the two select_preset calls, none for deleting
-    expect_slot_rules(h.shell->config);
+    expect_slot_rules(h.shell->config());
 }
 
 TEST(Presets, RestoringFromTheArchive) {
     PresetHarness h;
-    Json archived = h.shell->config["layouts"]["My workspace"];
+    Json archived = h.shell->config()["layouts"]["My workspace"];
     archived["gap"] = 20;
-    h.shell->config["archived_layouts"] = Json::object();
-    h.shell->config["archived_layouts"]["My workspace"] = archived;
-    h.shell->config["archived_layouts"]["Old"] = archived;
+    edit_settings(*h.shell, [&](Json& d) { d["archived_layouts"] = Json::object(); });
+    edit_settings(*h.shell, [&](Json& d) { d["archived_layouts"]["My workspace"] = archived; });
+    edit_settings(*h.shell, [&](Json& d) { d["archived_layouts"]["Old"] = archived; });
     h.dialogs.archive_choices = {"My workspace", "Old"};
     h.shell->restore_saved_preset();
     EXPECT_EQ(h.dialogs.offered, (std::vector<std::string>{"My workspace", "Old"}));
     EXPECT_EQ(h.views.errors, std::vector<std::string>{"Rename the active preset with this name first."});
     EXPECT_TRUE(h.dialogs.dialog_closed);
-    EXPECT_EQ(h.shell->config["layouts"]["Old"]["gap"], 20);
-    EXPECT_EQ(h.shell->config["layouts"]["My workspace"]["gap"], 10);
-    EXPECT_EQ(h.shell->config["slots"][1], "Old");
-    EXPECT_EQ(h.shell->config["selected"], "Old");
-    EXPECT_EQ(h.shell->config["archived_layouts"].size(), 1u);
-    EXPECT_TRUE(h.shell->config["archived_layouts"].contains("My workspace"));
+    EXPECT_EQ(h.shell->config()["layouts"]["Old"]["gap"], 20);
+    EXPECT_EQ(h.shell->config()["layouts"]["My workspace"]["gap"], 10);
+    EXPECT_EQ(h.shell->config()["slots"][1], "Old");
+    EXPECT_EQ(h.shell->config()["selected"], "Old");
+    EXPECT_EQ(h.shell->config()["archived_layouts"].size(), 1u);
+    EXPECT_TRUE(h.shell->config()["archived_layouts"].contains("My workspace"));
     EXPECT_GT(h.views.renders, 0);
-    EXPECT_EQ(h.store.written, h.shell->config);
-    expect_slot_rules(h.shell->config);
+    EXPECT_EQ(h.store.written, h.shell->config());
+    expect_slot_rules(h.shell->config());
 
     // Refused name only: the dialog stays open and nothing changes.
     h.dialogs.archive_choices = {"My workspace"};
     h.shell->restore_saved_preset();
     EXPECT_FALSE(h.dialogs.dialog_closed);
 
-    h.shell->config["archived_layouts"] = Json::object();
+    edit_settings(*h.shell, [&](Json& d) { d["archived_layouts"] = Json::object(); });
     h.shell->restore_saved_preset();
     EXPECT_EQ(h.dialogs.archive_dialogs, 2);
-    EXPECT_TRUE(h.shell->config["archived_layouts"].is_object());
+    EXPECT_TRUE(h.shell->config()["archived_layouts"].is_object());
     EXPECT_EQ(h.controller.presets_changed, 0);
-    expect_slot_rules(h.shell->config);
+    expect_slot_rules(h.shell->config());
 }
 
 TEST(Presets, ASwitchLeavesPlacedWindowsWhereTheyAre) {
@@ -252,7 +252,7 @@ TEST(Presets, ASwitchLeavesPlacedWindowsWhereTheyAre) {
     const WindowHandle hwnd = h.placed(0);
     const Json before = h.shell->placements().at(hwnd).layout;
     h.create(1, "Other");
-    h.shell->config["layouts"]["Other"]["gap"] = 50;
+    edit_settings(*h.shell, [&](Json& d) { d["layouts"]["Other"]["gap"] = 50; });
     h.shell->select_preset(0);
     h.shell->select_preset(1);
     EXPECT_EQ(h.desktop.window(hwnd).visible, targets(primary_display().work, before, false, 1).at(0));

@@ -209,22 +209,6 @@ TEST(Spacing, LinkedSidesCopyOnceWithoutLooping) {
 
 // --- colours ---
 
-TEST(ColourText, StoresTrimmedLowerCaseAndRefusesShortForms) {
-    Json overlay = {{"border", "#ffb300"}};
-    EXPECT_EQ(apply_colour_text(overlay, "border", " #FFB300 "), "#ffb300");
-    EXPECT_EQ(apply_colour_text(overlay, "border", "#78C9ED"), "#78c9ed");
-    EXPECT_EQ(overlay["border"], "#78c9ed");
-    for (const char* bad : {"#fff", "ffb300", "#ffb3001", "#ggg000", ""}) {
-        try {
-            apply_colour_text(overlay, "border", bad);
-            ADD_FAILURE() << "accepted " << bad;
-        } catch (const ValidationError& e) {
-            EXPECT_EQ(std::string(e.what()), "Enter a six-digit HEX colour, such as #000000.");
-        }
-    }
-    EXPECT_EQ(overlay["border"], "#78c9ed");
-}
-
 TEST(ColourText, RgbRoundTrip) {
     EXPECT_EQ(colour_rgb("#ffb300"), (Rgb{255, 179, 0}));
     EXPECT_EQ(to_hex(Rgb{120, 201, 237}), "#78c9ed");

@@ -52,7 +52,7 @@ TEST(Tick, TheInstanceChannelQuitsOrShows) {
 
 TEST(Tick, TheSameErrorEveryTickIsShownOnce) {
     Harness h;
-    h.shell->config["highlight"]["enabled"] = true;
+    edit_settings(*h.shell, [&](Json& d) { d["highlight"]["enabled"] = true; });
     const WindowHandle fg = h.window();
     h.desktop.foreground = fg;
     h.desktop.window(fg).fail_rect = true;
@@ -64,7 +64,7 @@ TEST(Tick, TheSameErrorEveryTickIsShownOnce) {
 
 TEST(Tick, AnErrorDoesNotStopTheTick) {
     Harness h;
-    h.shell->config["highlight"]["enabled"] = true;
+    edit_settings(*h.shell, [&](Json& d) { d["highlight"]["enabled"] = true; });
     const WindowHandle fg = h.window();
     h.desktop.foreground = fg;
     h.desktop.window(fg).fail_rect = true;
@@ -113,7 +113,7 @@ TEST(Tick, ShortcutsRunButAreDroppedWhileEditing) {
 
 TEST(Tick, ProtectsTheResizeAndScansOnlyWhileActive) {
     Harness h;
-    h.shell->config["layouts"]["My workspace"]["together"] = true;
+    edit_settings(*h.shell, [&](Json& d) { d["layouts"]["My workspace"]["together"] = true; });
     const WindowHandle left = h.placed(0), right = h.placed(1);
     h.shell->move_start(left, true);
     Rect wide = h.zone(0);
@@ -198,7 +198,7 @@ TEST(Tick, AnUnchangedOrEmptyDisplayListChangesNothing) {
 TEST(Save, ABurstOfSaveLaterWritesOnce350MsAfterTheLast) {
     Harness h;
     for (int i = 0; i < 5; ++i) {
-        h.shell->save_later();
+        h.shell->settings().save_later();
         h.time.advance(100);
     }
     EXPECT_EQ(h.store.writes, 0);
@@ -212,8 +212,8 @@ TEST(Save, ABurstOfSaveLaterWritesOnce350MsAfterTheLast) {
 
 TEST(Save, SaveCancelsThePendingOne) {
     Harness h;
-    h.shell->save_later();
-    h.shell->save();
+    h.shell->settings().save_later();
+    h.shell->settings().save();
     EXPECT_EQ(h.store.writes, 1);
     h.time.advance(1000);
     EXPECT_EQ(h.store.writes, 1);
@@ -223,8 +223,8 @@ TEST(Save, SaveCancelsThePendingOne) {
 TEST(Quit, WritesAPendingSaveAndShutsTheServicesDown) {
     Harness h;
     h.transient.editor = true;
-    h.shell->config["theme"] = "changed";
-    h.shell->save_later();
+    edit_settings(*h.shell, [&](Json& d) { d["theme"] = "changed"; });
+    h.shell->settings().save_later();
     h.shell->queue.push("quit");
     h.shell->tick();
     EXPECT_EQ(h.store.writes, 1);
@@ -245,7 +245,7 @@ TEST(Quit, WritesAPendingSaveAndShutsTheServicesDown) {
 TEST(Quit, AFailedSaveIsShownAndShutDownContinues) {
     Harness h;
     h.store.fail = true;
-    h.shell->save_later();
+    h.shell->settings().save_later();
     h.shell->quit();
     EXPECT_EQ(h.views.errors, std::vector<std::string>{"Preferences could not be saved. Your previous settings remain on "
                                                        "disk.\n\n[Error 112] There is not enough space on the disk."});
@@ -255,8 +255,8 @@ TEST(Quit, AFailedSaveIsShownAndShutDownContinues) {
 
 TEST(Quit, APendingSaveCanBeWrittenAheadWithoutQuitting) {
     Harness h;
-    h.shell->config["theme"] = "changed";
-    h.shell->save_later();
+    edit_settings(*h.shell, [&](Json& d) { d["theme"] = "changed"; });
+    h.shell->settings().save_later();
     h.shell->write_pending_save();  // the session is about to end
     EXPECT_EQ(h.store.writes, 1);
     EXPECT_EQ(h.store.written["theme"], "changed");
@@ -270,8 +270,8 @@ TEST(Quit, APendingSaveCanBeWrittenAheadWithoutQuitting) {
 TEST(Quit, AChangeThatArrivesWhileTheWindowsCloseIsWrittenAtOnce) {
     Harness h;
     h.shell->quit();
-    h.shell->config["snap_tolerance"] = 15;
-    h.shell->save_later();
+    edit_settings(*h.shell, [&](Json& d) { d["snap_tolerance"] = 15; });
+    h.shell->settings().save_later();
     EXPECT_EQ(h.store.writes, 1);
     EXPECT_EQ(h.store.written["snap_tolerance"], 15);
     EXPECT_FALSE(h.shell->save_pending());

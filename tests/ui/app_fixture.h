@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "shell/settings_test_access.h"
 #include "ui/main_window/frame.h"
 #include "ui/views/home_view.h"
 #include "ui/views/rows.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "core/editor/preset_store.h"
 #include "ui/editor/editor.h"
 #include "win/desktop/screen_capture.h"
 
@@ -22,11 +21,17 @@ struct RecordingEditorHost : EditorHost {
     int closes = 0;
     std::vector<RecordedBox> boxes;
 
+    // A host whose store throws (write) keeps what it held before.
     void store_preset(const std::string& name, const Json& layout) override {
-        store_edited_preset(config, name, layout, [this] {
+        const Json before = config;
+        config["layouts"][name] = layout;
+        try {
             write();
-            ++writes;
-        });
+        } catch (...) {
+            config = before;
+            throw;
+        }
+        ++writes;
     }
     void editor_closed() override { ++closes; }
     void error_box(HWND, const std::string& title, const std::string& text) override {
@@ -55,7 +60,7 @@ inline DisplayRecord display_at(Rect screen, double scale = 1) {
 class EditorFixture {
 public:
     EditorFixture(const std::string& name, Json preset, DisplayRecord monitor = display_at({0, 0, 1920, 1080}),
-                  Json overlay = Json::object())
+                  OverlayStyle overlay = {})
         : app(name) {
         host.config["layouts"]["Work"] = preset;
         EditorRequest request;

@@ -62,10 +62,11 @@ TEST(HomeView, TextsChangedInPlaceAreMeasuredAgainAndTheCountFollowsClosedWindow
     // An 80-character name, selected in place.
     const std::string name = "Quarterly planning workspace with the reference documents and the team chat open";
     ASSERT_EQ(name.size(), 80u);
-    Json& config = f.app->config();
-    config["layouts"][name] = config["layouts"]["My workspace"];
-    config["slots"][1] = name;
-    config["selected"] = name;
+    edit_settings(f.app->shell(), [&](Json& config) {
+        config["layouts"][name] = config["layouts"]["My workspace"];
+        config["slots"][1] = name;
+        config["selected"] = name;
+    });
     f.app->update_preset_ui();
     EXPECT_EQ(title->text(), "2 \xC2\xB7 " + name);
     EXPECT_GT(title->height(), one_line);

@@ -53,8 +53,8 @@ TEST(Refill, TheSameSettingsAgainKeepsEveryWindowAndShowsNewValues) {
     SetForegroundWindow(f.app->root());
     SetFocus(tolerance->hwnd());
 
-    f.app->config()["snap_tolerance"] = 30;
-    f.app->config()["shortcuts"] = false;
+    edit_settings(f.app->shell(), [&](Json& d) { d["snap_tolerance"] = 30; });
+    edit_settings(f.app->shell(), [&](Json& d) { d["shortcuts"] = false; });
     f.app->render();
     pump(50);
 
@@ -89,13 +89,13 @@ TEST(Refill, ValuesChangedAndBackLookExactlyAsBefore) {
     const ScreenPicture before = picture_of(f.app->root());
 
     const Json saved = f.app->config();
-    f.app->config()["snap_tolerance"] = 37;
-    f.app->config()["shortcuts"] = false;
-    f.app->config()["highlight"]["glow"] = true;
+    edit_settings(f.app->shell(), [&](Json& d) { d["snap_tolerance"] = 37; });
+    edit_settings(f.app->shell(), [&](Json& d) { d["shortcuts"] = false; });
+    edit_settings(f.app->shell(), [&](Json& d) { d["highlight"]["glow"] = true; });
     f.app->render();
     pump(100);
     const ScreenPicture changed = picture_of(f.app->root());
-    f.app->config() = saved;
+    edit_settings(f.app->shell(), [&](Json& d) { d = saved; });
     f.app->render();
     pump(100);
     const ScreenPicture after = picture_of(f.app->root());

@@ -168,8 +168,8 @@ TEST(Focus, TabAndEscapeWorkWhicheverKindOfKeyMessageBringsThem) {
 
 TEST(SessionEnd, APendingChangeIsWrittenWhenWindowsAsksAndTheEndQuits) {
     AppFixture f("session-end");
-    f.app->config()["theme"] = "gray";
-    f.app->save_later();
+    edit_settings(f.app->shell(), [&](Json& d) { d["theme"] = "gray"; });
+    f.app->settings().save_later();
     ASSERT_NE(load_config(f.config).value("theme", std::string()), "gray");
     EXPECT_EQ(SendMessageW(f.app->root(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
     EXPECT_EQ(load_config(f.config)["theme"], "gray");
@@ -177,8 +177,8 @@ TEST(SessionEnd, APendingChangeIsWrittenWhenWindowsAsksAndTheEndQuits) {
     // A session end that was cancelled after all changes nothing.
     SendMessageW(f.app->root(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
     EXPECT_TRUE(f.app->running());
-    f.app->config()["theme"] = "black";
-    f.app->save_later();
+    edit_settings(f.app->shell(), [&](Json& d) { d["theme"] = "black"; });
+    f.app->settings().save_later();
     SendMessageW(f.app->root(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     EXPECT_FALSE(f.app->running());
     EXPECT_EQ(load_config(f.config)["theme"], "black");

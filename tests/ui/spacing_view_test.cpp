@@ -142,11 +142,13 @@ TEST(SpacingView, APresetGoneSinceBuildingIsNotRecreated) {
     AppFixture f("spacing-gone");
     SpacingView& view = spacing(f);
     // Renamed elsewhere meanwhile.
-    Json& config = f.app->config();
-    config["layouts"]["Other"] = f.app->layout();
-    config["slots"][0] = "Other";
-    config["selected"] = "Other";
-    config["layouts"].erase("My workspace");
+    const Json kept = f.app->layout();
+    edit_settings(f.app->shell(), [&](Json& config) {
+        config["layouts"]["Other"] = kept;
+        config["slots"][0] = "Other";
+        config["selected"] = "Other";
+        config["layouts"].erase("My workspace");
+    });
     save(f);
     ASSERT_NE(f.app->notice_label(), nullptr);
     EXPECT_EQ(f.app->notice_label()->text(), "This preset no longer exists.");

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/common/errors.h"
+#include "core/settings/settings_document.h"
 #include "win/input/gesture_ports.h"
 #include "win/helper_process.h"
 #include "win/desktop/desktop_adapter.h"
@@ -174,10 +175,10 @@ TEST(DesktopGesturesOnWin32, RunsOnTheRealPortsAndClosesCleanly) {
     WindowTimers timers;
     InputRecordClock clock;
     WindowHitTest hits;
-    Json config = Json::object({{"activation", {16}}, {"preset_modifier", 18}});
+    SettingsStore settings(defaults(), nullptr, nullptr);
     GestureCallbacks callbacks;
     std::vector<std::string> errors;
-    callbacks.get_config = [&]() -> const Json& { return config; };
+    callbacks.get_settings = [&]() -> const SettingsStore& { return settings; };
     callbacks.get_monitors = [&] { return desktop.monitors(); };
     callbacks.on_drop = [](WindowHandle, int, const DisplayRecord&, const Json&) { return true; };
     callbacks.on_preset = [](int) { return false; };

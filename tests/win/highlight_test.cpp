@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "shell/settings_test_access.h"
 #include "core/settings/settings_document.h"
 #include "shell/management/shell.h"
 #include "win/desktop/desktop_adapter.h"
@@ -61,7 +62,7 @@ TEST(Highlight, EightClickThroughToolWindowsThatNeverTakeFocus) {
         EXPECT_EQ(GetWindowLongPtrW(w, GWL_EXSTYLE) & 0x080800A0, 0x080800A0);
         EXPECT_FALSE(IsWindowVisible(w));
     }
-    highlight.show(outer_of(framed), enabled_style(), 1);
+    highlight.show(outer_of(framed), HighlightStyle{}, 1);
     test::pump_for(std::chrono::milliseconds(200));
     for (HWND w : windows) {
         EXPECT_TRUE(IsWindowVisible(w));
@@ -91,7 +92,7 @@ struct Rig {
               return UpdateLayeredWindow(w, dst, at, size, src, from, key, blend, flags);
           }),
           shell(true, defaults(), desktop.monitors(), services()) {
-        shell.config["highlight"] = enabled_style(glow);
+        edit_settings(shell, [&](Json& d) { d["highlight"] = enabled_style(glow); });
     }
     ShellServices services() {
         ShellServices s;
@@ -165,7 +166,7 @@ TEST(Highlight, TheScreenShowsTheTemplateOutsideTheWindow) {
     ASSERT_EQ(GetForegroundWindow(), glowing);
     ASSERT_EQ(outer_of(glowing), (Rect{1300, 600, 400, 300}));
     Rig rig(true);
-    rig.shell.config["highlight"]["thickness"] = 3;
+    edit_settings(rig.shell, [&](Json& d) { d["highlight"]["thickness"] = 3; });
     const int pad = 3 + 2 * 12 + 2, extent = pad + 8 + 2 * 12 + 2, mid_y = 750;
     const Rect row{1300.0 - pad, double(mid_y), double(pad), 1};
     const ScreenPicture before = capture_screen(row);

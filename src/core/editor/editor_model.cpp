@@ -1,3 +1,4 @@
+#include "core/settings/setting_table.h"
 #include "core/editor/editor_model.h"
 
 #include <charconv>
@@ -15,7 +16,6 @@ namespace eg = editor_geometry;
 
 namespace {
 
-constexpr double kDefaultSnapTolerance = 10;
 
 Rect zone_from_json(const Json& zone) {
     return {zone.at("x").get<double>(), zone.at("y").get<double>(), zone.at("w").get<double>(),
@@ -59,7 +59,7 @@ EditorModel::EditorModel(std::string preset_name, Json layout, DisplayRecord mon
     : preset_name_(std::move(preset_name)),
       layout_(std::move(layout)),
       monitor_(std::move(monitor)),
-      snap_tolerance_(snap_tolerance.value_or(kDefaultSnapTolerance)) {
+      snap_tolerance_(snap_tolerance.value_or(default_value(Setting::snap_tolerance).get<double>())) {
     area_ = workspace(monitor_.work, layout_);
     const double gap = layout_.contains("gap") && layout_["gap"].is_number() ? layout_["gap"].get<double>() : 0;
     const double smallest = 32 + gap * monitor_.scale;

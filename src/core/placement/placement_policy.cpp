@@ -7,6 +7,9 @@
 
 #include "core/common/errors.h"
 #include "core/placement/placement_policy.h"
+#include "core/settings/program_rule.h"
+#include "core/settings/setting_table.h"
+#include "core/settings/settings_document.h"
 
 namespace tessiva {
 namespace {
@@ -25,20 +28,6 @@ std::optional<std::size_t> top_left_most(const std::vector<Rect>& zones, const s
         if (!best || std::tie(zones[i].y, zones[i].x, i) < std::tie(zones[*best].y, zones[*best].x, *best)) best = i;
     }
     return best;
-}
-
-// A flag of a rule or of the placement settings. Settings normalisation
-// stores Booleans; any other value counts by its truth, an absent one as
-// `fallback`.
-bool flag(const Json& record, const char* key, bool fallback) {
-    auto it = record.find(key);
-    if (it == record.end()) return fallback;
-    const Json& v = *it;
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_null()) return false;
-    if (v.is_number()) return v.get<double>() != 0;
-    if (v.is_string()) return !v.get_ref<const std::string&>().empty();
-    return !v.empty();
 }
 
 }  // namespace
@@ -122,9 +111,9 @@ std::vector<EnabledRule> _enabled_rules(const Json& rules) {
     std::unordered_set<std::string> seen;
     for (const Json& rule : rules) {
         if (!rule.is_object()) throw ValidationError("Invalid program rule.");
-        auto program = rule.find("program");
+        auto program = rule.find(rule_key(RuleField::program));
         std::string key = program == rule.end() ? std::string() : program_key(*program);
-        if (key.empty() || seen.contains(key) || !flag(rule, "enabled", true)) continue;
+        if (key.empty() || seen.contains(key) || !rule_enabled(rule)) continue;
         seen.insert(key);
         out.push_back({std::move(key), &rule});
     }
@@ -144,7 +133,7 @@ StickyAllocation allocate_sticky(const ZoneList& zones, const Json& rules,
     StickyAllocation allocation;
     for (const EnabledRule& entry : _enabled_rules(rules)) {
         if (free_zones.empty()) break;
-        if (!running.contains(entry.key) || !flag(*entry.rule, "keep", false)) continue;
+        if (!running.contains(entry.key) || !rule_keeps(*entry.rule)) continue;
         std::optional<std::size_t> zone = preferred_zone(rects, _target_of(*entry.rule), free_zones);
         if (!zone) continue;  // cannot happen: every free zone is a usable candidate
         allocation.push_back({entry.key, *zone});
@@ -167,7 +156,7 @@ std::optional<std::size_t> choose_window_zone(std::string_view program, const Zo
     if (!key.empty()) {
         for (const EnabledRule& entry : _enabled_rules(rules)) {
             if (entry.key != key) continue;
-            if (flag(*entry.rule, "keep", false) && sticky_allocations) {
+            if (rule_keeps(*entry.rule) && sticky_allocations) {
                 // A Keep program without a zone stays where it is.
                 std::optional<std::size_t> zone = sticky_zone(*sticky_allocations, key);
                 if (zone && *zone < zones_pixels.size()) return zone;
@@ -179,9 +168,12 @@ std::optional<std::size_t> choose_window_zone(std::string_view program, const Zo
 
     const Json no_settings = Json::object();
     const Json& settings = placement.is_object() ? placement : no_settings;
-    if (!flag(settings, "enabled", true)) return std::nullopt;
+    if (settings.contains(spec_of(Setting::placement_enabled).key) &&
+        !truthy(settings.at(spec_of(Setting::placement_enabled).key)))
+        return std::nullopt;
 
-    std::optional<std::size_t> overflow = preferred_zone(zones_normalized, _target_of(settings, "overflow_target"));
+    std::optional<std::size_t> overflow =
+        preferred_zone(zones_normalized, _target_of(settings, spec_of(Setting::placement_overflow_target).key));
 
     std::vector<std::size_t> all_reserved(reserved.begin(), reserved.end());
     if (sticky_allocations) {

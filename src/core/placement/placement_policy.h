@@ -128,6 +128,6 @@ std::vector<EnabledRule> _enabled_rules(const Json& rules);
 
 // The target point a rule (or the placement settings, under `key`) names,
 // the default point when it names none.
-TargetPoint _target_of(const Json& record, const char* key = "target");
+TargetPoint _target_of(const Json& record, const char* key = nullptr);
 
 }  // namespace tessiva

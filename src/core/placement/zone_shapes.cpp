@@ -1,5 +1,6 @@
 // Conversion of the accepted zone, rectangle and target-point shapes.
 
+#include "core/settings/program_rule.h"
 #include <cmath>
 
 #include "core/common/errors.h"
@@ -57,7 +58,7 @@ TargetPoint _point(const Json& value) {
 
 TargetPoint _target_of(const Json& record, const char* key) {
     if (!record.is_object()) return default_target_point;
-    auto it = record.find(key);
+    auto it = record.find(key ? key : rule_key(RuleField::target));
     if (it == record.end() || it->is_null()) return default_target_point;
     return _point(*it);
 }

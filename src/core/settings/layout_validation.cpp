@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/common/errors.h"
+#include "core/settings/layout_record.h"
 #include "core/settings/settings_document.h"
 #include "core/settings/setting_values.h"
 
@@ -98,12 +99,11 @@ void validate_layout_in_place(Json& result) {
 
     result["gap"] = number(required(result, "gap", "A preset needs a window gap."), 0, 200, "Window gap");
 
-    static constexpr std::array<std::pair<const char*, bool>, 4> kFlags = {{
-        {"protect", true}, {"together", false}, {"expand_outer", true}, {"expand_inner", false},
-    }};
-    for (const auto& [key, fallback] : kFlags) {
+    for (const LayoutFlag flag :
+         {LayoutFlag::protect, LayoutFlag::together, LayoutFlag::expand_outer, LayoutFlag::expand_inner}) {
+        const char* key = layout_flag_key(flag);
         const auto found = result.find(key);
-        result[key] = found == result.end() ? fallback : truthy(*found);
+        result[key] = found == result.end() ? default_flag(flag) : truthy(*found);
     }
     const auto monitor = result.find("monitor");
     result["monitor"] = monitor == result.end() ? std::string() : text_form(*monitor, "A preset's display");

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/common/errors.h"
+#include "core/settings/document_members.h"
+#include "core/settings/setting_table.h"
 #include "core/settings/settings_document.h"
 #include "core/settings/setting_values.h"
 #include "core/placement/program_key.h"
@@ -18,18 +21,6 @@ namespace {
 const Json& value_or(const Json& record, const char* key, const Json& fallback) {
     const auto found = record.find(key);
     return found == record.end() ? fallback : *found;
-}
-
-int schema_of(const Json& document) {
-    if (!document.is_object()) return 0;
-    const auto found = document.find("schema");
-    if (found == document.end() || !found->is_number_integer()) return 0;
-    if (found->is_number_unsigned()) {
-        const auto schema = found->get<std::uint64_t>();
-        return schema <= 3 ? static_cast<int>(schema) : 0;
-    }
-    const auto schema = found->get<std::int64_t>();
-    return schema >= 1 && schema <= 3 ? static_cast<int>(schema) : 0;
 }
 
 // The defaults with the file's keys laid over them: missing keys keep their
@@ -83,32 +74,17 @@ void check_slots(const Json& slots, const Json& layouts) {
     if (named != saved) throw ValidationError("Preset slots and saved layouts do not match.");
 }
 
-Json normalize_highlight(Json&& file_highlight) {
-    Json highlight = overlay(defaults()["highlight"], std::move(file_highlight), "The highlight");
-    highlight["color"] = color(highlight["color"]);
-    highlight["thickness"] = whole_number(highlight["thickness"], 1, 20, "thickness");
-    highlight["spread"] = whole_number(highlight["spread"], 0, 60, "spread");
-    highlight["strength"] = whole_number(highlight["strength"], 0, 100, "strength");
-    highlight["corner_radius"] = whole_number(highlight["corner_radius"], 0, 32, "corner_radius");
-    return highlight;
-}
-
-Json normalize_overlay(Json&& file_overlay) {
-    Json style = overlay(defaults()["overlay"], std::move(file_overlay), "The zone overlay");
-    for (const char* key : {"border", "fill", "shade"}) style[key] = color(style[key]);
-    style["fill_opacity"] = whole_number(style["fill_opacity"], 0, 100, "fill_opacity");
-    style["shade_opacity"] = whole_number(style["shade_opacity"], 0, 100, "shade_opacity");
-    style["border_width"] = whole_number(style["border_width"], 1, 10, "Border width");
-    style["corner_radius"] = whole_number(style["corner_radius"], 0, 32, "Corner radius");
-    return style;
-}
-
-Json normalize_placement(Json&& file_placement) {
-    if (!file_placement.is_object()) throw ValidationError("Invalid automatic placement settings.");
-    Json placement = overlay(defaults()["placement"], std::move(file_placement), "Automatic placement");
-    placement["enabled"] = truthy(placement["enabled"]);
-    placement["overflow_target"] = target_point(placement["overflow_target"]);
-    return placement;
+// A group of the table: the defaults with the file's keys laid over them,
+// then each checked setting through its rule, colours first.
+Json normalize_group(SettingGroup group, Json&& file_group, const char* what) {
+    Json object = overlay(default_group(group), std::move(file_group), what);
+    for (const bool colours : {true, false}) {
+        for (const SettingSpec& spec : setting_table()) {
+            if (spec.group != group || !spec.checked_on_load || (spec.type == SettingType::colour) != colours) continue;
+            object[spec.key] = checked_value(spec.id, object[spec.key]);
+        }
+    }
+    return object;
 }
 
 Json normalize_rule(const Json& rule, std::set<std::string>& seen) {
@@ -152,15 +128,6 @@ Json normalize_rules(const Json& rules) {
     return normalized;
 }
 
-Json normalize_activation(const Json& activation) {
-    const char* kMessage = "Choose one or two different activation keys.";
-    if (!activation.is_array() || activation.empty() || activation.size() > 2) throw ValidationError(kMessage);
-    if (activation.size() == 2 && activation[0] == activation[1]) throw ValidationError(kMessage);
-    Json keys = Json::array();
-    for (const Json& key : activation) keys.push_back(virtual_key(key));
-    return keys;
-}
-
 }  // namespace
 
 Json normalize_config(const Json& file) {
@@ -173,32 +140,32 @@ Json normalize_owned_config(Json file) {
     if (schema == 0) throw ValidationError("Unsupported settings version.");
 
     Json document = overlay(defaults(), std::move(file), "The settings file");
-    document["schema"] = 3;
+    set_current_schema(document);
 
-    Json& layouts = document["layouts"];
+    Json& layouts = layouts_of(document);
     if (!layouts.is_object() || layouts.empty()) throw ValidationError("Keep at least one preset.");
     for (auto& [name, record] : layouts.items()) validate_layout_in_place(record);
 
-    const Json& selected = document["selected"];
-    if (!selected.is_string() || !document["layouts"].contains(selected.get<std::string>())) {
-        throw ValidationError("Selected layout is missing.");
-    }
+    if (!has_selected(document)) throw ValidationError("Selected layout is missing.");
 
     if (schema == 1) migrate_schema_1(document);
-    check_slots(document["slots"], document["layouts"]);
+    check_slots(slots_of(document), layouts_of(document));
 
-    static const std::set<std::string> kThemes = {"light", "light-gray", "gray", "black"};
-    const Json& theme = document["theme"];
-    if (!theme.is_string() || !kThemes.contains(theme.get<std::string>())) document["theme"] = "light-gray";
-
-    document["highlight"] = normalize_highlight(std::move(document["highlight"]));
-    document["overlay"] = normalize_overlay(std::move(document["overlay"]));
-    document["placement"] = normalize_placement(std::move(document["placement"]));
-    document["program_rules"] = normalize_rules(document["program_rules"]);
-    document["activation"] = normalize_activation(document["activation"]);
-    document["preset_modifier"] = virtual_key(document["preset_modifier"]);
-    document["snap_tolerance"] = whole_number(document["snap_tolerance"], 0, 40, "Alignment tolerance");
-    document.erase("wallpaper");
+    auto top = [&document](Setting setting) -> Json& { return document[spec_of(setting).key]; };
+    top(Setting::theme) = checked_value(Setting::theme, top(Setting::theme));
+    auto group = [&document](SettingGroup g) -> Json& { return document[std::string(group_key(g))]; };
+    group(SettingGroup::highlight) =
+        normalize_group(SettingGroup::highlight, std::move(group(SettingGroup::highlight)), "The highlight");
+    group(SettingGroup::overlay) =
+        normalize_group(SettingGroup::overlay, std::move(group(SettingGroup::overlay)), "The zone overlay");
+    if (!group(SettingGroup::placement).is_object()) throw ValidationError("Invalid automatic placement settings.");
+    group(SettingGroup::placement) =
+        normalize_group(SettingGroup::placement, std::move(group(SettingGroup::placement)), "Automatic placement");
+    Json& rules = document["program_rules"];
+    rules = normalize_rules(rules);
+    for (Setting setting : {Setting::activation, Setting::preset_modifier, Setting::snap_tolerance})
+        top(setting) = checked_value(setting, top(setting));
+    remove_retired_members(document);
     return document;
 }
 

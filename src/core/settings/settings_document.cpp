@@ -7,6 +7,7 @@
 #include "core/common/errors.h"
 #include "core/settings/settings_file.h"
 #include "core/layout/geometry.h"
+#include "core/settings/document_members.h"
 #include "core/settings/json_reader.h"
 #include "core/settings/setting_values.h"
 
@@ -80,48 +81,7 @@ std::string json_error_sentence(std::string_view text, std::size_t byte) {
     return "The settings file is not valid JSON: something unexpected stands at " + where;
 }
 
-Json defaults() {
-    Json slots = Json::array({"My workspace"});
-    while (slots.size() < MAX_PRESETS) slots.push_back(nullptr);
-    return Json{
-        {"schema", 3},
-        {"theme", "light-gray"},
-        {"selected", "My workspace"},
-        {"slots", std::move(slots)},
-        {"activation", Json::array({16})},
-        {"preset_modifier", 18},
-        {"snap_tolerance", 10},
-        {"overlay",
-         {{"border", "#ffb300"},
-          {"fill", "#ffffff"},
-          {"fill_opacity", 20},
-          {"shade", "#000000"},
-          {"shade_opacity", 50},
-          {"border_width", 1},
-          {"corner_radius", 8}}},
-        {"placement", {{"enabled", true}, {"overflow_target", Json::array({0.25, 0.25})}}},
-        {"program_rules", Json::array()},
-        {"layouts",
-         {{"My workspace",
-           {{"zones", grid(2, 2)},
-            {"margins", {{"left", 7}, {"right", 7}, {"top", 6}, {"bottom", 10}}},
-            {"gap", 10},
-            {"monitor", ""},
-            {"protect", true},
-            {"together", false},
-            {"expand_outer", true},
-            {"expand_inner", false}}}}},
-        {"highlight",
-         {{"enabled", false},
-          {"color", "#ffb300"},
-          {"thickness", 1},
-          {"glow", false},
-          {"spread", 12},
-          {"strength", 65},
-          {"corner_radius", 8}}},
-        {"shortcuts", true},
-    };
-}
+Json defaults() { return default_document(); }
 
 Json parse_settings_text(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) {

@@ -13,33 +13,6 @@
 
 namespace tessiva {
 
-namespace {
-
-double number_key(const Json& section, const char* key, double fallback) {
-    if (!section.contains(key)) return fallback;
-    const Json& v = section[key];
-    if (!v.is_number() || v.is_boolean()) throw ConversionError(std::string("highlight ") + key + " is not a number");
-    return v.get<double>();
-}
-
-}  // namespace
-
-HighlightStyle highlight_style_from_json(const Json& section) {
-    HighlightStyle s;
-    if (!section.is_object()) return s;
-    if (section.contains("color")) {
-        const Json& v = section["color"];
-        if (!v.is_string()) throw ConversionError("highlight color is not a colour");
-        s.color = parse_hex_color(v.get<std::string>());
-    }
-    s.thickness = number_key(section, "thickness", s.thickness);
-    if (section.contains("glow")) s.glow = truthy(section["glow"]);
-    s.spread = number_key(section, "spread", s.spread);
-    s.strength = number_key(section, "strength", s.strength);
-    s.corner_radius = number_key(section, "corner_radius", s.corner_radius);
-    return s;
-}
-
 std::optional<HighlightLayout> highlight_layout(const Rect& window, const HighlightStyle& style, double scale) {
     const int thick = std::max(1, round_even_int(style.thickness * scale));
     const int spread = style.glow ? std::max(0, round_even_int(style.spread * scale)) : 0;

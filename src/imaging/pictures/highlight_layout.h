@@ -9,26 +9,22 @@
 
 #include "core/common/json.h"
 #include "core/layout/geometry.h"
+#include "imaging/pictures/style_defaults.h"
 #include "imaging/raster/raster.h"
 
 namespace tessiva {
 
 // The highlight style; the defaults are the program's highlight defaults.
 struct HighlightStyle {
-    Rgb color{255, 179, 0};
-    double thickness = 1;      // pixels at scale 1
-    bool glow = false;
-    double spread = 12;        // pixels at scale 1
-    double strength = 65;      // percent
-    double corner_radius = 8;  // pixels at scale 1
+    Rgb color = default_colour(Setting::highlight_color);
+    double thickness = default_number(Setting::highlight_thickness);  // pixels at scale 1
+    bool glow = default_flag(Setting::highlight_glow);
+    double spread = default_number(Setting::highlight_spread);               // pixels at scale 1
+    double strength = default_number(Setting::highlight_strength);           // percent
+    double corner_radius = default_number(Setting::highlight_corner_radius);  // pixels at scale 1
 
     friend bool operator==(const HighlightStyle&, const HighlightStyle&) = default;
 };
-
-// The defaults with the keys present in a `highlight` settings section laid
-// over them (`glow` by truthiness). Throws ConversionError for a colour or
-// number of the wrong kind.
-HighlightStyle highlight_style_from_json(const Json& section);
 
 // What the template is drawn from; equal signatures mean the template is right.
 struct HighlightTemplateSignature {

@@ -9,37 +9,6 @@
 
 namespace tessiva {
 
-namespace {
-
-Rgb color_key(const Json& section, const char* key, Rgb fallback) {
-    if (!section.contains(key)) return fallback;
-    const Json& v = section[key];
-    if (!v.is_string()) throw ConversionError(std::string("overlay ") + key + " is not a colour");
-    return parse_hex_color(v.get<std::string>());
-}
-
-double number_key(const Json& section, const char* key, double fallback) {
-    if (!section.contains(key)) return fallback;
-    const Json& v = section[key];
-    if (!v.is_number() || v.is_boolean()) throw ConversionError(std::string("overlay ") + key + " is not a number");
-    return v.get<double>();
-}
-
-}  // namespace
-
-OverlayStyle overlay_style_from_json(const Json& section) {
-    OverlayStyle s;
-    if (!section.is_object()) return s;
-    s.border = color_key(section, "border", s.border);
-    s.fill = color_key(section, "fill", s.fill);
-    s.fill_opacity = number_key(section, "fill_opacity", s.fill_opacity);
-    s.shade = color_key(section, "shade", s.shade);
-    s.shade_opacity = number_key(section, "shade_opacity", s.shade_opacity);
-    s.border_width = number_key(section, "border_width", s.border_width);
-    s.corner_radius = number_key(section, "corner_radius", s.corner_radius);
-    return s;
-}
-
 OverlayMetrics overlay_metrics(const OverlayStyle& style, double scale) {
     return {std::max(1, round_even_int(style.border_width * scale)),
             std::max(0, round_even_int(style.corner_radius * scale))};

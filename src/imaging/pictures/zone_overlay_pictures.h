@@ -9,26 +9,23 @@
 #include "core/common/desktop_types.h"
 #include "core/common/json.h"
 #include "core/layout/geometry.h"
+#include "imaging/pictures/style_defaults.h"
 #include "imaging/raster/raster.h"
 
 namespace tessiva {
 
 // The overlay style; the defaults are the program's overlay defaults.
 struct OverlayStyle {
-    Rgb border{255, 179, 0};
-    Rgb fill{255, 255, 255};
-    double fill_opacity = 20;   // percent
-    Rgb shade{0, 0, 0};
-    double shade_opacity = 50;  // percent
-    double border_width = 1;    // pixels at scale 1
-    double corner_radius = 8;   // pixels at scale 1
+    Rgb border = default_colour(Setting::overlay_border);
+    Rgb fill = default_colour(Setting::overlay_fill);
+    double fill_opacity = default_number(Setting::overlay_fill_opacity);  // percent
+    Rgb shade = default_colour(Setting::overlay_shade);
+    double shade_opacity = default_number(Setting::overlay_shade_opacity);  // percent
+    double border_width = default_number(Setting::overlay_border_width);    // pixels at scale 1
+    double corner_radius = default_number(Setting::overlay_corner_radius);  // pixels at scale 1
 
     friend bool operator==(const OverlayStyle&, const OverlayStyle&) = default;
 };
-
-// The defaults with the keys present in an `overlay` settings section laid
-// over them. Throws ConversionError for a colour or number of the wrong kind.
-OverlayStyle overlay_style_from_json(const Json& section);
 
 // Sizes at a display scale: outline max(1, round(border_width * scale)),
 // radius max(0, round(corner_radius * scale)), ties to even.

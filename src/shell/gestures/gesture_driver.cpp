@@ -6,40 +6,21 @@
 #include <variant>
 
 #include "core/common/errors.h"
+#include "core/settings/document_members.h"
 #include "shell/management/shell.h"
 
 namespace tessiva {
 
 namespace {
 
-std::vector<int> activation_from(const Json& config) {
-    if (!config.contains("activation")) return {VK_SHIFT_KEY};
-    std::vector<int> keys;
-    for (const Json& key : config["activation"]) keys.push_back(key.get<int>());
-    return keys;
-}
-
-int preset_modifier_from(const Json& config) {
-    return config.contains("preset_modifier") ? config["preset_modifier"].get<int>() : VK_ALT_KEY;
-}
-
 // The slots list, or the first nine preset names where the document has none.
-std::size_t slot_count(const Json& config) {
-    if (config.contains("slots") && config["slots"].is_array()) return config["slots"].size();
-    if (!config.contains("layouts") || !config["layouts"].is_object()) return 0;
-    return std::min<std::size_t>(9, config["layouts"].size());
+std::size_t slot_count(const Json& document) {
+    if (has_slots(document)) return slots_of(document).size();
+    const Json& layouts = layouts_of(document);
+    return layouts.is_object() ? std::min<std::size_t>(9, layouts.size()) : 0;
 }
 
 int rounded(double v) { return static_cast<int>(round_half_even(v)); }
-
-// The selected preset's name and stored object, when the document has one.
-std::optional<std::pair<std::string, const Json*>> selected_layout(const Json& config) {
-    if (!config.contains("selected") || !config.contains("layouts")) return std::nullopt;
-    const std::string name = config["selected"].get<std::string>();
-    const Json& layouts = config["layouts"];
-    if (!layouts.is_object() || !layouts.contains(name)) return std::nullopt;
-    return std::make_pair(name, &layouts[name]);
-}
 
 // Where the next drag most likely shows: the display under the pointer, else the primary one.
 std::optional<DisplayRecord> warm_up_display(DesktopPoint pointer, const DisplayList& monitors) {
@@ -59,9 +40,9 @@ int edge_tolerance(unsigned dpi) { return std::max(12, rounded(12.0 * (dpi ? dpi
 DesktopGestures::DesktopGestures(GesturePorts ports, GestureCallbacks callbacks)
     : ports_(std::move(ports)), callbacks_(std::move(callbacks)) {
     overlay_ = std::make_unique<ZoneOverlay>(ports_.surfaces);
-    const Json& config = callbacks_.get_config();
-    activation_ = activation_from(config);
-    preset_modifier_ = preset_modifier_from(config);
+    const InputConfig& keys = callbacks_.get_settings().input();
+    activation_ = keys.activation;
+    preset_modifier_ = keys.preset_modifier;
     try {
         input_ = ports_.input(InputConfig{activation_, preset_modifier_, true});
     } catch (...) {
@@ -90,15 +71,10 @@ DesktopGestures::~DesktopGestures() {
 // --- configuration and suspension ---
 
 void DesktopGestures::configure() {
-    const Json& config = callbacks_.get_config();
-    activation_ = activation_from(config);
-    preset_modifier_ = preset_modifier_from(config);
-    try {
-        style_ = overlay_style_from_json(config.contains("overlay") ? config["overlay"] : Json::object());
-    } catch (const ConversionError& e) {
-        style_ = OverlayStyle{};
-        report(e.what());
-    }
+    const SettingsStore& settings = callbacks_.get_settings();
+    activation_ = settings.input().activation;
+    preset_modifier_ = settings.input().preset_modifier;
+    style_ = settings.overlay_style();
     geometry_cache_.reset();
     InputConfig wanted{activation_, preset_modifier_, !suspended_};
     if (wanted != input_config_) {
@@ -251,14 +227,14 @@ bool DesktopGestures::may_begin_drag(const InputValue& value) const {
 // the image meets the same error and reports it.
 void DesktopGestures::warm_up() {
     try {
-        auto selected = selected_layout(callbacks_.get_config());
-        if (!selected) return;
+        const SettingsStore& settings = callbacks_.get_settings();
+        if (!selected_layout(settings.document())) return;
         const DisplayList monitors = callbacks_.get_monitors();
         // With one display the pointer cannot change the choice, so it is not read.
         const std::optional<DisplayRecord> display =
             monitors.size() == 1 ? monitors.front() : warm_up_display(input_->pointer(), monitors);
         if (!display) return;
-        WarmUpKey key{GeometryKey{selected->first, *selected->second, display->id, display->work, display->screen,
+        WarmUpKey key{GeometryKey{settings.presets_revision(), display->id, display->work, display->screen,
                                   display->scale},
                       style_};
         if (warm_up_failed_ == key) return;
@@ -463,7 +439,7 @@ void DesktopGestures::end_record(const MoveEndRecord& end_event, double stamp) {
 
 void DesktopGestures::preset_record(const PresetChoice& choice, double stamp) {
     if (suspended_) return;
-    if (choice.slot < 0 || static_cast<std::size_t>(choice.slot) >= slot_count(callbacks_.get_config())) return;
+    if (choice.slot < 0 || static_cast<std::size_t>(choice.slot) >= slot_count(callbacks_.get_settings().document())) return;
     if (!callbacks_.on_preset(choice.slot)) return;
     geometry_cache_.reset();
     preview_started_ = stamp;
@@ -538,13 +514,13 @@ int DesktopGestures::hit_at_grab(WindowHandle hwnd, const PressRecord& press, co
 
 std::optional<DesktopGestures::Geometry> DesktopGestures::geometry(DesktopPoint point,
                                                                    const std::optional<DisplayRecord>& monitor) {
-    auto selected = selected_layout(callbacks_.get_config());
+    const SettingsStore& settings = callbacks_.get_settings();
+    const Json* selected = selected_layout(settings.document());
     if (!selected) return std::nullopt;
-    const std::string& name = selected->first;
-    const Json& layout = *selected->second;
+    const Json& layout = *selected;
     std::optional<DisplayRecord> display = monitor ? monitor : monitor_at(point, callbacks_.get_monitors());
     if (!display) return std::nullopt;
-    GeometryKey key{name, layout, display->id, display->work, display->screen, display->scale};
+    GeometryKey key{settings.presets_revision(), display->id, display->work, display->screen, display->scale};
     if (!geometry_cache_ || geometry_cache_->first != key) {
         std::vector<Rect> rectangles = targets(display->work, layout, false, display->scale);
         geometry_cache_.emplace(std::move(key), std::move(rectangles));
@@ -631,7 +607,7 @@ void DesktopGestures::draw(double now) {
 
 GestureCallbacks shell_gesture_callbacks(Shell& shell) {
     GestureCallbacks c;
-    c.get_config = [&shell]() -> const Json& { return shell.config; };
+    c.get_settings = [&shell]() -> const SettingsStore& { return shell.settings(); };
     c.get_monitors = [&shell] { return shell.displays; };
     c.on_drop = [&shell](WindowHandle hwnd, int index, const DisplayRecord& monitor, const Json& layout) {
         return shell.drop_window(hwnd, index, monitor, layout);

@@ -21,6 +21,7 @@
 #include "shell/gestures/zone_overlay.h"
 #include "shell/ports/desktop_port.h"
 #include "shell/ports/service_ports.h"
+#include "shell/settings/settings_store.h"
 
 namespace tessiva {
 
@@ -62,7 +63,8 @@ public:
 };
 
 struct GestureCallbacks {
-    std::function<const Json&()> get_config;
+    // The settings; the driver reads keys, style and presets from its snapshots.
+    std::function<const SettingsStore&()> get_settings;
     std::function<DisplayList()> get_monitors;
     // The result is ignored: a drop the shell cannot perform is its to report.
     std::function<bool(WindowHandle hwnd, int index, const DisplayRecord& monitor, const Json& layout)> on_drop;
@@ -149,8 +151,7 @@ private:
         std::vector<Rect> rectangles;
     };
     struct GeometryKey {
-        std::string name;
-        Json layout;  // the preset's content: it identifies the stored object
+        std::uint64_t presets_revision;  // any change of the presets makes a new key
         std::string monitor_id;
         Rect work, screen;
         double scale;

@@ -90,10 +90,9 @@ void Shell::update_highlight() {
     HighlightPort* highlight = services.highlight;
     if (!highlight || !native) return;
     DesktopPort& d = *services.desktop;
-    const Json& style = config.contains("highlight") ? config.at("highlight") : Json::object();
     // Off is the default: asking the system for the foreground window on
     // every tick would cost a round trip 33 times a second for nothing.
-    if (!truthy(style.value("enabled", Json(false)))) {
+    if (!settings_.flag(Setting::highlight_enabled)) {
         highlight->hide();
         return;
     }
@@ -113,7 +112,7 @@ void Shell::update_highlight() {
     }
     unsigned dpi = d.dpi_for_window(foreground);
     if (dpi == 0) dpi = 96;
-    highlight->show(bounds, style, dpi / 96.0);
+    highlight->show(bounds, settings_.highlight_style(), dpi / 96.0);
 }
 
 void Shell::hide() {

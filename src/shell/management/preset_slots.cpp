@@ -1,12 +1,14 @@
 #include "shell/management/preset_slots.h"
 
+#include "core/settings/document_members.h"
 #include "core/settings/settings_document.h"
 
 namespace tessiva {
 
 std::optional<std::string> slot_name(const Json& document, int slot) {
     if (slot < 0 || slot >= MAX_PRESETS) return std::nullopt;
-    const Json& slots = document.at("slots");
+    const Json& slots = slots_of(document);
+    if (!slots.is_array()) return std::nullopt;
     if (static_cast<std::size_t>(slot) >= slots.size()) return std::nullopt;
     const Json& entry = slots[slot];
     if (!entry.is_string() || entry.get_ref<const std::string&>().empty()) return std::nullopt;

@@ -1,24 +1,27 @@
 #include "shell/management/shell.h"
 
 #include "core/common/errors.h"
+#include "core/settings/layout_record.h"
 
 namespace tessiva {
 
 Shell::Shell(bool native_mode, Json document, DisplayList display_list, ShellServices wired)
     : services(wired),
       native(native_mode && wired.desktop != nullptr),
-      config(std::move(document)),
       displays(std::move(display_list)),
-      debounce_(wired.timers, [this] { save(); }) {}
-
-const Json& Shell::layout() const {
-    return config.at("layouts").at(config.at("selected").get<std::string>());
+      settings_(std::move(document), wired.store, wired.timers) {
+    settings_.on_change([this](unsigned heard_by) { settings_changed(heard_by); });
 }
 
+void Shell::settings_changed(unsigned heard_by) {
+    if (heard_by & audience::gestures) configure_gestures();
+    if ((heard_by & audience::rules) && services.assignments) services.assignments->rules_changed();
+}
+
+const Json& Shell::layout() const { return settings_.layout(); }
+
 DisplayRecord Shell::monitor() const {
-    std::string wanted;
-    const Json& current = layout();
-    if (auto it = current.find("monitor"); it != current.end() && it->is_string()) wanted = it->get<std::string>();
+    const std::string wanted = layout_monitor(layout());
     for (const auto& display : displays)
         if (display.id == wanted) return display;
     return displays.empty() ? DisplayRecord{} : displays.front();
@@ -70,18 +73,6 @@ void Shell::put_back(WindowHandle hwnd, const SavedWindowState& state) {
 
 bool Shell::editor_open() { return services.transient && services.transient->editor_open(); }
 bool Shell::key_capture_open() { return services.transient && services.transient->key_capture_open(); }
-
-void Shell::save() {
-    debounce_.cancel();
-    if (services.store) services.store->write(config);
-}
-
-void Shell::save_later() {
-    debounce_.later();
-    // After quit no timer fires any more, yet a control can still take a
-    // change while the windows close: that one goes to disk at once.
-    if (!running_) write_pending_save();
-}
 
 void Shell::notice(const std::string& text) {
     if (services.views) services.views->notice(text);

@@ -20,7 +20,7 @@
 #include "core/common/json.h"
 #include "core/layout/geometry.h"
 #include "shell/management/action_queue.h"
-#include "shell/settings/debounced_save.h"
+#include "shell/settings/settings_store.h"
 #include "shell/ports/desktop_port.h"
 #include "shell/management/ordered_map.h"
 #include "shell/management/placed_window.h"
@@ -63,8 +63,11 @@ public:
 
     // --- state ---
     bool native;
-    // The settings document: views edit it in place and then call save().
-    Json config;
+
+    // The settings document, read-only; changes go through settings().
+    const Json& config() const { return settings_.document(); }
+    SettingsStore& settings() { return settings_; }
+    const SettingsStore& settings() const { return settings_; }
     DisplayList displays;
     ActionQueue queue;
 
@@ -138,9 +141,7 @@ public:
     // --- main loop ---
     void start();  // schedules the first tick
     void tick();
-    void save();
-    void save_later();
-    bool save_pending() const { return debounce_.pending(); }
+    bool save_pending() const { return settings_.save_pending(); }
     void quit();
     // Writes a pending debounced save now (quit, and the session ending); a
     // failed write is shown with `error` ("Preferences could not be saved.
@@ -163,10 +164,10 @@ private:
     void handle_display_change(DisplayList fresh);
     void schedule_tick();
     bool editing();
-    bool finish_tick_early();
+    void settings_changed(unsigned heard_by);
     Rect visible_rect(WindowHandle hwnd);
 
-    DebouncedSave debounce_;
+    SettingsStore settings_;
     std::optional<TimerId> tick_job_;
 
     OrderedMap<WindowHandle, PlacementRecord> placements_;

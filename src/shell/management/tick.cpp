@@ -117,25 +117,26 @@ void Shell::tick() {
         failure = e.what();
     } catch (const std::system_error& e) {
         failure = e.what();
+    } catch (const std::exception& e) {
+        // Not one the tick expects: an error box, once per distinct text
+        // rather than every 30 ms.
+        if (error_seen_.insert(e.what()).second) error(e.what());
+        return;
     }
     if (failure && error_seen_.insert(*failure).second) notice(*failure);
 }
 
 void Shell::write_pending_save() {
-    if (!debounce_.pending()) return;
-    try {
-        save();
-    } catch (const std::exception& e) {
-        if (!dynamic_cast<const OsError*>(&e) && !dynamic_cast<const std::system_error*>(&e) &&
-            !dynamic_cast<const ConversionError*>(&e))
-            throw;
-        error(std::string("Preferences could not be saved. Your previous settings remain on disk.\n\n") + e.what());
-    }
+    if (const auto failed = settings_.flush())
+        error(std::string("Preferences could not be saved. Your previous settings remain on disk.\n\n") + *failed);
 }
 
 void Shell::quit() {
     if (!running_) return;
     write_pending_save();
+    // No timer fires any more, yet a control can still take a change while
+    // the windows close: that one goes to disk at once.
+    settings_.stop_timers();
     running_ = false;
     if (tick_job_ && services.timers) services.timers->cancel(*tick_job_);
     tick_job_.reset();

@@ -1,6 +1,9 @@
 // What the Windows & rules view asks for: placing a window once, remembering
 // its program (optionally with Keep), and reapplying a rule.
 #include "core/common/errors.h"
+#include "core/settings/document_members.h"
+#include "core/settings/layout_record.h"
+#include "core/settings/program_rule.h"
 #include "shell/placement/placement_controller.h"
 #include "shell/placement/rule_list.h"
 
@@ -15,20 +18,9 @@ const char* const ENABLE_FIRST = "Enable this rule before reapplying it.";
 const char* const NO_WINDOW_OPEN = "This program has no ordinary window open. The rule applies when it opens.";
 
 // The zones of the selected preset; none when it lacks the list.
-const Json& zones_of(const Json& layout) {
-    static const Json none;
-    auto zones = layout.find("zones");
-    return zones == layout.end() ? none : *zones;
-}
+const Json& zones_of(const Json& layout) { return stored_zones(layout); }
 
 }  // namespace
-
-Json& PlacementController::rules_for_writing() {
-    Json& list = shell_.config["program_rules"];
-    if (list.is_null()) list = Json::array();
-    if (!list.is_array()) throw ValidationError("Program rules must be a priority list.");
-    return list;
-}
 
 bool PlacementController::assign(WindowHandle hwnd, std::size_t index, bool remember, bool keep) {
     scan(true);
@@ -46,24 +38,25 @@ bool PlacementController::assign(WindowHandle hwnd, std::size_t index, bool reme
             return false;
         }
         Json target = zone_centre_target(zones_of(shell_.layout()), index);
-        Json& list = rules_for_writing();
-        Json* rule = nullptr;
-        for (Json& candidate : list) {
-            if (!candidate.is_object()) continue;
-            auto program = candidate.find("program");
-            if (program != candidate.end() && program_key(*program) == key) {
-                rule = &candidate;
-                break;
+        // The controller hears of the change itself below; the store tells only the others.
+        shell_.settings().change(audience::views, SaveTiming::now, [&](Json& document) {
+            Json& list = rules_of(document);
+            Json* rule = nullptr;
+            for (Json& candidate : list) {
+                if (!candidate.is_object()) continue;
+                if (program_key(std::string_view(rule_program(candidate))) == key) {
+                    rule = &candidate;
+                    break;
+                }
             }
-        }
-        if (!rule) {
-            list.push_back(Json{{"program", key}, {"name", window->program_name}});
-            rule = &list.back();
-        }
-        (*rule)["target"] = std::move(target);
-        (*rule)["enabled"] = true;
-        (*rule)["keep"] = keep;
-        shell_.save();
+            if (!rule) {
+                list.push_back(new_rule(key, window->program_name));
+                rule = &list.back();
+            }
+            set_rule_target(*rule, std::move(target));
+            set_rule_enabled(*rule, true);
+            set_rule_keep(*rule, keep);
+        });
     }
 
     pending.erase(hwnd);

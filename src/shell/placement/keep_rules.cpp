@@ -5,6 +5,7 @@
 
 #include "core/common/errors.h"
 #include "shell/placement/placement_controller.h"
+#include "core/settings/layout_record.h"
 
 namespace tessiva {
 
@@ -31,10 +32,9 @@ StickyAllocation PlacementController::allocations() const {
     for (const auto& [hwnd, state] : sticky)
         if (listed.contains(hwnd) && (state.status == KeepStatus::waiting || state.status == KeepStatus::kept))
             running.push_back(state.program);
-    const Json& layout = shell_.layout();
-    auto zones = layout.find("zones");
+    const Json& zones = stored_zones(shell_.layout());
     const Json none;
-    return allocate_sticky(zones == layout.end() ? none : *zones, rules(), running);
+    return allocate_sticky(zones.is_null() ? none : zones, rules(), running);
 }
 
 Rect PlacementController::_desired(const PlacementRecord& placement) const {

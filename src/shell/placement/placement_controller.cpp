@@ -5,6 +5,10 @@
 #include <chrono>
 
 #include "core/common/errors.h"
+#include "core/settings/document_members.h"
+#include "core/settings/layout_record.h"
+#include "core/settings/program_rule.h"
+#include "core/settings/setting_table.h"
 #include "core/settings/settings_document.h"
 
 namespace tessiva {
@@ -23,11 +27,7 @@ double steady_seconds() {
 
 bool holds(KeepStatus status) { return status == KeepStatus::waiting || status == KeepStatus::kept; }
 
-const Json& zones_of(const Json& layout) {
-    static const Json none;  // immutable: "no zones"
-    auto it = layout.find("zones");
-    return it == layout.end() ? none : *it;
-}
+const Json& zones_of(const Json& layout) { return stored_zones(layout); }
 
 }  // namespace
 
@@ -42,9 +42,7 @@ const char* keep_status_text(KeepStatus status) {
 }
 
 bool is_keep_rule(const Json* rule) {
-    if (!rule || !rule->is_object()) return false;
-    auto it = rule->find("keep");
-    return it != rule->end() && truthy(*it);
+    return rule && rule->is_object() && rule_keeps(*rule);
 }
 
 PlacementController::PlacementController(Shell& shell, Clock time, GestureWindow gesture_window)
@@ -53,9 +51,7 @@ PlacementController::PlacementController(Shell& shell, Clock time, GestureWindow
 // ---- queries ----
 
 const Json& PlacementController::rules() const {
-    auto it = shell_.config.find("program_rules");
-    if (it == shell_.config.end() || it->is_null()) return no_rules_;
-    return *it;
+    return rules_of(shell_.config());
 }
 
 const Json* PlacementController::matching_rule(std::string_view program) const {
@@ -266,12 +262,11 @@ void PlacementController::place_new(WindowSnapshot& window) {
     std::vector<std::size_t> reserved;
     reserved.reserve(allocation.size());
     for (const StickyEntry& entry : allocation) reserved.push_back(entry.zone);
-    const Json no_placement;
-    auto placement = shell_.config.find("placement");
+    const Json& placement = stored_group(shell_.config(), SettingGroup::placement);
     const std::vector<Rect> others = occupied(window.hwnd);
     const std::optional<std::size_t> zone =
         choose_window_zone(window.program_path, zones_of(layout), pixels, rules(), others,
-                           placement == shell_.config.end() ? no_placement : *placement, &allocation, reserved);
+                           placement, &allocation, reserved);
     if (zone) _place(window, *zone);
 }
 

@@ -102,7 +102,7 @@ public:
     // --- Keep rules ---
     void reconcile(bool force = false);
     void preset_changed() override;
-    void rules_changed();
+    void rules_changed() override;
     void correct(double now, const std::unordered_map<WindowHandle, WindowSnapshot*>& current);
     Rect _desired(const PlacementRecord& placement) const;
     bool assign(WindowHandle hwnd, std::size_t index, bool remember = false, bool keep = false);
@@ -116,7 +116,6 @@ private:
     void release_moved_while_suspended();
     void place_settled(double now, const std::unordered_map<WindowHandle, WindowSnapshot*>& current);
     void block(WindowHandle hwnd, KeepState& state, const char* text, bool tell);
-    Json& rules_for_writing();
 
     Shell& shell_;
     GestureWindow gesture_window_;

@@ -4,6 +4,7 @@
 
 #include "core/common/errors.h"
 #include "core/placement/placement_policy.h"
+#include "core/settings/program_rule.h"
 
 namespace tessiva {
 
@@ -27,10 +28,7 @@ bool remove_rule(Json& rules, std::size_t index) {
 }
 
 std::string rule_heading(std::size_t index, const Json& rule) {
-    std::string name;
-    if (rule.is_object())
-        if (auto it = rule.find("name"); it != rule.end() && it->is_string()) name = it->get<std::string>();
-    return std::to_string(index + 1) + ". " + name;
+    return std::to_string(index + 1) + ". " + rule_name(rule).value_or("");
 }
 
 std::vector<std::string> zone_choices(std::size_t count) {
@@ -41,11 +39,9 @@ std::vector<std::string> zone_choices(std::size_t count) {
 }
 
 std::string rule_destination(const Json& zones, const Json& rule) {
-    if (!rule.is_object()) return {};
-    auto target = rule.find("target");
-    if (target == rule.end()) return {};
+    if (!rule.is_object() || !rule.contains(rule_key(RuleField::target))) return {};
     try {
-        if (auto zone = preferred_zone(ZoneList(zones), *target)) return "Zone " + std::to_string(*zone + 1);
+        if (auto zone = preferred_zone(ZoneList(zones), rule_target(rule))) return "Zone " + std::to_string(*zone + 1);
     } catch (const ValidationError&) {
         // A target the settings could not make sense of designates nothing;
         // choosing a destination writes a fresh one.

@@ -13,6 +13,7 @@
 #include "core/common/desktop_types.h"
 #include "core/common/json.h"
 #include "core/layout/geometry.h"
+#include "imaging/pictures/highlight_layout.h"
 
 namespace tessiva {
 
@@ -44,6 +45,8 @@ public:
     virtual void release_all(const std::string& reason) = 0;
     virtual void end_manual(WindowHandle hwnd) = 0;
     virtual void preset_changed() = 0;
+    // The program rules changed: the controller rereads them.
+    virtual void rules_changed() = 0;
 };
 
 // A window's state just before the drag that is under way.
@@ -69,8 +72,7 @@ public:
 class HighlightPort {
 public:
     virtual ~HighlightPort() = default;
-    // style: the settings document's "highlight" object.
-    virtual void show(const Rect& bounds, const Json& style, double scale) = 0;
+    virtual void show(const Rect& bounds, const HighlightStyle& style, double scale) = 0;
     virtual void hide() = 0;
     virtual void close() = 0;
 };
@@ -159,6 +161,8 @@ class DocumentStorePort {
 public:
     virtual ~DocumentStorePort() = default;
     virtual void write(const Json& document) = 0;
+    // Where the document goes, as the user knows the place (a file path).
+    virtual std::string location() const { return {}; }
 };
 
 }  // namespace tessiva

@@ -5,12 +5,6 @@
 
 namespace tessiva {
 
-std::string apply_colour_text(Json& object, const std::string& key, const std::string& text) {
-    std::string value = color(Json(text));
-    object[key] = value;
-    return value;
-}
-
 Rgb colour_rgb(const std::string& colour) {
     try {
         return parse_hex_color(color(Json(colour)));

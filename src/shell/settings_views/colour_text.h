@@ -16,10 +16,6 @@ namespace tessiva {
 inline constexpr std::array<std::pair<const char*, const char*>, 4> kColourSwatches = {{
     {"Black", "#000000"}, {"White", "#ffffff"}, {"Yellow", "#ffb300"}, {"Blue", "#78c9ed"}}};
 
-// Checks the text and stores it under `key`; returns the stored value.
-// Throws ValidationError with the colour sentence and leaves `object` alone.
-std::string apply_colour_text(Json& object, const std::string& key, const std::string& text);
-
 // A stored colour as red, green and blue; black for text that is not one.
 Rgb colour_rgb(const std::string& colour);
 

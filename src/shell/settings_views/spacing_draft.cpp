@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/layout/geometry.h"
+#include "core/settings/layout_record.h"
 #include "core/settings/settings_document.h"
 
 namespace tessiva {
@@ -14,40 +15,22 @@ std::string general_number(double value) {
     return buffer;
 }
 
-namespace {
-
-std::string number_text(const Json& value) {
-    if (value.is_number()) return general_number(value.get<double>());
-    if (value.is_string()) return value.get<std::string>();
-    return value.dump();
-}
-
-bool flag(const Json& preset, const char* key, bool fallback) {
-    return preset.contains(key) ? truthy(preset.at(key)) : fallback;
-}
-
-}  // namespace
-
 SpacingValues spacing_values(const Json& preset, const std::string& display_id) {
     SpacingValues v;
     v.monitor = display_id;
-    const Json margins = preset.value("margins", Json::object());
-    for (std::size_t i = 0; i < kMarginKeys.size(); ++i)
-        v.margins[i] = margins.contains(kMarginKeys[i]) ? number_text(margins.at(kMarginKeys[i])) : "0";
-    v.gap = preset.contains("gap") ? number_text(preset.at("gap")) : "0";
-    v.protect = flag(preset, "protect", true);
-    v.together = flag(preset, "together", false);
-    v.expand_outer = flag(preset, "expand_outer", true);
-    v.expand_inner = flag(preset, "expand_inner", false);
+    const LayoutMargins m = layout_margins(preset);
+    v.margins = {general_number(m.left), general_number(m.right), general_number(m.top), general_number(m.bottom)};
+    v.gap = general_number(layout_gap(preset));
+    v.protect = layout_flag(preset, LayoutFlag::protect);
+    v.together = layout_flag(preset, LayoutFlag::together);
+    v.expand_outer = layout_flag(preset, LayoutFlag::expand_outer);
+    v.expand_inner = layout_flag(preset, LayoutFlag::expand_inner);
     return v;
 }
 
-std::array<std::string, 4> default_margin_texts() {
-    const Json preset = defaults()["layouts"]["My workspace"];
-    return spacing_values(preset, "").margins;
-}
+std::array<std::string, 4> default_margin_texts() { return spacing_values(default_layout(), "").margins; }
 
-std::string default_gap_text() { return spacing_values(defaults()["layouts"]["My workspace"], "").gap; }
+std::string default_gap_text() { return spacing_values(default_layout(), "").gap; }
 
 std::vector<std::string> display_choices(const std::vector<DisplayRecord>& displays) {
     std::vector<std::string> out;
@@ -62,15 +45,14 @@ std::vector<std::string> display_choices(const std::vector<DisplayRecord>& displ
 
 Json checked_spacing(const Json& stored, const SpacingValues& values, const DisplayRecord& display) {
     Json candidate = stored;
-    Json margins = Json::object();
-    for (std::size_t i = 0; i < kMarginKeys.size(); ++i) margins[kMarginKeys[i]] = values.margins[i];
-    candidate["margins"] = std::move(margins);
-    candidate["gap"] = values.gap;
-    candidate["monitor"] = values.monitor;
-    candidate["protect"] = values.protect;
-    candidate["together"] = values.together;
-    candidate["expand_outer"] = values.expand_outer;
-    candidate["expand_inner"] = values.expand_inner;
+    set_layout_margins(candidate, values.margins[left_side], values.margins[right_side], values.margins[top_side],
+                       values.margins[bottom_side]);
+    set_layout_gap(candidate, values.gap);
+    set_layout_monitor(candidate, values.monitor);
+    set_layout_flag(candidate, LayoutFlag::protect, values.protect);
+    set_layout_flag(candidate, LayoutFlag::together, values.together);
+    set_layout_flag(candidate, LayoutFlag::expand_outer, values.expand_outer);
+    set_layout_flag(candidate, LayoutFlag::expand_inner, values.expand_inner);
     Json checked = validate_layout(candidate);
     targets(display.work, checked, false, display.scale);
     return checked;

@@ -15,7 +15,6 @@ namespace tessiva {
 
 // Margin sides in the order the fields show them.
 enum MarginSide { left_side = 0, right_side = 1, top_side = 2, bottom_side = 3 };
-inline constexpr std::array<const char*, 4> kMarginKeys = {"left", "right", "top", "bottom"};
 
 struct SpacingValues {
     std::string monitor;              // id of the chosen display

@@ -34,19 +34,16 @@ std::optional<std::string> ColourChooser::choose(const std::string& current) {
 
 RoundedEntry& color_control(FamilyControls& controls, Container& p, ColourRow row) {
     auto state = std::make_shared<ColourRow>(std::move(row));
-    const std::string current = state->object().value(state->key, std::string());
-    RoundedEntry& entry = controls._entry(p, current, 10);
+    RoundedEntry& entry = controls._entry(p, state->current(), 10);
     RoundedEntry* shown = &entry;
     auto apply = [state, shown](const std::string& text) {
-        std::string value;
         try {
-            value = apply_colour_text(state->object(), state->key, text);
+            state->store(text);
         } catch (const ValidationError& refused) {
             if (state->error) state->error(refused.what());
             return;
         }
-        shown->set_text(value);
-        if (state->save) state->save();
+        shown->set_text(state->current());
     };
     entry.on_return = [apply, shown] { apply(shown->text()); };
 
@@ -56,8 +53,7 @@ RoundedEntry& color_control(FamilyControls& controls, Container& p, ColourRow ro
     first->add(controls._button(p, "Choose\xE2\x80\xA6",
                                 [apply, state] {
                                     if (!state->chooser) return;
-                                    const std::string now = state->object().value(state->key, std::string());
-                                    if (auto picked = state->chooser->choose(now)) apply(*picked);
+                                    if (auto picked = state->chooser->choose(state->current())) apply(*picked);
                                 }),
                false);
     p.column.add(std::move(first), controls._px(4), controls._px(4));

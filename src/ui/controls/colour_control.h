@@ -1,8 +1,7 @@
 #pragma once
 // The colour rows of the settings view: an entry with "Set HEX" and
-// "Choose…", then the four swatches. A valid colour is stored in the
-// settings object and the row's save action runs; anything else is refused
-// with its sentence and nothing changes.
+// "Choose…", then the four swatches. A valid colour is stored; anything
+// else is refused with its sentence and nothing changes.
 
 #include <windows.h>
 
@@ -11,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "core/common/json.h"
 #include "ui/controls/container.h"
 
 namespace tessiva {
@@ -35,9 +33,10 @@ private:
 };
 
 struct ColourRow {
-    std::function<Json&()> object;  // the settings object holding the colour
-    std::string key;
-    std::function<void()> save;     // after a valid colour is stored
+    std::function<std::string()> current;  // the stored colour
+    // Checks and stores a typed colour; throws ValidationError with the
+    // colour sentence and changes nothing when it is not one.
+    std::function<void(const std::string& text)> store;
     std::function<void(const std::string&)> error;
     ColourChooser* chooser = nullptr;
 };

@@ -43,7 +43,7 @@ Editor::Editor(FamilyControls& controls, EditorHost& host, EditorRequest request
     : controls_(controls),
       host_(host),
       model_(request.preset_name, std::move(request.layout), request.monitor, request.snap_tolerance),
-      style_(overlay_style_from_json(request.overlay)) {
+      style_(request.overlay) {
     const PixelBox box = capture_box(model_.screen());
     if (box.width() <= 0 || box.height() <= 0) throw ValidationError("The display has no area to edit.");
     width_ = box.width();

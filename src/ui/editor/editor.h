@@ -21,6 +21,7 @@
 #include "core/editor/editor_model.h"
 #include "core/editor/panel_placement.h"
 #include "core/editor/redraw_schedule.h"
+#include "imaging/pictures/zone_overlay_pictures.h"
 #include "imaging/pictures/editor_drawing.h"
 #include "imaging/pictures/editor_scene.h"
 #include "ui/controls/control_factory.h"
@@ -34,7 +35,7 @@ struct EditorRequest {
     std::string preset_name;
     Json layout;                            // the preset to edit (copied)
     DisplayRecord monitor;                  // the preset's display
-    Json overlay = Json::object();          // the settings document's overlay style
+    OverlayStyle overlay;
     std::optional<double> snap_tolerance;   // pixels; absent for the default
     HWND owner = nullptr;                   // the main window
 };
@@ -42,9 +43,8 @@ struct EditorRequest {
 class EditorHost {
 public:
     virtual ~EditorHost() = default;
-    // Stores the validated preset under name and writes the settings at
-    // once. Throws ValidationError or OsError; after a failure the settings
-    // hold what they held before.
+    // Stores the validated preset under name through the settings, which
+    // write it at once (and keep it, saying so, when the file refuses).
     virtual void store_preset(const std::string& name, const Json& layout) = 0;
     virtual void editor_closed() = 0;
     virtual void error_box(HWND owner, const std::string& title, const std::string& text) = 0;

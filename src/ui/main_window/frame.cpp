@@ -1,4 +1,5 @@
 #include "ui/main_window/frame.h"
+#include "ui/views/view_names.h"
 
 #include <algorithm>
 
@@ -20,14 +21,14 @@ Frame::Frame(FamilyControls& c, HWND parent, const FrameActions& actions) : them
     // Footer controls in reading order: Quit, Home, Guide, Settings.
     auto show = actions.show_view;
     quit = &c._button(bar, "Quit", actions.quit, true);
-    home = &c._button(bar, "Home", [show] { show("home"); }, true);
-    guide = &c._button(bar, "Guide", [show] { show("guide"); }, true);
+    home = &c._button(bar, "Home", [show] { show(view_names::home); }, true);
+    guide = &c._button(bar, "Guide", [show] { show(view_names::guide); }, true);
     LabelStyle style;
     style.foreground = p.MUTED;
     style.background = p.BG;
     style.font = c._font("label");
     dot = &store.make<Label>(ui, frame, " \xC2\xB7 ", style);
-    settings = &c._button(bar, "Settings", [show] { show("settings"); }, true);
+    settings = &c._button(bar, "Settings", [show] { show(view_names::settings); }, true);
 }
 
 void Frame::layout(int w, int h, bool show_home) {

@@ -11,6 +11,30 @@ constexpr int kNoticeMs = 4500;
 }  // namespace
 
 void Notice::show(HWND window, const std::string& text) {
+    put_up(window, text);
+    if (!label_) return;
+    job_ = timers_.schedule(kNoticeMs, [this, window] {
+        job_.reset();
+        clear();
+        show_standing(window);
+    });
+}
+
+void Notice::set_standing(HWND window, std::optional<std::string> text) {
+    const bool was_shown = standing_ && label_ && !job_;
+    standing_ = std::move(text);
+    if (job_) return;  // a passing notice stays; the standing one follows it
+    if (was_shown || !standing_) clear();
+    show_standing(window);
+}
+
+void Notice::show_standing(HWND window) {
+    if (!standing_ || job_) return;
+    if (label_ && label_->text() == *standing_) return;
+    put_up(window, *standing_);
+}
+
+void Notice::put_up(HWND window, const std::string& text) {
     clear();
     if (!window) return;
     store_ = std::make_unique<WidgetStore>();
@@ -31,10 +55,6 @@ void Notice::show(HWND window, const std::string& text) {
     int x = (width - n.width) / 2;
     int y = rc.bottom - controls_._px(66) - n.height;
     SetWindowPos(label_->hwnd(), HWND_TOP, x, y, n.width, n.height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    job_ = timers_.schedule(kNoticeMs, [this] {
-        job_.reset();
-        clear();
-    });
 }
 
 void Notice::clear() {

@@ -20,17 +20,27 @@ public:
     Notice(const Notice&) = delete;
     Notice& operator=(const Notice&) = delete;
 
-    // Replaces the notice shown in window, if any.
+    // Replaces the notice shown in window, if any, for 4.5 s.
     void show(HWND window, const std::string& text);
     void clear();
+    // A notice that stands until it is taken back (nothing): shown whenever
+    // no passing notice is, until then.
+    void set_standing(HWND window, std::optional<std::string> text);
+    const std::optional<std::string>& standing() const { return standing_; }
+    // Shows the standing notice again when nothing else is shown (after the
+    // page it stood over was rebuilt).
+    void show_standing(HWND window);
     const Label* label() const { return label_; }
 
 private:
+    void put_up(HWND window, const std::string& text);
+
     FamilyControls& controls_;
     TimerPort& timers_;
     std::unique_ptr<WidgetStore> store_;
     Label* label_ = nullptr;
     std::optional<TimerId> job_;
+    std::optional<std::string> standing_;
 };
 
 }  // namespace tessiva

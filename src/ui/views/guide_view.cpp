@@ -10,6 +10,7 @@
 #include "core/settings/settings_document.h"
 #include "shell/management/shell.h"
 #include "ui/views/rows.h"
+#include "ui/views/view_names.h"
 
 namespace tessiva {
 
@@ -84,14 +85,6 @@ constexpr Card kCards[] = {
      "only. The installed utility has no accounts, telemetry or network requests."},
 };
 
-std::vector<int> key_codes(const Json& list) {
-    std::vector<int> out;
-    if (list.is_array())
-        for (const auto& v : list)
-            if (v.is_number_integer()) out.push_back(v.get<int>());
-    return out;
-}
-
 }  // namespace
 
 GuideView::GuideView(ViewContext& context) : context_(context) {}
@@ -99,10 +92,9 @@ GuideView::GuideView(ViewContext& context) : context_(context) {}
 void GuideView::build(Container& body) {
     FamilyControls& c = context_.controls;
     Rows& rows = context_.rows;
-    const Json& config = context_.shell.config;
-    const std::string activation = binding_name(key_codes(config.value("activation", Json::array())));
-    const Json modifier = config.value("preset_modifier", Json(18));
-    const std::string preset_key = key_name(modifier.is_number_integer() ? modifier.get<int>() : 18);
+    const InputConfig& keys = context_.shell.settings().input();
+    const std::string activation = binding_name(keys.activation);
+    const std::string preset_key = key_name(keys.preset_modifier);
 
     body.column.add(rows.label(body, "Tessiva Guide", "title"), Align::fill);
     Container steps = rows.section(body, "Start in three steps");
@@ -135,7 +127,7 @@ void GuideView::build(Container& body) {
                                    "setups can behave differently.",
                                "label", false, c._px(520)),
                     Align::fill, c._px(8));
-    body.column.add(c._button(body, "Licence", [this] { context_.host.show_view("licence"); }, true), Align::left,
+    body.column.add(c._button(body, "Licence", [this] { context_.host.show_view(view_names::licence); }, true), Align::left,
                     c._px(16));
 }
 

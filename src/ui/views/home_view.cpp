@@ -1,6 +1,7 @@
 #include "ui/views/home_view.h"
 
 #include "core/gestures/key_names.h"
+#include "core/settings/document_members.h"
 #include "core/settings/settings_document.h"
 #include "imaging/pictures/app_icon.h"
 #include "imaging/pictures/preset_preview.h"
@@ -8,20 +9,9 @@
 #include "ui/controls/picture_widget.h"
 #include "ui/controls/preview_canvas.h"
 #include "ui/views/rows.h"
+#include "ui/views/view_names.h"
 
 namespace tessiva {
-
-namespace {
-
-std::vector<int> codes(const Json& list) {
-    std::vector<int> out;
-    if (list.is_array())
-        for (const auto& v : list)
-            if (v.is_number_integer()) out.push_back(v.get<int>());
-    return out;
-}
-
-}  // namespace
 
 HomeView::HomeView(ViewContext& context) : context_(context) {}
 
@@ -46,7 +36,7 @@ void HomeView::build(Container& body) {
     forget_handles();
     try {
         FamilyControls& c = context_.controls;
-        Rows& rows = context_.rows;
+        Rows rows = context_.rows.with_anchor(Anchor::center);
         Column& col = body.column;
         // Title row: icon, space, "Tessiva".
         auto title_row = std::make_unique<Row>(Align::center);
@@ -79,7 +69,7 @@ void HomeView::build(Container& body) {
 
 void HomeView::build_presets(Container& body) {
     FamilyControls& c = context_.controls;
-    Rows& rows = context_.rows;
+    Rows rows = context_.rows.with_anchor(Anchor::center);
     Shell& shell = context_.shell;
     body.column.add(std::make_unique<SpacerNode>(c._px(16)));
     Container card = c._rounded_card(body);
@@ -95,16 +85,15 @@ void HomeView::build_presets(Container& body) {
     card.column.add(*preset_title_, Align::fill, c._px(4), c._px(6));
     preview_ = &body.store.make<PreviewCanvas>(c.ui(), card.window, c._px(150), [this, &shell](int w, int h) {
         // Drawn again only when what it shows changed: the size, the preset,
-        // the overlay colours or the display.
-        const Json overlay = shell.config.value("overlay", Json::object());
+        // the overlay colours or the display: any change of the settings counts.
         const DisplayRecord display = shell.monitor();
-        Json signature = {w, h, shell.layout(), overlay, display.id, display.screen.x, display.screen.y,
+        Json signature = {w, h, shell.settings().revision(), display.id, display.screen.x, display.screen.y,
                           display.screen.w, display.screen.h, display.work.x, display.work.y, display.work.w,
                           display.work.h, display.scale};
         std::string key = signature.dump();
         if (preview_picture_ && key == preview_signature_) return *preview_picture_;
         PreviewPicture out;
-        auto picture = preset_preview(w, h, display, shell.layout(), overlay_style_from_json(overlay));
+        auto picture = preset_preview(w, h, display, shell.layout(), shell.settings().overlay_style());
         if (!picture) return out;
         out.image = std::move(picture->picture);
         for (const auto& z : picture->labels) out.labels.push_back({z.x, z.y, std::to_string(z.number)});
@@ -116,16 +105,15 @@ void HomeView::build_presets(Container& body) {
     ViewHost& host = context_.host;
     auto edit_row = std::make_unique<Row>();
     edit_row->add(c._button(card, "Edit preset", [&shell] { shell.edit(); }), true, 0, c._px(4));
-    edit_row->add(c._button(card, "Spacing", [&host] { host.show_view("spacing"); }), true, c._px(4), 0);
+    edit_row->add(c._button(card, "Spacing", [&host] { host.show_view(view_names::spacing); }), true, c._px(4), 0);
     card.column.add(std::move(edit_row), c._px(4), c._px(4));
     auto manage_row = std::make_unique<Row>();
     manage_row->add(c._button(card, "Duplicate", [&shell] { shell.duplicate_preset(); }, true), true);
     manage_row->add(c._button(card, "Rename", [&shell] { shell.rename_preset(); }, true), true);
     manage_row->add(c._button(card, "Delete", [&shell] { shell.delete_layout(); }, true), true);
     card.column.add(std::move(manage_row), c._px(4));
-    const Json& config = shell.config;
-    const Json& archive = config.contains("archived_layouts") ? config["archived_layouts"] : Json();
-    if (archive.is_object() && !archive.empty())
+    const Json* archive = archive_of(shell.config());
+    if (archive && archive->is_object() && !archive->empty())
         card.column.add(
             c._button(card, "Restore saved preset\xE2\x80\xA6", [&shell] { shell.restore_saved_preset(); }, true),
             Align::fill, c._px(4));
@@ -133,8 +121,9 @@ void HomeView::build_presets(Container& body) {
 
     // Drag. Hold. Drop.
     Container drag = rows.section(body, "Drag. Hold. Drop.");
-    std::string activation = binding_name(codes(config.value("activation", Json::array({16}))));
-    std::string modifier = key_name(config.value("preset_modifier", 18));
+    const InputConfig& keys = shell.settings().input();
+    std::string activation = binding_name(keys.activation);
+    std::string modifier = key_name(keys.preset_modifier);
     drag.column.add(rows.label(drag, "Drag a window while holding " + activation + ". Drop it in a zone to fit.",
                                "body", false, c._px(520)),
                     Align::fill, c._px(8));
@@ -146,15 +135,16 @@ void HomeView::build_presets(Container& body) {
                                "label", true, c._px(520)),
                     Align::fill, c._px(6));
 
-    body.column.add(c._button(body, "Windows & rules", [&host] { host.show_view("windows"); }), Align::fill,
+    body.column.add(c._button(body, "Windows & rules", [&host] { host.show_view(view_names::windows); }), Align::fill,
                     c._px(16));
 }
 
 void HomeView::build_placed(Container& body) {
     FamilyControls& c = context_.controls;
     Shell& shell = context_.shell;
-    Container placed = context_.rows.section(body, "Placed windows");
-    status_text_ = &context_.rows.label(placed, "", "label", true, c._px(520));
+    Rows rows = context_.rows.with_anchor(Anchor::center);
+    Container placed = rows.section(body, "Placed windows");
+    status_text_ = &rows.label(placed, "", "label", true, c._px(520));
     placed.column.add(*status_text_, Align::fill, c._px(8), c._px(8));
     expand_button_ = &c._button(placed, "Expand placed windows", [&shell] { shell.expand(); });
     placed.column.add(*expand_button_, Align::fill, c._px(4), c._px(4));
@@ -186,9 +176,9 @@ void HomeView::update_window_ui() {
 }
 
 void HomeView::update_preset_ui() {
-    const Json& config = context_.shell.config;
-    const Json& slots = config.at("slots");
-    const std::string selected = config.at("selected").get<std::string>();
+    const Json& config = context_.shell.config();
+    const Json& slots = slots_of(config);
+    const std::string selected = selected_name(config);
     int selected_slot = -1;
     for (int i = 0; i < static_cast<int>(slots.size()); ++i)
         if (slots[i].is_string() && slots[i].get<std::string>() == selected) selected_slot = i;

@@ -1,8 +1,10 @@
 #include "ui/views/rows.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "core/layout/geometry.h"
+#include "shell/settings/settings_store.h"
 
 namespace tessiva {
 
@@ -14,7 +16,7 @@ Label& Rows::label(Container& p, const std::string& text, const std::string& rol
     style.background = p.background;
     style.font = controls_._font(role, role == "title");
     style.wrap = wrap;
-    style.anchor = anchor ? *anchor : (host_.view() == "home" ? Anchor::center : Anchor::left);
+    style.anchor = anchor.value_or(anchor_);
     return p.store.make<Label>(controls_.ui(), p.window, text, style);
 }
 
@@ -42,6 +44,23 @@ CheckButton& Rows::check(Container& p, const std::string& text, bool value, std:
     CheckButton& box = controls_._check(p, text, value, std::move(command));
     p.column.add(box, Align::fill, controls_._px(5), controls_._px(5));
     return box;
+}
+
+SettingsStore& Rows::settings() const {
+    if (!settings_) throw std::logic_error("The rows are not bound to the settings.");
+    return *settings_;
+}
+
+CheckButton& Rows::check(Container& p, const std::string& text, Setting setting) {
+    SettingsStore* store = &settings();
+    return check(p, text, store->flag(setting), [store, setting](bool on) { store->set(setting, on); });
+}
+
+Slider& Rows::slider(Container& p, const std::string& caption, Setting setting, const std::string& suffix) {
+    SettingsStore* store = &settings();
+    const SettingSpec& spec = spec_of(setting);
+    return slider(p, caption, store->whole(setting), spec.low, spec.control_high > 0 ? spec.control_high : spec.high,
+                  [store, setting](int value) { store->set(setting, value); }, suffix);
 }
 
 RoundedEntry& Rows::field(Container& p, const std::string& caption, const std::string& value, int width) {

@@ -6,17 +6,29 @@
 #include <optional>
 #include <string>
 
+#include "core/settings/setting_table.h"
 #include "ui/controls/control_factory.h"
 #include "ui/views/view_context.h"
 
 namespace tessiva {
 
+class SettingsStore;
+
 class Rows {
 public:
     Rows(FamilyControls& controls, ViewHost& host) : controls_(controls), host_(host) {}
 
-    // Not placed. Anchored at the centre on the home view, else at the left,
-    // unless an anchor is given.
+    // The settings the bound rows show and change.
+    void attach(SettingsStore& settings) { settings_ = &settings; }
+    // The same builders with labels anchored at `anchor` unless a call names one.
+    Rows with_anchor(Anchor anchor) const {
+        Rows copy = *this;
+        copy.anchor_ = anchor;
+        return copy;
+    }
+
+    // Not placed. Anchored as these rows anchor labels (at the left unless
+    // made with with_anchor), unless an anchor is given.
     Label& label(Container& p, const std::string& text, const std::string& role = "body", bool muted = false,
                  int wrap = 0, std::optional<Anchor> anchor = std::nullopt);
     // A spacer and a card with its title (and a "Reset defaults" button when
@@ -25,6 +37,10 @@ public:
                       std::function<void()> reset = nullptr);
     // A check box placed full width; command gets the new value.
     CheckButton& check(Container& p, const std::string& text, bool value, std::function<void(bool)> command);
+    // A check box showing a flag setting; a change is stored through the settings.
+    CheckButton& check(Container& p, const std::string& text, Setting setting);
+    // A slider over a whole-number setting's range; a change is stored through the settings.
+    Slider& slider(Container& p, const std::string& caption, Setting setting, const std::string& suffix = "");
     // A caption with an entry at the right holding the value.
     RoundedEntry& field(Container& p, const std::string& caption, const std::string& value, int width = 8);
     // A caption and its value above a full-width slider; command gets the
@@ -36,8 +52,12 @@ public:
     static std::string slider_text(double value, const std::string& suffix);
 
 private:
+    SettingsStore& settings() const;
+
     FamilyControls& controls_;
     ViewHost& host_;
+    SettingsStore* settings_ = nullptr;
+    Anchor anchor_ = Anchor::left;
 };
 
 }  // namespace tessiva

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "core/common/errors.h"
+#include "core/settings/document_members.h"
+#include "core/settings/layout_record.h"
+#include "core/settings/program_rule.h"
 #include "core/layout/geometry.h"
 #include "imaging/pictures/zone_overlay_pictures.h"
 #include "shell/management/shell.h"
@@ -42,20 +45,8 @@ const char* const kClosing =
 
 const Json& zones_of(const Json& layout) {
     static const Json none = Json::array();
-    auto zones = layout.find("zones");
-    return zones == layout.end() ? none : *zones;
-}
-
-std::string text_of(const Json& rule, const char* key) {
-    if (!rule.is_object()) return {};
-    auto it = rule.find(key);
-    return it != rule.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-bool flag_of(const Json& rule, const char* key, bool fallback) {
-    if (!rule.is_object()) return fallback;
-    auto it = rule.find(key);
-    return it != rule.end() && it->is_boolean() ? it->get<bool>() : fallback;
+    const Json& zones = stored_zones(layout);
+    return zones.is_null() ? none : zones;
 }
 
 }  // namespace
@@ -84,7 +75,7 @@ ZoneMap& zone_map(ViewContext& context, Container& parent, std::function<void(st
         ZoneMapScene scene;
         scene.screen = display.screen;
         scene.targets = targets(display.work, shell.layout(), false, display.scale);
-        scene.style = overlay_style_from_json(shell.config.value("overlay", Json::object()));
+        scene.style = shell.settings().overlay_style();
         return scene;
     };
     source.selected = selected ? std::move(selected) : [] { return std::optional<std::size_t>(); };
@@ -217,11 +208,11 @@ void RulesView::build_rules(Container& body) {
         } else
             card.column.add(std::make_unique<SpacerNode>(8));
         card.column.add(rows.label(card, rule_heading(i, rule), "heading"));
-        card.column.add(rows.label(card, text_of(rule, "program"), "caption", true, c._px(520)), Align::fill, 3, 5);
-        rows.check(card, "Enabled", flag_of(rule, "enabled", true),
-                   [this, i](bool value) { set_rule_flag(i, "enabled", value); });
-        rows.check(card, "Keep in zone", flag_of(rule, "keep", false),
-                   [this, i](bool value) { set_rule_flag(i, "keep", value); });
+        card.column.add(rows.label(card, rule_program(rule), "caption", true, c._px(520)), Align::fill, 3, 5);
+        rows.check(card, "Enabled", rule_enabled(rule),
+                   [this, i](bool value) { set_rule_flag(i, RuleField::enabled, value); });
+        rows.check(card, "Keep in zone", rule_keeps(rule),
+                   [this, i](bool value) { set_rule_flag(i, RuleField::keep, value); });
 
         auto destination = std::make_unique<Row>();
         destination->add(rows.label(card, "Preferred destination", "label"), true);
@@ -237,7 +228,7 @@ void RulesView::build_rules(Container& body) {
         auto buttons = std::make_unique<Row>();
         if (moves.up) buttons->add(c._button(card, "Up", [this, i] { move(i, -1); }, false, true), false, 0, 4);
         if (moves.down) buttons->add(c._button(card, "Down", [this, i] { move(i, +1); }, false, true), false, 0, 4);
-        const std::string program = text_of(rule, "program");
+        const std::string program = rule_program(rule);
         buttons->add(c._button(card, "Reapply", [this, program] { controller().reapply(program); }, false, true),
                      false, 0, 4);
         buttons->add(c._button(card, "Remove", [this, i] { remove(i); }, true, true), false, 4);
@@ -310,41 +301,44 @@ void RulesView::place(Page& page) {
     set_status(page, outcome.status);
 }
 
-Json& RulesView::rule_at(std::size_t index) {
-    Json& rules = context_.shell.config["program_rules"];
+void RulesView::change_rules(unsigned heard_by, const std::function<void(Json& rules)>& edit) {
+    context_.shell.settings().change(heard_by, SaveTiming::now, [&](Json& document) { edit(rules_of(document)); });
+}
+
+Json& RulesView::rule_at(Json& rules, std::size_t index) {
     if (!rules.is_array() || index >= rules.size()) throw ValidationError("This rule is no longer available.");
     return rules[index];
 }
 
-void RulesView::set_rule_flag(std::size_t index, const char* key, bool value) {
-    rule_at(index)[key] = value;
-    context_.shell.save();
-    controller().rules_changed();
+void RulesView::set_rule_flag(std::size_t index, RuleField field, bool value) {
+    change_rules(audience::rules, [&](Json& rules) {
+        Json& rule = rule_at(rules, index);
+        if (field == RuleField::keep)
+            set_rule_keep(rule, value);
+        else
+            set_rule_enabled(rule, value);
+    });
 }
 
 void RulesView::choose_destination(std::size_t index, const std::string& choice) {
     const auto zone = zone_of_choice(choice);
     if (!zone) return;
-    Json& rule = rule_at(index);
-    rule["target"] = zone_centre_target(zones_of(context_.shell.layout()), *zone);
-    context_.shell.save();
+    Json target = zone_centre_target(zones_of(context_.shell.layout()), *zone);
+    // Only future openings use it: the Keep windows open now stay.
+    change_rules(audience::views, [&](Json& rules) { set_rule_target(rule_at(rules, index), std::move(target)); });
     context_.host.notice(DESTINATION_REMEMBERED);
 }
 
 void RulesView::move(std::size_t index, int step) {
-    Json& rules = context_.shell.config["program_rules"];
-    if (!move_rule(rules, index, step)) return;
-    context_.shell.save();
-    controller().rules_changed();
-    context_.host.render();
+    bool moved = false;
+    change_rules(audience::rules, [&](Json& rules) { moved = move_rule(rules, index, step); });
+    if (moved) context_.host.render();
 }
 
 void RulesView::remove(std::size_t index) {
-    Json& rules = context_.shell.config["program_rules"];
-    if (!remove_rule(rules, index)) return;
-    context_.shell.save();
-    controller().rules_changed();
-    context_.host.render();
+    bool removed = false;
+    change_rules(audience::rules, [&](Json& rules) { removed = remove_rule(rules, index); });
+    if (removed) context_.host.render();
 }
 
 }  // namespace tessiva

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/settings/program_rule.h"
 #include "ui/controls/container.h"
 #include "ui/controls/zone_map.h"
 #include "ui/views/view.h"
@@ -58,8 +59,10 @@ private:
     void schedule_refresh(std::weak_ptr<Page> page);
     void set_status(Page& page, const std::string& text);
     void place(Page& page);
-    Json& rule_at(std::size_t index);
-    void set_rule_flag(std::size_t index, const char* key, bool value);
+    // Changes the rules through the settings; heard_by as the store takes it.
+    void change_rules(unsigned heard_by, const std::function<void(Json& rules)>& edit);
+    static Json& rule_at(Json& rules, std::size_t index);
+    void set_rule_flag(std::size_t index, RuleField field, bool value);
     void choose_destination(std::size_t index, const std::string& choice);
     void move(std::size_t index, int step);
     void remove(std::size_t index);

@@ -4,60 +4,41 @@
 
 #include "core/common/errors.h"
 #include "core/gestures/key_names.h"
+#include "core/settings/setting_table.h"
 #include "core/settings/settings_document.h"
+#include "shell/settings/settings_store.h"
 #include "shell/management/shell.h"
 #include "shell/settings_views/overflow_choice.h"
 #include "ui/controls/colour_control.h"
 #include "ui/views/rows.h"
 #include "ui/views/settings_operations.h"
+#include "ui/views/view_names.h"
 
 namespace tessiva {
 
 namespace {
 
-std::vector<int> key_codes(const Json& list) {
-    std::vector<int> out;
-    if (list.is_array())
-        for (const auto& v : list)
-            if (v.is_number_integer()) out.push_back(v.get<int>());
-    return out;
-}
-
-double number_or(const Json& object, const char* key, double fallback) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_number() ? it->get<double>() : fallback;
-}
-
 using SliderRow = SettingsView::SliderRow;
 
-constexpr SliderRow kOverlaySliders[] = {{"Outline thickness", "border_width", 1, 8, 1, " px"},
-                                         {"Corner rounding", "corner_radius", 0, 32, 8, " px"},
-                                         {"Inside opacity", "fill_opacity", 0, 100, 20, "%"},
-                                         {"Outside opacity", "shade_opacity", 0, 100, 50, "%"}};
+constexpr SliderRow kOverlaySliders[] = {{"Outline thickness", Setting::overlay_border_width, " px"},
+                                         {"Corner rounding", Setting::overlay_corner_radius, " px"},
+                                         {"Inside opacity", Setting::overlay_fill_opacity, "%"},
+                                         {"Outside opacity", Setting::overlay_shade_opacity, "%"}};
 
-constexpr SliderRow kHighlightSliders[] = {{"Border thickness", "thickness", 1, 20, 1, " px"},
-                                           {"Corner rounding", "corner_radius", 0, 32, 8, " px"},
-                                           {"Glow spread", "spread", 0, 60, 12, " px"},
-                                           {"Glow strength", "strength", 0, 100, 65, "%"}};
-
-// The settings object under `key`, made an object when it is not one.
-Json& settings_object(Json& config, const char* key) {
-    Json& object = config[key];
-    if (!object.is_object()) object = Json::object();
-    return object;
-}
+constexpr SliderRow kHighlightSliders[] = {{"Border thickness", Setting::highlight_thickness, " px"},
+                                           {"Corner rounding", Setting::highlight_corner_radius, " px"},
+                                           {"Glow spread", Setting::highlight_spread, " px"},
+                                           {"Glow strength", Setting::highlight_strength, "%"}};
 
 }  // namespace
 
 SettingsView::SettingsView(ViewContext& context) : context_(context), operations_(context.settings) {}
 
 std::string SettingsView::binding_text(CaptureKind kind) const {
-    const Json& config = context_.shell.config;
+    const InputConfig& keys = context_.shell.settings().input();
     KeyCapture names(kind);
-    if (kind == CaptureKind::activation)
-        return names.binding_text(key_codes(config.value("activation", Json::array())));
-    const Json modifier = config.value("preset_modifier", Json(18));
-    return names.binding_text({modifier.is_number_integer() ? modifier.get<int>() : 18});
+    if (kind == CaptureKind::activation) return names.binding_text(keys.activation);
+    return names.binding_text({keys.preset_modifier});
 }
 
 void SettingsView::build(Container& body) {
@@ -108,100 +89,69 @@ void SettingsView::key_section(Container& body, CaptureKind kind) {
                         Align::fill, c._px(8));
 }
 
+ColourRow SettingsView::colour_row(Setting setting) {
+    SettingsStore* store = &context_.shell.settings();
+    return ColourRow{[store, setting] { return store->text(setting); },
+                     [store, setting](const std::string& text) { store->set(setting, text); },
+                     [this](const std::string& t) { context_.host.error(t); }, &operations_.colour_chooser()};
+}
+
 void SettingsView::overlay(Container& body) {
     FamilyControls& c = context_.controls;
     Rows& rows = context_.rows;
-    Shell* shell = &context_.shell;
     Container card = rows.section(body, "Zone overlay", "Used during a drag and for the brief preset preview.",
                                   [this] { reset_section("overlay"); });
-    auto object = [shell]() -> Json& { return settings_object(shell->config, "overlay"); };
-    auto saved = [shell] {
-        shell->save();
-        shell->configure_gestures();
-    };
-    const std::pair<const char*, const char*> colours[] = {
-        {"Outline colour", "border"}, {"Inside colour", "fill"}, {"Outside colour", "shade"}};
-    for (const auto& [caption, key] : colours) {
+    const std::pair<const char*, Setting> colours[] = {{"Outline colour", Setting::overlay_border},
+                                                       {"Inside colour", Setting::overlay_fill},
+                                                       {"Outside colour", Setting::overlay_shade}};
+    for (const auto& [caption, setting] : colours) {
         card.column.add(rows.label(card, caption, "label", false, 0, Anchor::left), Align::fill, c._px(10));
-        color_control(c, card, ColourRow{object, key, saved, [this](const std::string& t) { context_.host.error(t); },
-                                         &operations_.colour_chooser()});
+        color_control(c, card, colour_row(setting));
     }
-    slider_rows(card, "overlay", kOverlaySliders, true);
+    slider_rows(card, kOverlaySliders);
 }
 
 void SettingsView::highlight(Container& body) {
     FamilyControls& c = context_.controls;
     Rows& rows = context_.rows;
-    Shell* shell = &context_.shell;
     Container card = rows.section(body, "Active window highlight",
                                   "An optional border and glow make the focused window easier to see.",
                                   [this] { reset_section("highlight"); });
-    auto object = [shell]() -> Json& { return settings_object(shell->config, "highlight"); };
-    const Json& style = object();
-    rows.check(card, "Highlight the active window", truthy(style.value("enabled", Json(false))),
-               [shell, object](bool on) {
-                   object()["enabled"] = on;
-                   shell->save_later();
-               });
-    rows.check(card, "Add glow", truthy(style.value("glow", Json(false))), [shell, object](bool on) {
-        object()["glow"] = on;
-        shell->save_later();
-    });
-    color_control(c, card, ColourRow{object, "color", [shell] { shell->save(); },
-                                     [this](const std::string& t) { context_.host.error(t); },
-                                     &operations_.colour_chooser()});
-    slider_rows(card, "highlight", kHighlightSliders, false);
+    rows.check(card, "Highlight the active window", Setting::highlight_enabled);
+    rows.check(card, "Add glow", Setting::highlight_glow);
+    color_control(c, card, colour_row(Setting::highlight_color));
+    slider_rows(card, kHighlightSliders);
 }
 
-void SettingsView::slider_rows(Container& card, const char* object_key, std::span<const SliderRow> table,
-                               bool and_gestures) {
-    Shell* shell = &context_.shell;
-    const std::string name = object_key;
-    const Json style = settings_object(shell->config, object_key);
-    for (const SliderRow& row : table) {
-        const std::string key = row.key;
-        context_.rows.slider(card, row.caption, number_or(style, row.key, row.fallback), row.low, row.high,
-                             [shell, name, key, and_gestures](int value) {
-                                 settings_object(shell->config, name.c_str())[key] = value;
-                                 shell->save_later();
-                                 if (and_gestures) shell->configure_gestures();
-                             },
-                             row.suffix);
-    }
+void SettingsView::slider_rows(Container& card, std::span<const SliderRow> table) {
+    for (const SliderRow& row : table) context_.rows.slider(card, row.caption, row.setting, row.suffix);
 }
 
 void SettingsView::placement(Container& body) {
     FamilyControls& c = context_.controls;
     Rows& rows = context_.rows;
     Shell* shell = &context_.shell;
+    SettingsStore* store = &shell->settings();
     Container card = rows.section(body, "New-window placement",
                                   "Remembered destinations take precedence. Other new windows use an empty or "
                                   "least-covered zone. Existing windows are left alone when the app starts.",
                                   [this] { reset_section("placement"); });
-    auto object = [shell]() -> Json& { return settings_object(shell->config, "placement"); };
-    rows.check(card, "Automatically place newly opened windows", truthy(object().value("enabled", Json(true))),
-               [shell, object](bool on) {
-                   object()["enabled"] = on;
-                   shell->save();
-               });
+    rows.check(card, "Automatically place newly opened windows", Setting::placement_enabled);
     const std::vector<std::string> choices = overflow_choices(shell->layout());
-    const std::size_t chosen =
-        overflow_choice(shell->layout(), object().value("overflow_target", Json::array({0.25, 0.25})));
+    const std::size_t chosen = overflow_choice(shell->layout(), store->value(Setting::placement_overflow_target));
     auto row = std::make_unique<Row>();
     row->add(rows.label(card, "When all zones are filled, use", "label", false, c._px(320), Anchor::left), true, 0, 0,
              Align::left);
     // The command needs the box it belongs to, which exists only once made.
     auto made = std::make_shared<RoundedCombobox*>(nullptr);
     RoundedCombobox& box = c._combobox(card, chosen < choices.size() ? choices[chosen] : std::string(), choices, 10,
-                                       [shell, object, made, choices] {
+                                       [shell, store, made, choices] {
                                            if (!*made) return;
                                            const std::string value = (*made)->value();
                                            for (std::size_t i = 0; i < choices.size(); ++i)
-                                               if (choices[i] == value) {
-                                                   object()["overflow_target"] =
-                                                       overflow_target_of_zone(shell->layout(), i);
-                                                   shell->save();
-                                               }
+                                               if (choices[i] == value)
+                                                   store->set(Setting::placement_overflow_target,
+                                                              overflow_target_of_zone(shell->layout(), i));
                                        });
     *made = &box;
     row->add(box, false, c._px(8));
@@ -210,7 +160,7 @@ void SettingsView::placement(Container& body) {
                                "label", true, c._px(520)),
                     Align::fill, c._px(4));
     card.column.add(c._button(card, "Manage windows & remembered programs",
-                              [this] { context_.host.show_view("windows"); }, true),
+                              [this] { context_.host.show_view(view_names::windows); }, true),
                     Align::left, c._px(4));
 }
 
@@ -219,13 +169,8 @@ void SettingsView::behavior(Container& body) {
     Rows& rows = context_.rows;
     Shell* shell = &context_.shell;
     Container card = rows.section(body, "Behavior", "", [this] { reset_section("behavior"); });
-    rows.slider(card, "Editor magnetic tolerance", number_or(shell->config, "snap_tolerance", 10), 0, 40,
-                [shell](int value) {
-                    shell->config["snap_tolerance"] = value;
-                    shell->save_later();
-                },
-                " px");
-    rows.check(card, "Enable Ctrl + Alt action shortcuts", truthy(shell->config.value("shortcuts", Json(true))),
+    rows.slider(card, "Editor magnetic tolerance", Setting::snap_tolerance, " px");
+    rows.check(card, "Enable Ctrl + Alt action shortcuts", shell->settings().flag(Setting::shortcuts),
                [this](bool on) { shortcuts_changed(on); });
     card.column.add(rows.label(card, "Space: expand / restore spacing \xC2\xB7 E: editor \xC2\xB7 P: pause / resume",
                                "label", true, c._px(520)),
@@ -241,9 +186,7 @@ void SettingsView::behavior(Container& body) {
 }
 
 void SettingsView::shortcuts_changed(bool enabled) {
-    Shell* shell = &context_.shell;
-    shell->config["shortcuts"] = enabled;
-    shell->save();
+    context_.shell.settings().set(Setting::shortcuts, enabled);
     auto failed = operations_.action_shortcuts(enabled);
     if (failed && !failed->empty()) {
         std::string names;
@@ -256,7 +199,7 @@ void SettingsView::licence_and_uninstall(Container& body) {
     FamilyControls& c = context_.controls;
     Rows& rows = context_.rows;
     Container licence = rows.section(body, "Licence", "Read the licence and included software notices.");
-    licence.column.add(c._button(licence, "View licence", [this] { context_.host.show_view("licence"); }), Align::left,
+    licence.column.add(c._button(licence, "View licence", [this] { context_.host.show_view(view_names::licence); }), Align::left,
                        c._px(10));
     Container uninstall = rows.section(body, "Uninstall", "Remove Tessiva using its installer.");
     RoundedButton& button = c._button(uninstall, "Uninstall Tessiva", [this] { operations_.uninstall(); });
@@ -269,32 +212,36 @@ void SettingsView::licence_and_uninstall(Container& body) {
 }
 
 void SettingsView::reset_section(const std::string& section) {
-    Shell* shell = &context_.shell;
+    SettingsStore& store = context_.shell.settings();
     if (section == "appearance") {
-        context_.controls.set_theme("light-gray");
+        context_.controls.set_theme(text_value(Json::object(), Setting::theme));
         return;
     }
-    const Json fresh = defaults();
     std::string refused;
     if (section == "behavior") {
-        shell->config["snap_tolerance"] = fresh["snap_tolerance"];
-        shell->config["shortcuts"] = fresh["shortcuts"];
+        store.reset({Setting::snap_tolerance, Setting::shortcuts});
         operations_.action_shortcuts(true);  // failures are not reported here
-        if (shell->native) {
+        if (context_.shell.native) {
             try {
                 operations_.startup(false);
             } catch (const OsError& e) {
                 refused = e.what();
             }
         }
-    } else if (section == "activation" || section == "preset_modifier" || section == "overlay" ||
-               section == "highlight" || section == "placement") {
-        shell->config[section] = fresh[section];
+    } else if (section == "activation") {
+        store.reset({Setting::activation});
+    } else if (section == "preset_modifier") {
+        store.reset({Setting::preset_modifier});
+    } else if (section == "overlay") {
+        store.reset(SettingGroup::overlay);
+    } else if (section == "highlight") {
+        store.reset(SettingGroup::highlight);
+    } else if (section == "placement") {
+        store.reset(SettingGroup::placement);
     } else {
         return;
     }
-    shell->save();
-    shell->configure_gestures();
+    context_.shell.configure_gestures();
     context_.host.render();
     context_.host.notice("This section was reset to defaults.");
     if (!refused.empty()) context_.host.error(refused);

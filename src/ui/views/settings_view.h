@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 
+#include "core/settings/setting_table.h"
 #include "shell/settings_views/key_capture.h"
+#include "ui/controls/colour_control.h"
 #include "ui/views/view.h"
 #include "ui/views/view_context.h"
 
@@ -23,11 +25,10 @@ public:
     // Puts one section back to its defaults (names as the reset buttons give them).
     void reset_section(const std::string& section);
 
-    // A slider row of a style object: caption, key, range, default, unit.
+    // A slider row: caption, setting, unit.
     struct SliderRow {
         const char* caption;
-        const char* key;
-        double low, high, fallback;
+        Setting setting;
         const char* suffix;
     };
 
@@ -43,9 +44,8 @@ private:
     void behavior(Container& body);
     void licence_and_uninstall(Container& body);
     void shortcuts_changed(bool enabled);
-    // The sliders of one style object; and_gestures: the gesture driver
-    // re-reads the style after each change.
-    void slider_rows(Container& card, const char* object_key, std::span<const SliderRow> table, bool and_gestures);
+    void slider_rows(Container& card, std::span<const SliderRow> table);
+    ColourRow colour_row(Setting setting);
 
     ViewContext& context_;
     SettingsOperations& operations_;

@@ -1,6 +1,7 @@
 #include "ui/views/spacing_view.h"
 
 #include "core/common/errors.h"
+#include "core/settings/document_members.h"
 #include "shell/management/shell.h"
 #include "ui/views/rows.h"
 
@@ -33,7 +34,7 @@ void SpacingView::build(Container& body) {
         Shell& shell = context_.shell;
         Rows& rows = context_.rows;
         FamilyControls& c = context_.controls;
-        preset_name_ = shell.config.value("selected", std::string());
+        preset_name_ = shell.settings().selected();
         body.column.add(rows.label(body, "Preset spacing", "title"), Align::fill);
         body.column.add(rows.label(body, preset_name_, "body", true), Align::fill, c._px(4));
         build_margins(body);
@@ -151,7 +152,7 @@ SpacingValues SpacingView::working_values() const {
 
 void SpacingView::save_spacing() {
     Shell& shell = context_.shell;
-    Json& layouts = shell.config["layouts"];
+    const Json& layouts = layouts_of(shell.config());
     if (!layouts.contains(preset_name_)) {
         context_.host.notice("This preset no longer exists.");
         return;
@@ -170,15 +171,10 @@ void SpacingView::save_spacing() {
         context_.host.error(refused.what());
         return;
     }
-    layouts[preset_name_] = std::move(checked);
-    try {
-        shell.save();
-    } catch (const OsError& failed) {
-        context_.host.error(failed.what());
-        return;
-    }
-    shell.configure_gestures();
-    context_.host.notice("Preset spacing saved. Existing windows stayed in place.");
+    shell.settings().change(audience::presets | audience::gestures, SaveTiming::now,
+                            [&](Json& document) { layouts_of(document)[preset_name_] = std::move(checked); });
+    // While saving fails the store's sentence says so; "saved" would not be true.
+    if (!shell.settings().problem()) context_.host.notice("Preset spacing saved. Existing windows stayed in place.");
 }
 
 }  // namespace tessiva

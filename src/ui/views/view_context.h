@@ -1,6 +1,6 @@
 #pragma once
 // What a view gets to work with: the controls and row builders, the
-// management core, the settings store, the dialogs, the timers and the main
+// management core (which holds the settings), the dialogs, the timers and the main
 // window operations. Nothing else of the application object.
 
 #include <string>
@@ -13,7 +13,6 @@ class FamilyControls;
 class PlacementController;
 class Rows;
 class Shell;
-class SettingsFileStore;
 class SettingsOperations;
 
 // The main window operations a view may call.
@@ -35,7 +34,6 @@ struct ViewContext {
     FamilyControls& controls;
     Rows& rows;
     Shell& shell;
-    SettingsFileStore& store;
     PresetDialogsPort& dialogs;
     TimerPort& timers;
     ViewHost& host;

@@ -9,6 +9,7 @@
 #include "ui/views/rules_view.h"
 #include "ui/views/settings_view.h"
 #include "ui/views/spacing_view.h"
+#include "ui/views/view_names.h"
 
 namespace tessiva {
 
@@ -25,12 +26,12 @@ std::unique_ptr<View> make(ViewContext& context) {
 }
 
 const std::pair<const char*, ViewFactory> kViews[] = {
-    {"home", &make<HomeView>},
-    {"spacing", &make<SpacingView>},
-    {"settings", &make<SettingsView>},
-    {"windows", &make<RulesView>},
-    {"guide", &make<GuideView>},
-    {"licence", &make<LicenceView>},
+    {view_names::home, &make<HomeView>},
+    {view_names::spacing, &make<SpacingView>},
+    {view_names::settings, &make<SettingsView>},
+    {view_names::windows, &make<RulesView>},
+    {view_names::guide, &make<GuideView>},
+    {view_names::licence, &make<LicenceView>},
 };
 
 }  // namespace

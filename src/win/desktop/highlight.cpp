@@ -12,8 +12,8 @@ Highlight::Highlight(LayeredPush push)
           return surface;
       }) {}
 
-void Highlight::show(const Rect& bounds, const Json& style, double scale) {
-    surfaces_.show(bounds, highlight_style_from_json(style), scale);
+void Highlight::show(const Rect& bounds, const HighlightStyle& style, double scale) {
+    surfaces_.show(bounds, style, scale);
 }
 
 void Highlight::hide() { surfaces_.hide(); }

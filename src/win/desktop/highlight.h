@@ -21,8 +21,7 @@ public:
     // push: replaces UpdateLayeredWindow (tests and figures count the calls).
     explicit Highlight(LayeredPush push = {});
 
-    // style: the settings document's "highlight" section.
-    void show(const Rect& bounds, const Json& style, double scale) override;
+    void show(const Rect& bounds, const HighlightStyle& style, double scale) override;
     void hide() override;
     void close() override;
 

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 namespace tessiva {
@@ -46,6 +48,8 @@ struct TrayIcon::State {
     std::atomic<HWND> window{nullptr};
     std::atomic<bool> running{false};
     std::atomic<bool> shown{false};
+    std::mutex tooltip_lock;
+    std::wstring tooltip = L"Tessiva";  // the owner's latest
 
     // The icon's thread only.
     UINT taskbar_created = 0;
@@ -62,7 +66,22 @@ struct TrayIcon::State {
     void retry_later(HWND hwnd);
     void retry_now(HWND hwnd);
     void emit(const char* action) noexcept;
+    void take_tooltip();
 };
+
+void TrayIcon::State::take_tooltip() {
+    std::lock_guard guard(tooltip_lock);
+    std::fill(std::begin(data.szTip), std::end(data.szTip), L'\0');
+    wcsncpy(data.szTip, tooltip.c_str(), ARRAYSIZE(data.szTip) - 1);
+}
+
+void TrayIcon::set_tooltip(const std::wstring& text) {
+    {
+        std::lock_guard guard(state_->tooltip_lock);
+        state_->tooltip = text;
+    }
+    if (HWND w = state_->window.load()) PostMessageW(w, tooltip_message, 0, 0);
+}
 
 std::unique_ptr<TrayIcon> TrayIcon::start(HICON icon, Sink sink, Notify notify, Retry retry) {
     auto state = std::make_shared<State>();
@@ -146,7 +165,7 @@ void TrayIcon::State::run(HICON icon, const std::function<void(bool)>& started) 
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = callback_message;
     data.hIcon = icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
-    wcsncpy(data.szTip, L"Tessiva", ARRAYSIZE(data.szTip) - 1);
+    take_tooltip();
     running = true;
     if (!add()) retry_later(owner.get());
     started(true);
@@ -187,6 +206,13 @@ LRESULT TrayIcon::State::on_message(HWND hwnd, UINT message, WPARAM wparam, LPAR
     switch (message) {
     case callback_message:
         on_icon_message(lparam);
+        return 0;
+    case tooltip_message:
+        take_tooltip();
+        if (shown.load()) {
+            data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+            notify(NIM_MODIFY, &data);
+        }
         return 0;
     case WM_COMMAND:
         if (const char* action = action_of(LOWORD(wparam))) emit(action);

@@ -32,7 +32,11 @@ class TrayIcon {
 public:
     using Sink = std::function<void(const std::string&)>;        // must be thread-safe
     using Notify = std::function<BOOL(DWORD, NOTIFYICONDATAW*)>;  // Shell_NotifyIconW
-    static constexpr UINT callback_message = WM_APP + 1;
+    // The private messages of the icon's window.
+    enum Message : UINT {
+        callback_message = WM_APP + 1,  // from the notification area
+        tooltip_message,                // a new tooltip waits in the state
+    };
 
     using Retry = TrayRetry;
     // How long stopping waits for the thread (a hung Explorer can hold
@@ -54,6 +58,10 @@ public:
     // The icon is in the notification area now (false while an add is
     // being retried).
     bool shown() const;
+
+    // Replaces the icon's tooltip (cut to what the notification area holds);
+    // any thread.
+    void set_tooltip(const std::wstring& text);
 
     // The four items, "Open Tessiva" the default; item ids are 1..4.
     static UniqueMenu menu();

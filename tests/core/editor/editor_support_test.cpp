@@ -1,44 +1,15 @@
-// The editor's small decisions: storing an edited preset, coalescing redraws
-// and where the floating panels stand.
+// The editor's small decisions: coalescing redraws and where the floating
+// panels stand.
 #include <gtest/gtest.h>
 
 #include <system_error>
 
 #include "core/common/errors.h"
 #include "core/editor/panel_placement.h"
-#include "core/editor/preset_store.h"
 #include "core/editor/redraw_schedule.h"
 
 namespace tessiva {
 namespace {
-
-TEST(PresetStore, StoresTheLayoutAndWrites) {
-    Json config{{"layouts", Json{{"A", Json{{"gap", 1}}}, {"B", Json{{"gap", 2}}}}}};
-    Json written;
-    store_edited_preset(config, "A", Json{{"gap", 9}}, [&] { written = config; });
-    EXPECT_EQ(written["layouts"]["A"]["gap"], 9);
-    EXPECT_EQ(config["layouts"]["A"]["gap"], 9);
-    // The order of the presets stays.
-    EXPECT_EQ(config["layouts"].begin().key(), "A");
-}
-
-TEST(PresetStore, AFailedWritePutsThePreviousPresetBack) {
-    struct Case {
-        std::string name;
-        std::function<void()> fail;
-    };
-    const Case cases[] = {
-        {"A", [] { throw OsError(5, "Access is denied."); }},
-        {"A", [] { throw std::system_error(std::make_error_code(std::errc::no_space_on_device)); }},
-        {"New", [] { throw OsError(112, "There is not enough space on the disk."); }},
-    };
-    for (const Case& c : cases) {
-        Json config{{"layouts", Json{{"A", Json{{"gap", 1}}}}}};
-        const Json before = config;
-        EXPECT_ANY_THROW(store_edited_preset(config, c.name, Json{{"gap", 9}}, c.fail));
-        EXPECT_EQ(config, before) << c.name;
-    }
-}
 
 TEST(RedrawSchedule, ArmsOneTimerUntilItFiresOrIsCancelled) {
     RedrawSchedule schedule;

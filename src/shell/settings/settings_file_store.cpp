@@ -1,0 +1,14 @@
+#include "shell/settings/settings_file_store.h"
+
+#include "core/settings/settings_file.h"
+
+namespace tessiva {
+
+void SettingsFileStore::write(const Json& document) { atomic_json(path_, document); }
+
+std::string SettingsFileStore::location() const {
+    const std::u8string text = path_.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace tessiva
