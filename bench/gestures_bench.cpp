@@ -24,9 +24,10 @@ struct DragUnderWay {
     WindowHandle w = 0;
     std::vector<Rect> zones;
     explicit DragUnderWay(bool shift_held = true, bool idle_pump_first = false) {
-        rig.config()["layouts"]["My workspace"] =
-            layout_with(Json::array({zone(0, 0, 0.25, 0.5), zone(0.25, 0, 0.25, 0.5), zone(0.5, 0, 0.25, 0.5),
-                                     zone(0, 0.5, 1, 0.5)}));
+        edit_settings(rig, [](Json& d) {
+            d["layouts"]["My workspace"] = layout_with(Json::array(
+                {zone(0, 0, 0.25, 0.5), zone(0.25, 0, 0.25, 0.5), zone(0.5, 0, 0.25, 0.5), zone(0, 0.5, 1, 0.5)}));
+        });
         rig.surfaces.keep_images = false;  // copying 4K test images is not the driver's cost
         rig.start();
         zones = rig.zones(uhd_display());

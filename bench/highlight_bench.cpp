@@ -21,8 +21,8 @@ public:
         : surfaces_([this](const std::string&) { return std::make_unique<CountingSurface>(logs_[made_++]); }) {
         for (SurfaceLog& log : logs_) log.keep_image = false;
     }
-    void show(const Rect& bounds, const Json& style, double scale) override {
-        surfaces_.show(bounds, highlight_style_from_json(style), scale);
+    void show(const Rect& bounds, const HighlightStyle& style, double scale) override {
+        surfaces_.show(bounds, style, scale);
     }
     void hide() override { surfaces_.hide(); }
     void close() override { surfaces_.close(); }
@@ -48,13 +48,15 @@ void BM_HighlightFollowsAMovingWindowPerTick(benchmark::State& state) {
     Harness h;
     CountedHighlight highlight;
     h.shell->services.highlight = &highlight;
-    Json& style = h.shell->config()["highlight"];
-    style["enabled"] = true;
-    style["glow"] = true;
-    style["thickness"] = 20;
-    style["spread"] = 60;
-    style["strength"] = 100;
-    style["corner_radius"] = 32;
+    edit_settings(*h.shell, [](Json& d) {
+        Json& style = d["highlight"];
+        style["enabled"] = true;
+        style["glow"] = true;
+        style["thickness"] = 20;
+        style["spread"] = 60;
+        style["strength"] = 100;
+        style["corner_radius"] = 32;
+    });
     const WindowHandle window = h.window({300, 200, 900, 700});
     h.desktop.foreground = window;
     h.shell->update_highlight();

@@ -162,17 +162,6 @@ TEST(KeyTables, StandardModifierFlags) {
     EXPECT_EQ(standard_modifier_flag(65), std::nullopt);
 }
 
-TEST(OverlayStyle, SectionLaidOverDefaults) {
-    const Json style = overlay_style(Json{{"shade_opacity", 60}, {"border", "#112233"}});
-    EXPECT_EQ(style["shade_opacity"], 60);
-    EXPECT_EQ(style["border"], "#112233");
-    EXPECT_EQ(style["fill"], "#ffffff");
-    EXPECT_EQ(style["fill_opacity"], 20);
-    EXPECT_EQ(style["corner_radius"], 8);
-    EXPECT_EQ(overlay_style(Json::object()), OVERLAY_DEFAULTS);
-    EXPECT_EQ(overlay_style(Json()), OVERLAY_DEFAULTS);
-}
-
 // --- preset chords -----------------------------------------------------------
 
 struct ChordStep {

@@ -26,7 +26,7 @@ TEST(DropWindow, LandsOnTheZoneTargetThroughTheInvisibleFrame) {
     EXPECT_EQ(record.zone, 1);
     EXPECT_EQ(record.layout, h.preset());
     EXPECT_EQ(record.monitor, primary_display());
-    EXPECT_EQ(record.group, Shell::placement_group(h.preset(), primary_display()));
+    EXPECT_EQ(record.group, placement_group(h.preset(), primary_display()));
     EXPECT_FALSE(record.expanded);
     EXPECT_EQ(h.shell->originals().at(hwnd), (SavedWindowState{{300, 200, 640, 480}, false, false, 100}));
     EXPECT_EQ(h.shell->owner_pids().at(hwnd), 100u);

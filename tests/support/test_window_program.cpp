@@ -53,6 +53,7 @@ struct Options {
     bool show_destroy_shim = false;
     UINT hotkey_mods = 0, hotkey_vk = 0;
     std::wstring report;
+    std::wstring hold;  // a file kept open without sharing while the program runs
 };
 
 // Per-window data lives in GWLP_USERDATA; this counts live windows.
@@ -116,6 +117,7 @@ Options parse_options(int argc, wchar_t** argv) {
         else if (a == L"--movesize-shim") o.movesize_shim = true;
         else if (a == L"--show-destroy-shim") o.show_destroy_shim = true;
         else if (a == L"--report" && i + 1 < argc) o.report = argv[++i];
+        else if (a == L"--hold" && i + 1 < argc) o.hold = argv[++i];
         else if (a == L"--hotkey" && i + 1 < argc) {
             std::wstring v = argv[++i];
             size_t comma = v.find(L',');
@@ -260,6 +262,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (__argc <= 1) return stand_in_for_uninstaller();
     if (__argc == 3 && std::wstring(__wargv[1]) == L"--wait-instance") return wait_for_instance(parse_number(__wargv[2]));
     Options options = parse_options(__argc, __wargv);
+    // Another program that has the file open: others may read it, nobody may replace it.
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (!options.hold.empty())
+        held = CreateFileW(options.hold.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
 
     ProgramState program;
     program.movesize_shim = options.movesize_shim;
@@ -306,5 +312,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "core/settings/layout_record.h"
 #include "core/settings/setting_table.h"
 #include "core/editor/editor_model.h"
 
@@ -17,10 +18,6 @@ namespace eg = editor_geometry;
 namespace {
 
 
-Rect zone_from_json(const Json& zone) {
-    return {zone.at("x").get<double>(), zone.at("y").get<double>(), zone.at("w").get<double>(),
-            zone.at("h").get<double>()};
-}
 
 double percent_from_text(const std::string& original, std::string_view caption) {
     std::string_view text = trim_white_space(original);
@@ -61,16 +58,16 @@ EditorModel::EditorModel(std::string preset_name, Json layout, DisplayRecord mon
       monitor_(std::move(monitor)),
       snap_tolerance_(snap_tolerance.value_or(default_value(Setting::snap_tolerance).get<double>())) {
     area_ = workspace(monitor_.work, layout_);
-    const double gap = layout_.contains("gap") && layout_["gap"].is_number() ? layout_["gap"].get<double>() : 0;
+    const double gap = layout_gap(layout_);
     const double smallest = 32 + gap * monitor_.scale;
     minimum_ = {smallest / area_.w, smallest / area_.h};
-    for (const Json& zone : layout_.at("zones")) zones_.push_back(zone_from_json(zone));
+    for (const Json& zone : layout_zones(layout_)) zones_.push_back(zone_fractions(zone));
 }
 
 void EditorModel::zones_changed() {
     Json records = Json::array();
-    for (const Rect& z : zones_) records.push_back(Json{{"x", z.x}, {"y", z.y}, {"w", z.w}, {"h", z.h}});
-    layout_["zones"] = std::move(records);
+    for (const Rect& z : zones_) records.push_back(zone_record(z));
+    set_layout_zones(layout_, std::move(records));
     ++revision_;
 }
 
@@ -218,7 +215,7 @@ bool EditorModel::remove() {
 
 void EditorModel::preset(int columns, int rows) {
     zones_.clear();
-    for (const Json& zone : grid(columns, rows)) zones_.push_back(zone_from_json(zone));
+    for (const Json& zone : grid(columns, rows)) zones_.push_back(zone_fractions(zone));
     selected_ = 0;
     guides_ = {};
     zones_changed();
@@ -230,7 +227,9 @@ void EditorModel::set_values(const std::array<std::string, 4>& texts) {
     std::array<double, 4> v{};
     for (std::size_t i = 0; i < 4; ++i) v[i] = percent_from_text(texts[i], VALUE_CAPTIONS[i]) / 100;
     Json candidate = layout_;
-    candidate["zones"][selected_] = Json{{"x", v[0]}, {"y", v[1]}, {"w", v[2]}, {"h", v[3]}};
+    Json zones = layout_zones(layout_);
+    zones.at(selected_) = zone_record({v[0], v[1], v[2], v[3]});
+    set_layout_zones(candidate, std::move(zones));
     check_targets(validate_layout(candidate));
     zones_[selected_] = {v[0], v[1], v[2], v[3]};
     guides_ = {};

@@ -35,14 +35,6 @@ std::optional<int> preset_slot(int key) {
     return std::nullopt;
 }
 
-Json overlay_style(const Json& overlay_section) {
-    Json style = OVERLAY_DEFAULTS;
-    if (overlay_section.is_object()) {
-        for (const auto& [key, value] : overlay_section.items()) style[key] = value;
-    }
-    return style;
-}
-
 bool stamp_before(std::uint32_t value, std::uint32_t reference) {
     // Unsigned subtraction is the modulo-2^32 difference.
     return static_cast<std::uint32_t>(value - reference) >= 0x80000000u;

@@ -69,14 +69,6 @@ inline constexpr std::array<std::pair<int, int>, 18> PRESET_KEYS{{
 }};
 std::optional<int> preset_slot(int key);
 
-// The zone overlay style used where the settings lack a key.
-inline const Json OVERLAY_DEFAULTS = {
-    {"border", "#ffb300"}, {"fill", "#ffffff"},  {"fill_opacity", 20}, {"shade", "#000000"},
-    {"shade_opacity", 50}, {"border_width", 1}, {"corner_radius", 8},
-};
-// OVERLAY_DEFAULTS with every entry of the settings' overlay section laid over it.
-Json overlay_style(const Json& overlay_section);
-
 // Windows time stamps are a 32-bit millisecond counter that wraps after
 // about 49.7 days: value is before reference when their difference, read as
 // a signed 32-bit number, is negative.

@@ -1,5 +1,6 @@
 // Conversion of the accepted zone, rectangle and target-point shapes.
 
+#include "core/settings/layout_record.h"
 #include "core/settings/program_rule.h"
 #include <cmath>
 
@@ -32,12 +33,12 @@ Rect _rect(const Rect& value) {
 
 Rect _rect(const Json& value) {
     if (value.is_object()) {
-        auto field = [&](const char* name) {
-            auto it = value.find(name);
+        auto field = [&](int which) {
+            auto it = value.find(zone_key(which));
             if (it == value.end()) throw ValidationError(coordinates_not_finite);
             return coordinate(*it, coordinates_not_finite);
         };
-        return Rect{field("x"), field("y"), field("w"), field("h")};
+        return Rect{field(0), field(1), field(2), field(3)};
     }
     if (value.is_array() && value.size() == 4) {
         return Rect{coordinate(value[0], coordinates_not_finite), coordinate(value[1], coordinates_not_finite),

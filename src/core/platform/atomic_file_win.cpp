@@ -41,6 +41,16 @@ private:
     HANDLE handle_;
 };
 
+bool held_open_elsewhere(const std::filesystem::path& file) {
+    HANDLE probe = CreateFileW(file.wstring().c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 }  // namespace
 
 void replace_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
@@ -75,7 +85,11 @@ void replace_file_atomically(const std::filesystem::path& path, std::string_view
     file.close_checked();
     if (!MoveFileExW(temporary_path.c_str(), target.wstring().c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        fail(GetLastError());
+        const DWORD code = GetLastError();
+        // A target another program holds open is refused as "access denied";
+        // the user can do something about the program, so name it.
+        if (code == ERROR_ACCESS_DENIED && held_open_elsewhere(target)) fail(ERROR_SHARING_VIOLATION);
+        fail(code);
     }
     remove_temporary.release();
 }

@@ -112,12 +112,17 @@ Rect zone_fractions(const Json& zone) {
     return {field[0], field[1], field[2], field[3]};
 }
 
+const char* zone_key(int field) {
+    static const char* const kKeys[] = {"x", "y", "w", "h"};
+    return field >= 0 && field < 4 ? kKeys[field] : "";
+}
+
 Json zone_record(const Rect& r) {
     Json record = Json::object();
-    record["x"] = r.x;
-    record["y"] = r.y;
-    record["w"] = r.w;
-    record["h"] = r.h;
+    record[zone_key(0)] = r.x;
+    record[zone_key(1)] = r.y;
+    record[zone_key(2)] = r.w;
+    record[zone_key(3)] = r.h;
     return record;
 }
 

@@ -36,6 +36,9 @@ bool layout_flag(const Json& layout, LayoutFlag flag);
 // "" when the record names no display.
 std::string layout_monitor(const Json& layout);
 
+// The keys of a zone record in the order x, y, w, h.
+const char* zone_key(int field);
+
 // The record form {x, y, w, h} of one zone.
 Json zone_record(const Rect& fractions);
 

@@ -9,6 +9,14 @@
 
 namespace tessiva {
 
+// The action names.
+namespace actions {
+inline constexpr const char* show = "show";
+inline constexpr const char* expand = "expand";
+inline constexpr const char* pause = "pause";
+inline constexpr const char* quit = "quit";
+}  // namespace actions
+
 class ActionQueue {
 public:
     void push(std::string action);

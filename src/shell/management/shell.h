@@ -98,9 +98,6 @@ public:
     // --- placed windows ---
     bool live(WindowHandle hwnd);
     static bool rect_matches(const Rect& actual, const Rect& desired) { return tessiva::rect_matches(actual, desired); }
-    static std::string placement_group(const Json& layout, const DisplayRecord& display) {
-        return tessiva::placement_group(layout, display);
-    }
     SavedWindowState window_snapshot(WindowHandle hwnd);
     bool drop_window(WindowHandle hwnd, int index, const DisplayRecord& display, const Json& layout);
     void move_start(WindowHandle hwnd, bool resizing);

@@ -10,9 +10,6 @@ namespace tessiva {
 namespace {
 
 const char* const DISPLAYS_CHANGED_RELEASE = "Displays changed. Review the layout, then Reapply.";
-constexpr int SHORTCUT_EXPAND = 1;
-constexpr int SHORTCUT_EDIT = 2;
-constexpr int SHORTCUT_PAUSE = 3;
 
 }  // namespace
 
@@ -29,13 +26,13 @@ void Shell::schedule_tick() {
 bool Shell::editing() { return editor_open() || editor_pending_ || key_capture_open(); }
 
 void Shell::run_action(const std::string& action) {
-    if (action == "show")
+    if (action == actions::show)
         show();
-    else if (action == "expand")
+    else if (action == actions::expand)
         expand();
-    else if (action == "pause")
+    else if (action == actions::pause)
         pause();
-    else if (action == "quit")
+    else if (action == actions::quit)
         quit();
 }
 
@@ -44,11 +41,11 @@ void Shell::run_events() {
         const DrainedEvents drained = services.events->drain();
         for (int shortcut : drained.shortcuts) {
             if (editing()) continue;  // dropped, not deferred
-            if (shortcut == SHORTCUT_EXPAND)
+            if (shortcut == ACTION_SHORTCUT_EXPAND)
                 expand();
-            else if (shortcut == SHORTCUT_EDIT)
+            else if (shortcut == ACTION_SHORTCUT_EDIT)
                 edit();
-            else if (shortcut == SHORTCUT_PAUSE)
+            else if (shortcut == ACTION_SHORTCUT_PAUSE)
                 pause();
         }
         for (const auto& [event, hwnd] : drained.events)

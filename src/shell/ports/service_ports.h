@@ -77,9 +77,14 @@ public:
     virtual void close() = 0;
 };
 
+// The action shortcuts' ids (Ctrl+Alt+Space, +E, +P).
+inline constexpr int ACTION_SHORTCUT_EXPAND = 1;
+inline constexpr int ACTION_SHORTCUT_EDIT = 2;
+inline constexpr int ACTION_SHORTCUT_PAUSE = 3;
+
 // Window events and action shortcuts, as drained once per tick.
 struct DrainedEvents {
-    std::vector<int> shortcuts;                                // 1 expand, 2 edit, 3 pause
+    std::vector<int> shortcuts;                                // ACTION_SHORTCUT_... ids
     std::vector<std::pair<std::uint32_t, WindowHandle>> events;  // (event id, window)
 };
 constexpr std::uint32_t EVENT_OBJECT_DESTROY_ID = 32769;

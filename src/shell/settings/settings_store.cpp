@@ -111,9 +111,14 @@ void SettingsStore::reset(SettingGroup group) {
 }
 
 void SettingsStore::change(unsigned heard_by, SaveTiming timing, const std::function<void(Json& document)>& edit) {
-    Json draft = document_;
-    edit(draft);
-    document_ = std::move(draft);
+    // In place, so that what readers hold of the parts it leaves alone stays valid.
+    Json before = document_;
+    try {
+        edit(document_);
+    } catch (...) {
+        document_ = std::move(before);
+        throw;
+    }
     rebuild_snapshots();
     changed(heard_by, (heard_by & audience::presets) != 0);
     save_as(timing);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/ports/service_ports.h"
 #include "win/common/win_error.h"
 
 namespace tessiva {
@@ -14,7 +15,8 @@ struct Shortcut {
     UINT key;
     const char* name;
 };
-constexpr Shortcut action_shortcuts[] = {{1, VK_SPACE, "Space"}, {2, 'E', "E"}, {3, 'P', "P"}};
+constexpr Shortcut action_shortcuts[] = {
+    {ACTION_SHORTCUT_EXPAND, VK_SPACE, "Space"}, {ACTION_SHORTCUT_EDIT, 'E', "E"}, {ACTION_SHORTCUT_PAUSE, 'P', "P"}};
 
 constexpr std::pair<DWORD, DWORD> hooked_ranges[] = {
     {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND},

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <mutex>
 
+#include "shell/management/action_queue.h"
+
 namespace tessiva {
 namespace {
 
@@ -17,10 +19,10 @@ struct Item {
     const wchar_t* label;
     const char* action;
 };
-constexpr Item items[] = {{1, L"Open Tessiva", "show"},
-                          {2, L"Expand / restore spacing", "expand"},
-                          {3, L"Pause / resume", "pause"},
-                          {4, L"Quit", "quit"}};
+constexpr Item items[] = {{1, L"Open Tessiva", actions::show},
+                          {2, L"Expand / restore spacing", actions::expand},
+                          {3, L"Pause / resume", actions::pause},
+                          {4, L"Quit", actions::quit}};
 
 }  // namespace
 
@@ -106,7 +108,7 @@ std::unique_ptr<TrayIcon> TrayIcon::start(HICON icon, Sink sink, Notify notify, 
         } catch (...) {
             state->window = nullptr;
             state->running = false;
-            if (reported) state->emit("show");  // keep a way to reach the program
+            if (reported) state->emit(actions::show);  // keep a way to reach the program
         }
         started(false);
         finished->set_value();
@@ -185,7 +187,7 @@ void TrayIcon::State::run(HICON icon, const std::function<void(bool)>& started) 
     window = nullptr;
     if (!IsWindow(owner.get())) owner.release();  // WM_CLOSE destroyed it already
     running = false;
-    if (got < 0 || gave_up) emit("show");  // keep a way to reach the program
+    if (got < 0 || gave_up) emit(actions::show);  // keep a way to reach the program
 }
 
 LRESULT CALLBACK TrayIcon::State::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -273,7 +275,7 @@ void TrayIcon::State::on_icon_message(LPARAM event) {
     case WM_LBUTTONUP:
     case NIN_SELECT:
     case NIN_KEYSELECT:
-        emit("show");  // the default item
+        emit(actions::show);  // the default item
         break;
     case WM_RBUTTONUP:
     case WM_CONTEXTMENU: {
