@@ -251,13 +251,12 @@ TEST_F(CleanupFiles, PathForms) {
         {"drive-relative", setup.substr(0, 2) + setup_name, O::invalid_request, ""},
         {"rooted without a drive", setup.substr(2), O::invalid_request, ""},
         {"device name in a folder", folder + "\\con.exe", O::not_plain_local_path, ""},
-        {"'..' onto the kept file", folder + "\\sub\\..\\" + kept.substr(folder.size() + 1),
-         O::kept_file, ""},
+        {"'..' onto the kept file", folder + "\\sub\\..\\kept-program-file.exe", O::kept_file, ""},
         {"hard link to the kept file", kept_link, O::kept_file, ""},
         {"directory", dir, O::not_a_file, ""},
+        {"hard link to the setup file", setup_link, O::deleted, setup_link},
         {"plain local file", setup, O::deleted, setup},
         {"'..' onto the setup file", folder + "\\sub\\..\\" + setup_name, O::deleted, setup},
-        {"hard link to the setup file", setup_link, O::deleted, setup_link},
     };
     if (short_names) {
         forms.push_back({"8.3 name of the kept file", kept_short, O::kept_file, ""});
@@ -270,7 +269,10 @@ TEST_F(CleanupFiles, PathForms) {
     options.timing = CleanupTiming{};  // the real 30 s of retries
     ASSERT_TRUE(SetCurrentDirectoryW(widen(folder).c_str()));
     for (const auto& form : forms) {
-        if (!exists(setup)) write(setup, "abc");
+        if (!exists(setup)) {
+            write(setup, "abc");
+            DeleteFileW(widen(setup_link).c_str());  // a link to the file that is gone
+        }
         if (!exists(setup_link)) {
             ASSERT_TRUE(link(setup_link, setup));
         }
