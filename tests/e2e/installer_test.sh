@@ -5,7 +5,9 @@
 #     install folder;
 #   - install again over a running copy: it is asked to quit, settings survive;
 #   - the setup-file clean-up deletes a setup file only when its digest matches,
-#     and the setup program's own digest (computed by the installer) matches;
+#     never through a device or literal spelling of its path, never the
+#     uninstaller, and the setup program's own digest (computed by the
+#     installer) matches;
 #   - uninstall: everything gone but the settings.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -95,6 +97,21 @@ wrong="$(printf '%s' "$digest" | tr '0-9a-f' '1-9a-f0')"
 timeout 90 "$WINE_BIN" "$exe" --cleanup-setup 999999 "$wrong" 'C:\Downloads\Tessiva-setup.exe' </dev/null >/dev/null 2>&1; rc=$?
 [ "$rc" -eq 1 ] || fail "a clean-up with the wrong digest exited $rc"
 [ -f "$WINEPREFIX/drive_c/Downloads/Tessiva-setup.exe" ] || fail "a clean-up with the wrong digest deleted the file"
+# The same file spelt as a device or literal path with a forward slash (which
+# Windows reads as \\.\ and \\?\) is refused even with the right digest.
+for form in '\\./C:\Downloads\Tessiva-setup.exe' '\\?/C:\Downloads\Tessiva-setup.exe' '//./C:/Downloads/Tessiva-setup.exe'; do
+  timeout 90 "$WINE_BIN" "$exe" --cleanup-setup 999999 "$digest" "$form" </dev/null >/dev/null 2>&1; rc=$?
+  [ "$rc" -eq 1 ] || fail "a clean-up of $form exited $rc"
+  [ -f "$WINEPREFIX/drive_c/Downloads/Tessiva-setup.exe" ] || fail "a clean-up of $form deleted the setup file"
+done
+# The uninstaller beside the program, reached through "..", with its own
+# digest: it is recognised as the file itself, not by its name.
+uninstaller_digest="$(sha256sum "$install_dir/unins000.exe" | cut -d' ' -f1)"
+form="$win_install_dir\\..\\Tessiva\\unins000.exe"
+timeout 90 "$WINE_BIN" "$exe" --cleanup-setup 999999 "$uninstaller_digest" "$form" </dev/null >/dev/null 2>&1; rc=$?
+[ "$rc" -eq 1 ] || fail "a clean-up of $form exited $rc"
+[ -f "$install_dir/unins000.exe" ] || fail "a clean-up of $form deleted the uninstaller"
+echo "ok: device and literal spellings of the setup file and the uninstaller reached through '..' are left alone"
 timeout 90 "$WINE_BIN" "$exe" --cleanup-setup 999999 "$digest" 'C:\Downloads\Tessiva-setup.exe' </dev/null >/dev/null 2>&1; rc=$?
 [ "$rc" -eq 0 ] || fail "a clean-up with the right digest exited $rc"
 [ ! -e "$WINEPREFIX/drive_c/Downloads/Tessiva-setup.exe" ] || fail "a clean-up with the right digest left the file"

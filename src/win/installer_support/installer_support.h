@@ -3,7 +3,11 @@
 // clean-up: one verified file, deleted through the handle that verified it.
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "core/installation/setup_cleanup_rules.h"
 
 namespace tessiva {
 
@@ -23,9 +27,26 @@ struct CleanupTiming {
     std::chrono::milliseconds retry_pause{150};
 };
 
+struct CleanupOptions {
+    CleanupTiming timing;
+    // Full paths of files to keep besides the running program and its
+    // uninstaller, which are always kept.
+    std::vector<std::string> also_kept;
+    // Called for every pause between tries instead of a plain sleep (tests
+    // count the tries).
+    std::function<void(std::chrono::milliseconds)> pause;
+};
+
+// The clean-up, telling how it ended.
+CleanupOutcome run_cleanup(const std::string& process_id, const std::string& expected_hash, const std::string& source,
+                           const CleanupOptions& options = {});
+
 // True when the setup file was verified and marked for deletion.
 bool cleanup_setup(const std::string& process_id, const std::string& expected_hash, const std::string& source,
                    const CleanupTiming& timing = {});
+
+// The source as GetFullPathNameW normalises it (UTF-8); empty when it fails.
+std::string full_path(const std::string& source);
 
 // The running program's executable path (UTF-8).
 std::string executable_path();
