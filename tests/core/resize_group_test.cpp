@@ -111,6 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 200, 1000, 300},
                    true,
                    {{0, 0, 1000, 190}, {0, 200, 1000, 300}}},
+        // A pair taken 4 pixels closer than the gap (a re-read edge stored as
+        // accepted) can neither grow nor shrink, together or not.
+        ResizeCase{"together_from_a_pair_closer_than_the_gap_gives_old",
+                   {{0, 0, 499, 500}, kB},
+                   0,
+                   {0, 0, 450, 500},
+                   true,
+                   {{0, 0, 499, 500}, kB}},
         ResizeCase{"without_together_the_neighbour_stays",
                    {{0, 0, 495, 500}, {505, 0, 495, 500}},
                    1,
@@ -166,6 +174,21 @@ TEST(ResizeGroupDrag, FractionalDragNeverPassesTheNeighbour) {
         EXPECT_EQ(result[0], result[0].rounded());
         EXPECT_LE(result[0].right() + kGap, kB.x) << right;
         EXPECT_EQ(result[1], kB);
+    }
+}
+
+TEST(ResizeGroupDrag, TogetherChainedFromItsOwnResultsKeepsTheGapExactly) {
+    // A drag in uneven steps out and back, each tick starting from the
+    // previous result: B's left edge stays exactly one gap from A's right.
+    std::vector<Rect> group{kA400, {410, 0, 590, 500}};
+    double right = 400;
+    for (double step : {1.0, 4.0, 13.0, 2.0, 40.0, 7.0, -3.0, -60.0, -4.0, -120.0, 9.0}) {
+        right += step;
+        group = resize_group(group, 0, {0, 0, right, 500}, kBounds, kGap, {}, true);
+        ASSERT_EQ(group.size(), 2u);
+        EXPECT_EQ(group[0], (Rect{0, 0, right, 500})) << right;
+        EXPECT_EQ(group[0].right() + kGap, group[1].x) << right;
+        EXPECT_EQ(group[1].right(), 1000) << right;
     }
 }
 

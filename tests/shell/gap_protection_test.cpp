@@ -1,6 +1,9 @@
 // Gap protection while the user resizes a placed window.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "shell/fake_services.h"
 #include "shell/shell_test_access.h"
 
@@ -24,6 +27,16 @@ struct GapHarness : Harness {
     void widen(WindowHandle hwnd, double by) {
         shell->move_start(hwnd, true);
         desktop.user_set(hwnd, wider(shell->managed().at(hwnd), by));
+    }
+    // A window placed into zone index of the selected preset on display d.
+    WindowHandle placed_on(const DisplayRecord& d, int index) {
+        if (d.id != primary_display().id) {
+            shell->displays.push_back(d);
+            desktop.displays.push_back(d);
+        }
+        const WindowHandle w = window({d.work.x + 100, 100, 600, 400});
+        EXPECT_TRUE(shell->drop_window(w, index, d, preset()));
+        return w;
     }
 };
 
@@ -76,6 +89,63 @@ TEST(GapProtection, TogetherCarriesTheFacingEdgeAndReleasesTheNeighbour) {
               h.controller.manual_ended.end());
     // The pushed window keeps its old record.
     EXPECT_EQ(h.shell->placements().at(right).zone, 1);
+}
+
+// The user's sizing loop runs in the resized window's own process: while the
+// shell writes a neighbour, the pointer moves on and the window with it. A
+// drag in 4-pixel steps, 60 pixels out and then 200 back, where every write
+// of another window lets one more step through.
+TEST(GapProtection, TheGapHoldsWhileThePointerMovesOnDuringTheWrite) {
+    struct Case {
+        bool together;
+        DisplayRecord display;
+        double gap;
+    };
+    for (const Case& c : {Case{true, primary_display(), 10}, Case{true, second_display(), 15},
+                          Case{false, primary_display(), 10}}) {
+        SCOPED_TRACE(testing::Message() << "together " << c.together << ", gap " << c.gap);
+        GapHarness h(c.together);
+        const WindowHandle left = h.placed_on(c.display, 0), right = h.placed_on(c.display, 1);
+        const Rect start = h.zone(0, false, c.display), neighbour = h.zone(1, false, c.display);
+        ASSERT_EQ(start.right() + c.gap, neighbour.x);
+
+        std::vector<double> pointer;  // the dragged right edge, step by step
+        for (int step = 1; step <= 15; ++step) pointer.push_back(start.right() + 4 * step);
+        for (int step = 1; step <= 50; ++step) pointer.push_back(start.right() + 60 - 4 * step);
+        std::size_t next = 0;
+        auto step_on = [&] {
+            Rect r = h.desktop.window(left).visible;
+            r.w = pointer[next++] - r.x;
+            h.desktop.user_set(left, r);
+        };
+        h.desktop.after_place = [&](WindowHandle placed) {
+            if (placed != left && next < pointer.size()) step_on();
+        };
+
+        h.shell->move_start(left, true);
+        std::optional<std::size_t> broken;  // the first step after which the accepted pair lost the gap
+        while (next < pointer.size()) {
+            step_on();
+            h.shell->enforce(left);  // the tick
+            const Rect accepted = h.shell->managed().at(left);
+            const Rect r = h.desktop.window(right).visible;
+            const bool holds = c.together ? accepted.right() + c.gap == r.x && r.right() == neighbour.right()
+                                          : accepted.right() + c.gap <= r.x && r == neighbour;
+            if (!holds && !broken) broken = next;
+        }
+        EXPECT_FALSE(broken) << "after step " << broken.value_or(0);
+        h.shell->move_end(left, true);
+
+        // The window followed the pointer all the way back, and the facing
+        // edges stand exactly one gap apart.
+        const Rect l = h.desktop.window(left).visible, r = h.desktop.window(right).visible;
+        EXPECT_EQ(l, wider(start, -140));
+        const Rect carried{neighbour.x - 140, neighbour.y, neighbour.w + 140, neighbour.h};
+        EXPECT_EQ(r, c.together ? carried : neighbour);
+        EXPECT_EQ(h.shell->managed().at(left), l);
+        EXPECT_TRUE(h.shell->resize_failures().empty());
+        EXPECT_TRUE(h.views.notices.empty());
+    }
 }
 
 TEST(GapProtection, LeavesUnprotectedAndUnplacedWindowsAlone) {

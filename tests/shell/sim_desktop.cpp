@@ -161,7 +161,9 @@ Rect SimDesktop::place(WindowHandle hwnd, const Rect& target, bool restore) {
     w.maximized = w.minimized = false;
     w.visible = Rect{x + w.frame_left, y + w.frame_top, width - frame_w, height - frame_h};
     w.restored = w.visible;
-    return w.visible;
+    const Rect placed = w.visible;
+    if (after_place) after_place(hwnd);
+    return placed;
 }
 
 bool SimDesktop::is_zoomed(WindowHandle hwnd) {

@@ -4,6 +4,7 @@
 // minimum sizes, windows that refuse a size or fail with an OsError,
 // maximised and minimised state, and several displays with scales.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,6 +52,9 @@ public:
     unsigned dpi = 96;
     std::uint32_t own_pid = 1;
     int rect_reads = 0;  // rect() calls
+    // Runs after every placement, e.g. the user's pointer moving on while
+    // another window is being written.
+    std::function<void(WindowHandle placed)> after_place;
     std::map<WindowHandle, int> owner_questions;  // pid() and is_window() calls
 
     // --- what the shell did ---

@@ -119,7 +119,12 @@ void Shell::enforce(WindowHandle hwnd) {
         return;
     }
 
-    for (std::size_t i = 0; i < group.size(); ++i) managed_.set(group[i].hwnd, seen[i]);
+    // The resized window keeps the rectangle the group was computed for: the
+    // user's sizing loop may have moved it on while a neighbour was written,
+    // and accepting that re-read would leave the pair closer than the gap.
+    // The next tick carries the neighbours from there.
+    managed_.set(hwnd, result[0]);
+    for (std::size_t i = 1; i < group.size(); ++i) managed_.set(group[i].hwnd, seen[i]);
     for (std::size_t i = 1; i < group.size(); ++i) {
         if (rect_matches(seen[i], group[i].observed)) continue;
         if (services.assignments) {
