@@ -68,7 +68,7 @@ TEST(EditorHandOff, LeavingWithoutSavingKeepsTheFileByteForByte) {
     EXPECT_EQ(f.app->config()["layouts"]["Work"]["zones"].size(), 2u);
 }
 
-TEST(EditorHandOff, AFailedWriteShowsAPresetBoxAndKeepsTheDocument) {
+TEST(EditorHandOff, AFailedWriteKeepsTheEditedPresetAndSaysWhy) {
     AppFixture f("hand-off-fail", kSettings);
     // A folder where the file belongs: the atomic write's rename fails.
     std::filesystem::remove(f.config);
@@ -79,14 +79,17 @@ TEST(EditorHandOff, AFailedWriteShowsAPresetBoxAndKeepsTheDocument) {
     editor.button("Two columns")->invoke();
     editor.button("Add zone")->invoke();
     editor.button("Save")->invoke();
-    ASSERT_EQ(f.boxes.size(), 1u);
-    EXPECT_EQ(f.boxes[0].title, "Preset");
-    EXPECT_FALSE(f.boxes[0].text.empty());
-    EXPECT_TRUE(views.editor_open());
-    EXPECT_EQ(f.app->config()["layouts"]["Work"]["zones"].size(), 2u);
-    EXPECT_EQ(editor.model().zones().size(), 3u);  // the user's edits stay
-    views.close_editor();
+    // Nothing of the edit is lost: the editor closes and memory holds it.
     EXPECT_FALSE(views.editor_open());
+    EXPECT_EQ(f.app->config()["layouts"]["Work"]["zones"].size(), 3u);
+    EXPECT_TRUE(f.boxes.empty());
+    ASSERT_TRUE(f.app->settings().problem());
+    const std::u8string where = f.config.u8string();
+    EXPECT_NE(f.app->settings().problem()->find(std::string(where.begin(), where.end())), std::string::npos)
+        << *f.app->settings().problem();
+    pump(50);
+    ASSERT_NE(f.app->notice_label(), nullptr);
+    EXPECT_EQ(f.app->notice_label()->text(), *f.app->settings().problem());
 }
 
 TEST(EditorHandOff, ShowBringsTheOpenEditorForward) {

@@ -1,10 +1,12 @@
 // Gap protection: while the user resizes a placed window, its placed
-// neighbours of the same group keep the preset's gap (or follow, with
-// "together"). Runs every tick during the resize and once more at its end.
+// neighbours of the same group keep the preset's gap (or follow it, when the
+// preset resizes them together). Runs every tick during the resize and once
+// more at its end.
 #include <set>
 #include <vector>
 
 #include "core/common/errors.h"
+#include "core/settings/layout_record.h"
 #include "core/layout/group_resize.h"
 #include "core/settings/settings_document.h"
 #include "shell/management/shell.h"
@@ -29,7 +31,7 @@ struct GroupMember {
 void Shell::enforce(WindowHandle hwnd) {
     if (paused_ || editor_open() || !managed_.contains(hwnd) || !live(hwnd)) return;
     const PlacementRecord* record = placements_.find(hwnd);
-    if (!record || !truthy(record->layout.value("protect", Json(true)))) return;
+    if (!record || !layout_flag(record->layout, LayoutFlag::protect)) return;
     DesktopPort& d = *services.desktop;
     if (d.is_zoomed(hwnd) || d.is_iconic(hwnd)) return;
 
@@ -62,9 +64,9 @@ void Shell::enforce(WindowHandle hwnd) {
     const Json& layout_copy = record->layout;
     const DisplayRecord& display = record->monitor;
     const bool is_expanded = record->expanded;
-    const double gap = (is_expanded && truthy(layout_copy.value("expand_inner", Json(false))))
+    const double gap = (is_expanded && layout_flag(layout_copy, LayoutFlag::expand_inner))
                            ? 0.0
-                           : round_half_even(layout_copy.at("gap").get<double>() * display.scale);
+                           : round_half_even(layout_gap(layout_copy) * display.scale);
     const Rect bounds = workspace(display.work, layout_copy, is_expanded);
     std::vector<MinimumSize> group_minimums;
     for (const auto& member : group) {
@@ -72,7 +74,7 @@ void Shell::enforce(WindowHandle hwnd) {
         group_minimums.push_back(found != minimums_.end() ? found->second : MinimumSize{32, 32});
     }
     const std::vector<Rect> result = resize_group(old, 0, proposed, bounds, gap, group_minimums,
-                                                  truthy(layout_copy.value("together", Json(false))));
+                                                  layout_flag(layout_copy, LayoutFlag::together));
 
     std::set<WindowHandle> written;
     WindowHandle failed = hwnd;
