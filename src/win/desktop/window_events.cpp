@@ -40,12 +40,11 @@ void forget_owner(Events* owner) {
 }  // namespace
 
 Events::Events() {
-    receiver_.reset(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"Tessiva messages", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                    nullptr, nullptr));
-    if (!receiver_) throw last_os_error();
-    SetWindowLongPtrW(receiver_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    previous_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(receiver_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Events::receiver_proc)));
+    receiver_.emplace(L"Tessiva messages", false, [this](UINT message, WPARAM wparam, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_HOTKEY) return std::nullopt;
+        hot_queue_.push_back(static_cast<int>(wparam));
+        return 0;
+    });
     for (const auto& [low, high] : hooked_ranges) {
         HWINEVENTHOOK hook = SetWinEventHook(low, high, nullptr, &Events::on_win_event, 0, 0,
                                              WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
@@ -60,19 +59,6 @@ Events::Events() {
 }
 
 Events::~Events() { close(); }
-
-LRESULT CALLBACK Events::receiver_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<Events*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
-    if (message == WM_HOTKEY) {
-        try {
-            self->hot_queue_.push_back(static_cast<int>(wparam));
-        } catch (...) {
-        }
-        return 0;
-    }
-    return CallWindowProcW(self->previous_, hwnd, message, wparam, lparam);
-}
 
 void CALLBACK Events::on_win_event(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
                                    DWORD) {
@@ -98,7 +84,7 @@ void Events::push(WindowEvent e) noexcept {
 }
 
 void Events::unregister_shortcuts() {
-    for (int id : hotkeys_) UnregisterHotKey(receiver_.get(), id);
+    for (int id : hotkeys_) UnregisterHotKey(receiver_->hwnd(), id);
     hotkeys_.clear();
 }
 
@@ -107,7 +93,7 @@ std::vector<std::string> Events::shortcuts(bool enabled) {
     unregister_shortcuts();
     if (!enabled || !receiver_) return failed;
     for (const Shortcut& s : action_shortcuts) {
-        if (RegisterHotKey(receiver_.get(), s.id, shortcut_modifiers, s.key)) hotkeys_.push_back(s.id);
+        if (RegisterHotKey(receiver_->hwnd(), s.id, shortcut_modifiers, s.key)) hotkeys_.push_back(s.id);
         else failed.emplace_back(s.name);
     }
     return failed;
@@ -126,8 +112,6 @@ void Events::close() {
     hooks_.clear();
     if (receiver_) {
         unregister_shortcuts();
-        SetWindowLongPtrW(receiver_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-        SetWindowLongPtrW(receiver_.get(), GWLP_USERDATA, 0);
         receiver_.reset();
     }
 }

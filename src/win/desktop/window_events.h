@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/common/desktop_types.h"
+#include "win/common/message_window.h"
 #include "win/common/win_handles.h"
 
 namespace tessiva {
@@ -43,10 +45,9 @@ public:
     EventBatch drain();
     void close();
 
-    HWND receiver() const { return receiver_.get(); }
+    HWND receiver() const { return receiver_ ? receiver_->hwnd() : nullptr; }
 
 private:
-    static LRESULT CALLBACK receiver_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     static void CALLBACK on_win_event(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
                                       DWORD);
     void unregister_shortcuts();
@@ -56,8 +57,7 @@ private:
     std::vector<int> hot_queue_;
     std::vector<UniqueWinEventHook> hooks_;
     std::vector<int> hotkeys_;
-    UniqueWindow receiver_;
-    WNDPROC previous_ = nullptr;
+    std::optional<MessageWindow> receiver_;
 };
 
 }  // namespace tessiva

@@ -59,34 +59,12 @@ void NativeGestureInput::close() {
     input_.close();
 }
 
-WakeWindow::WakeWindow(std::function<void()> call) : call_(std::move(call)) {
-    window_.reset(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
-                                  nullptr));
-    if (!window_) throw last_os_error();
-    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    previous_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WakeWindow::procedure)));
-    if (!previous_) throw last_os_error();
-}
-
-WakeWindow::~WakeWindow() {
-    if (window_ && previous_) SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-    if (window_) SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
-}
-
-LRESULT CALLBACK WakeWindow::procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<WakeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
-    if (message == WAKE) {
-        try {
-            self->call_();
-        } catch (...) {
-            // The driver reports its own errors; nothing may reach Windows.
-        }
-        return 0;
-    }
-    return CallWindowProcW(self->previous_, hwnd, message, wparam, lparam);
-}
+WakeWindow::WakeWindow(std::function<void()> call)
+    : call_(std::move(call)), window_(L"", true, [this](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+          if (message != WAKE) return std::nullopt;
+          call_();  // the driver reports its own errors
+          return 0;
+      }) {}
 
 GestureInputFactory native_gesture_input() {
     return [](const InputConfig& config) -> std::unique_ptr<GestureInputPort> {
@@ -94,22 +72,17 @@ GestureInputFactory native_gesture_input() {
     };
 }
 
-WindowTimers::WindowTimers(std::function<void(const std::exception&)> on_error) : on_error_(std::move(on_error)) {
-    window_.reset(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
-                                  nullptr));
-    if (!window_) throw last_os_error();
-    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    previous_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowTimers::procedure)));
-    if (!previous_) throw last_os_error();
-    timers_.emplace(window_.get());
+WindowTimers::WindowTimers(std::function<void(const std::exception&)> on_error)
+    : on_error_(std::move(on_error)),
+      window_(L"", true, [this](UINT message, WPARAM wparam, LPARAM) -> std::optional<LRESULT> {
+          if (message != WM_TIMER) return std::nullopt;
+          fire(static_cast<UINT_PTR>(wparam));
+          return 0;
+      }) {
+    timers_.emplace(window_.hwnd());
 }
 
-WindowTimers::~WindowTimers() {
-    timers_.reset();
-    if (window_ && previous_) SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
-}
+WindowTimers::~WindowTimers() { timers_.reset(); }
 
 TimerId WindowTimers::schedule(int milliseconds, std::function<void()> call) {
     return timers_->schedule(static_cast<UINT>(std::max<int>(USER_TIMER_MINIMUM, milliseconds)), std::move(call));
@@ -132,16 +105,6 @@ void WindowTimers::fire(UINT_PTR native) noexcept {
         });
     } catch (...) {
     }
-}
-
-LRESULT CALLBACK WindowTimers::procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<WindowTimers*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
-    if (message == WM_TIMER) {
-        self->fire(static_cast<UINT_PTR>(wparam));
-        return 0;
-    }
-    return CallWindowProcW(self->previous_, hwnd, message, wparam, lparam);
 }
 
 }  // namespace tessiva

@@ -15,6 +15,7 @@
 #include "shell/gestures/zone_overlay.h"
 #include "win/input/native_input.h"
 #include "win/common/one_shot_timers.h"
+#include "win/common/message_window.h"
 #include "win/common/win_handles.h"
 #include "win/desktop/layered_surface.h"
 
@@ -52,18 +53,14 @@ LPARAM point_lparam(int x, int y);
 // posted to it runs the call.
 class WakeWindow {
 public:
-    static constexpr UINT WAKE = WM_APP + 1;
+    // Its private messages.
+    enum Message : UINT { WAKE = WM_APP + 1 };
     explicit WakeWindow(std::function<void()> call);
-    ~WakeWindow();
-    WakeWindow(const WakeWindow&) = delete;
-    WakeWindow& operator=(const WakeWindow&) = delete;
-    HWND hwnd() const { return window_.get(); }
+    HWND hwnd() const { return window_.hwnd(); }
 
 private:
-    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     std::function<void()> call_;
-    UniqueWindow window_;
-    WNDPROC previous_ = nullptr;
+    MessageWindow window_;
 };
 
 class NativeGestureInput final : public GestureInputPort {
@@ -108,12 +105,10 @@ public:
     std::size_t pending() const { return timers_ ? timers_->pending() : 0; }
 
 private:
-    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     void fire(UINT_PTR native) noexcept;
 
     std::function<void(const std::exception&)> on_error_;
-    UniqueWindow window_;
-    WNDPROC previous_ = nullptr;
+    MessageWindow window_;
     std::optional<OneShotTimers> timers_;  // made once the window exists
 };
 

@@ -19,8 +19,10 @@ namespace tessiva {
 class NativeInput {
 public:
     // Private messages posted to the thread's window.
-    static constexpr UINT CONFIGURE = WM_APP + 1;
-    static constexpr UINT STOP = WM_APP + 2;
+    enum Message : UINT {
+        CONFIGURE = WM_APP + 1,
+        STOP,
+    };
 
     // Starts the thread and waits up to 3 s for its hooks. Throws OsError:
     // "Windows input monitoring did not start." on the time-out, else the

@@ -14,34 +14,13 @@
 
 #include "core/gestures/hook_decisions.h"
 #include "win/input/native_input_shared.h"
+#include "win/common/message_window.h"
 #include "win/common/text_conversion.h"
 #include "win/common/win_error.h"
 #include "win/common/win_handles.h"
 
 namespace tessiva {
 namespace {
-
-// Puts a window's original procedure back.
-class WindowSubclass {
-public:
-    WindowSubclass() = default;
-    WindowSubclass(HWND window, WNDPROC procedure) : window_(window) {
-        SetLastError(0);
-        previous_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
-        if (!previous_ && GetLastError() != 0) throw last_os_error();
-    }
-    WindowSubclass(const WindowSubclass&) = delete;
-    WindowSubclass& operator=(const WindowSubclass&) = delete;
-    ~WindowSubclass() {
-        if (window_ && previous_) SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-    }
-    WNDPROC previous() const { return previous_; }
-
-private:
-    HWND window_ = nullptr;
-    WNDPROC previous_ = nullptr;
-};
 
 class HotKey {
 public:
