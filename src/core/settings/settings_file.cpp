@@ -16,8 +16,9 @@ std::string grouped_digits(std::size_t value) {
     return digits;
 }
 
+// The start the store's own save sentences have too.
 std::string could_not_save(const std::filesystem::path& path) {
-    return "Tessiva could not save its settings to \xE2\x80\x9C" + settings_path_text(path) + "\xE2\x80\x9D: ";
+    return "Tessiva could not save its settings to " + settings_path_text(path) + ": ";
 }
 
 }  // namespace
@@ -35,13 +36,12 @@ void atomic_json(const std::filesystem::path& path, const Json& document) {
     remove_stale_temporaries(path);
     try {
         replace_file_atomically(path, text);
-    } catch (const OsError& error) {
+    } catch (const OsError&) {
+        // Windows says only "Access is denied." for a folder.
         std::error_code ignored;
         if (std::filesystem::is_directory(path, ignored))
             throw ValidationError(could_not_save(path) + "that is a folder, not a file.");
-        std::string system_text = error.system_text();
-        if (!system_text.empty() && system_text.back() != '.') system_text += '.';
-        throw OsError(error.code(), could_not_save(path) + system_text);
+        throw;
     }
 }
 

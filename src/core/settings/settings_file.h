@@ -15,11 +15,11 @@
 namespace tessiva {
 
 // Writes `document` in the settings file's text form to `path`, creating the
-// folder when needed. Throws ValidationError (naming the path) when the text
-// would be larger than loading accepts or `path` is a folder, OsError on
-// another file system failure (its text naming the path too) and
-// ConversionError for a document that has no JSON text (a non-finite number);
-// in every case the old file is untouched and no temporary file remains.
+// folder when needed. Throws ValidationError (one sentence naming the path)
+// when the text would be larger than loading accepts or `path` is a folder,
+// OsError on another file system failure and ConversionError for a document
+// that has no JSON text (a non-finite number); in every case the old file is
+// untouched and no temporary file remains.
 void atomic_json(const std::filesystem::path& path, const Json& document);
 
 // The path as the user's messages show it: absolute, with the system's
