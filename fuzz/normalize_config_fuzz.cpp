@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parsed = parse_settings_text(text);
     } catch (const ConversionError&) {
         return 0;
+    } catch (const ValidationError&) {  // a key named twice
+        return 0;
     }
     Json normalized;
     try {

@@ -62,10 +62,7 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
     try {
         document = load_config(config_path);
     } catch (const std::exception& e) {
-        message_box("Tessiva",
-                    std::string("Your saved settings could not be loaded. They have been left unchanged.\n\n") +
-                        e.what(),
-                    MB_OK | MB_ICONERROR);
+        message_box("Tessiva", settings_load_failure_text(config_path, e.what()), MB_OK | MB_ICONERROR);
         window_.reset();
         throw StartupFailure(e.what(), 1, true);
     }

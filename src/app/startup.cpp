@@ -6,6 +6,7 @@
 #include "app/startup.h"
 
 #include <windows.h>
+#include "core/settings/settings_file.h"
 #include "win/common/text_conversion.h"
 
 namespace tessiva {
@@ -15,6 +16,14 @@ namespace {
 constexpr const char* kMissingInterface = "The shared interface file is missing. Reinstall Tessiva.";
 
 }  // namespace
+
+std::string settings_load_failure_text(const std::filesystem::path& settings_path, const std::string& error_text) {
+    std::string text = "Your saved settings could not be loaded. They have been left unchanged.\n\n" + error_text;
+    const std::string path = settings_path_text(settings_path);
+    if (error_text.find(path) == std::string::npos)
+        text += "\n\nThe settings file is \xE2\x80\x9C" + path + "\xE2\x80\x9D.";
+    return text;
+}
 
 void StartupFailure::report() const {
     if (already_shown) return;

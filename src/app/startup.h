@@ -23,6 +23,11 @@ public:
     bool already_shown;
 };
 
+// The error box's text when the settings could not be loaded: the fixed
+// first line, a blank line and the error's text, then, unless that text
+// already names it, a sentence naming the settings file.
+std::string settings_load_failure_text(const std::filesystem::path& settings_path, const std::string& error_text);
+
 // The folder of the running executable.
 std::filesystem::path executable_folder();
 

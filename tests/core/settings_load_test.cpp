@@ -101,10 +101,106 @@ TEST(LoadConfig, ValidationFailureLeavesTheFileUnchanged) {
     EXPECT_EQ(read_bytes(path), text);
 }
 
-TEST(LoadConfig, FolderInPlaceOfTheFileIsAnOsError) {
+TEST(LoadConfig, FolderInPlaceOfTheFileIsRefusedWithASentenceNamingIt) {
     TestFolder folder;
-    std::filesystem::create_directories(folder.path() / "settings.json");
-    EXPECT_THROW(load_config(folder.path() / "settings.json"), OsError);
+    const auto path = folder.path() / "settings.json";
+    std::filesystem::create_directories(path);
+    try {
+        load_config(path);
+        FAIL() << "loaded";
+    } catch (const ValidationError& error) {
+        EXPECT_EQ(std::string(error.what()), "The settings path \xE2\x80\x9C" + settings_path_text(path) +
+                                                 "\xE2\x80\x9D names a folder, not a file.");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// `text` with `snippet` put in before the `occurrence`-th (from 1) `anchor`.
+std::string inserted(std::string text, const std::string& anchor, int occurrence, const std::string& snippet) {
+    std::size_t at = std::string::npos;
+    for (int i = 0; i < occurrence; ++i) at = text.find(anchor, at == std::string::npos ? 0 : at + 1);
+    EXPECT_NE(at, std::string::npos) << anchor;
+    return at == std::string::npos ? text : text.insert(at, snippet);
+}
+
+TEST(LoadConfig, AKeyNamedTwiceIsRefusedWhereverItStands) {
+    // Valid as it is; each case names one key a second time, earlier in its
+    // object, so that a save would silently drop one of the two values.
+    Json base = defaults();
+    base["layouts"]["Work"] = base["layouts"]["My workspace"];
+    base["slots"][1] = "Work";
+    base["program_rules"] = Json::array({{{"program", "C:\\Tools\\a.exe"}, {"target", {0.25, 0.25}}}});
+    base["future"] = {{"inner", {{"kept", 1}}}};
+    base["archived_layouts"] = {{"Old", base["layouts"]["Work"]}};
+    const std::string text = to_json_text(base);
+    const std::string q = "\xE2\x80\x9C", p = "\xE2\x80\x9D", in = " \xE2\x80\xBA ";
+    const std::string start = "The settings file names ";
+    const std::string long_key(100, 'k');
+    struct Case {
+        std::string anchor;
+        int occurrence;
+        std::string snippet;
+        std::string sentence;
+    } cases[] = {
+        {"\"theme\"", 1, "\"theme\": \"gray\", ", start + q + "theme" + p + " twice."},
+        {"\"schema\"", 1, "\"schema\": 1, ", start + q + "schema" + p + " twice."},
+        {"\"Work\": {", 1, "\"Work\": {}, ", start + "the preset " + q + "Work" + p + " twice."},
+        {"\"Old\": {", 1, "\"Old\": 1, ", start + "the archived preset " + q + "Old" + p + " twice."},
+        {"\"border\"", 1, "\"border\": \"#000000\", ", start + q + "border" + p + " twice in " + q + "overlay" + p + "."},
+        {"\"thickness\"", 1, "\"thickness\": 3, ", start + q + "thickness" + p + " twice in " + q + "highlight" + p + "."},
+        {"\"enabled\"", 1, "\"enabled\": false, ", start + q + "enabled" + p + " twice in " + q + "placement" + p + "."},
+        {"\"gap\"", 2, "\"gap\": 3, ",
+         start + q + "gap" + p + " twice in " + q + "layouts" + p + in + q + "Work" + p + "."},
+        {"\"left\"", 1, "\"left\": 3, ",
+         start + q + "left" + p + " twice in " + q + "layouts" + p + in + q + "My workspace" + p + in + q + "margins" + p + "."},
+        {"\"x\"", 2, "\"x\": 0.5, ",
+         start + q + "x" + p + " twice in " + q + "layouts" + p + in + q + "My workspace" + p + in + q + "zones" + p + in +
+             "item 2."},
+        {"\"target\"", 1, "\"target\": [0.5, 0.5], ",
+         start + q + "target" + p + " twice in " + q + "program_rules" + p + in + "item 1."},
+        {"\"kept\"", 1, "\"kept\": 2, ",
+         start + q + "kept" + p + " twice in " + q + "future" + p + in + q + "inner" + p + "."},
+        {"\"kept\"", 1, "\"" + long_key + "\": 1, \"" + long_key + "\": 2, ",
+         start + q + long_key.substr(0, 60) + "\xE2\x80\xA6" + p + " twice in " + q + "future" + p + in + q + "inner" + p + "."},
+    };
+    TestFolder folder;
+    const auto path = folder.path() / "settings.json";
+    write_bytes(path, text);
+    EXPECT_EQ(load_config(path)["layouts"].size(), 2u);
+    for (const auto& c : cases) {
+        const std::string repeated = inserted(text, c.anchor, c.occurrence, c.snippet);
+        write_bytes(path, repeated);
+        try {
+            load_config(path);
+            ADD_FAILURE() << "loaded: " << c.snippet;
+        } catch (const ValidationError& error) {
+            EXPECT_EQ(std::string(error.what()), c.sentence);
+        }
+        EXPECT_EQ(read_bytes(path), repeated);
+    }
+    EXPECT_THAT(folder.names(), ::testing::ElementsAre("settings.json"));
+}
+
+TEST(LoadConfig, ASchemaOneFileNamingAPresetTwiceIsRefused) {
+    // Before migration too: the archive would otherwise keep only one of them.
+    TestFolder folder;
+    const auto path = folder.path() / "settings.json";
+    std::string text = fixture_text("schema1_twelve.json");
+    const std::size_t layouts = text.find("\"layouts\"");
+    ASSERT_NE(layouts, std::string::npos);
+    const std::size_t brace = text.find('{', layouts);
+    const Json first = Json::parse(text)["layouts"].begin().value();
+    const std::string name = Json::parse(text)["layouts"].begin().key();
+    text.insert(brace + 1, Json(name).dump() + ": " + first.dump() + ",");
+    write_bytes(path, text);
+    try {
+        load_config(path);
+        FAIL() << "loaded";
+    } catch (const ValidationError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The settings file names the preset \xE2\x80\x9C" + name + "\xE2\x80\x9D twice.");
+    }
+    EXPECT_EQ(read_bytes(path), text);
 }
 
 TEST(LoadConfig, LoadSaveCycleKeepsUnknownKeysAndDropsWallpaper) {

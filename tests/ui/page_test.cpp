@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "app_fixture.h"
 #include "core/settings/settings_document.h"
+#include "core/settings/settings_file.h"
 #include "ui/main_window/page_scroll.h"
 #include "ui/views/view.h"
 
@@ -263,30 +265,56 @@ TEST(Hover, RedrawsOnlyTheHoveredButton) {
 
 TEST(Startup, UnreadableSettingsShowTheBoxAndLeaveTheFile) {
     auto dir = temp_folder("bad-settings");
-    auto config = dir / "settings.json";
-    const std::string broken = "{\"schema\": 3, \"theme\": ";
-    std::ofstream(config, std::ios::binary) << broken;
-    std::vector<RecordedBox> boxes;
-    App::Options options;
-    options.program_folder = program_folder();
-    options.message_box = [&](HWND, const std::string& title, const std::string& text, UINT) {
-        boxes.push_back({title, text});
-        return IDOK;
+    const std::string q = "\xE2\x80\x9C", p = "\xE2\x80\x9D";
+    const std::string first = "Your saved settings could not be loaded. They have been left unchanged.\n\n";
+    struct Case {
+        std::string name;
+        std::optional<std::string> text;  // nothing: a folder of that name
+        std::string error;
+    } cases[] = {
+        {"broken.json", "{\"schema\": 3, \"theme\": ", "The settings file is not valid JSON: it ends early at line 1, column 24."},
+        {"twice.json", R"({"schema": 3, "layouts": {"Work": {}, "Work": {}}})",
+         "The settings file names the preset " + q + "Work" + p + " twice."},
+        {"folder.json", std::nullopt, ""},
     };
-    try {
-        App app(config, true, options);
-        FAIL() << "start-up should fail";
-    } catch (const StartupFailure& failure) {
-        EXPECT_EQ(failure.exit_code, 1);
-        EXPECT_TRUE(failure.already_shown);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto config = dir / c.name;
+        const std::string path = settings_path_text(config);
+        if (c.text)
+            std::ofstream(config, std::ios::binary) << *c.text;
+        else
+            std::filesystem::create_directories(config);
+        std::vector<RecordedBox> boxes;
+        App::Options options;
+        options.program_folder = program_folder();
+        options.message_box = [&](HWND, const std::string& title, const std::string& text, UINT) {
+            boxes.push_back({title, text});
+            return IDOK;
+        };
+        try {
+            App app(config, true, options);
+            ADD_FAILURE() << "start-up should fail";
+        } catch (const StartupFailure& failure) {
+            EXPECT_EQ(failure.exit_code, 1);
+            EXPECT_TRUE(failure.already_shown);
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Tessiva");
+        // The file is named once: after the error, unless the error names it.
+        if (c.text)
+            EXPECT_EQ(boxes[0].text, first + c.error + "\n\nThe settings file is " + q + path + p + ".");
+        else
+            EXPECT_EQ(boxes[0].text, first + "The settings path " + q + path + p + " names a folder, not a file.");
+        if (c.text) {
+            std::stringstream content;
+            content << std::ifstream(config, std::ios::binary).rdbuf();
+            EXPECT_EQ(content.str(), *c.text);
+        } else {
+            EXPECT_TRUE(std::filesystem::is_directory(config));
+        }
+        EXPECT_EQ(FindWindowW(L"TessivaMain", nullptr), nullptr);
     }
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "Tessiva");
-    EXPECT_EQ(boxes[0].text.rfind("Your saved settings could not be loaded. They have been left unchanged.\n\n", 0), 0u);
-    std::stringstream content;
-    content << std::ifstream(config, std::ios::binary).rdbuf();
-    EXPECT_EQ(content.str(), broken);
-    EXPECT_EQ(FindWindowW(L"TessivaMain", nullptr), nullptr);
 }
 
 TEST(Startup, MissingInterfaceFileFails) {

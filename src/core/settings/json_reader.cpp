@@ -42,10 +42,14 @@ Json* find_member(Json::object_t& members, std::unordered_map<std::string, std::
 
 // Builds the tree from the parser's events. Keys are appended to their
 // object; a repeated key is found by a linear look (small objects) or an
-// index of the object's keys made once it grows large.
+// index of the object's keys made once it grows large. The first repetition
+// is noted with its place and the reading goes on, so that malformed text
+// later on is still reported as such.
 class TreeBuilder : public nlohmann::json_sax<Json> {
 public:
     explicit TreeBuilder(Json& root) : root_(root) {}
+
+    std::optional<RepeatedKey> repeated_key() && { return std::move(repeated_); }
 
     bool null() override { return place(nullptr); }
     bool boolean(bool value) override { return place(value); }
@@ -56,14 +60,18 @@ public:
     bool binary(binary_t& value) override { return place(std::move(value)); }
 
     bool start_object(std::size_t) override {
-        open_.push_back({insert(Json::value_t::object), {}});
+        JsonStep step = next_step();
+        open_.push_back({insert(Json::value_t::object), {}, std::move(step)});
         return true;
     }
     bool key(string_t& name) override {
         Open& object = open_.back();
         auto& members = object.value->get_ref<Json::object_t&>();
+        last_key_ = name;
         slot_ = find_member(members, object.index, name);
-        if (!slot_) {
+        if (slot_) {
+            if (!repeated_) repeated_ = RepeatedKey{open_path(), name};
+        } else {
             // Appended directly: the look above has already ruled out a duplicate.
             members.Container::emplace_back(std::move(name), nullptr);
             slot_ = &members.back().second;
@@ -75,7 +83,8 @@ public:
         return true;
     }
     bool start_array(std::size_t) override {
-        open_.push_back({insert(Json::value_t::array), {}});
+        JsonStep step = next_step();
+        open_.push_back({insert(Json::value_t::array), {}, std::move(step)});
         return true;
     }
     bool end_array() override {
@@ -95,7 +104,22 @@ private:
     struct Open {
         Json* value;
         std::unordered_map<std::string, std::size_t> index;  // key -> position, large objects only
+        JsonStep step;                                        // its place in its parent (none for the root)
     };
+
+    // Where the value about to be read sits in the open container.
+    JsonStep next_step() const {
+        if (open_.empty()) return {};
+        const Json& container = *open_.back().value;
+        if (container.is_array()) return {{}, container.size()};
+        return {last_key_, std::nullopt};
+    }
+
+    std::vector<JsonStep> open_path() const {
+        std::vector<JsonStep> path;
+        for (std::size_t i = 1; i < open_.size(); ++i) path.push_back(open_[i].step);
+        return path;
+    }
 
     template <class Value>
     bool place(Value&& value) {
@@ -124,13 +148,16 @@ private:
     Json& root_;
     std::vector<Open> open_;
     Json* slot_ = nullptr;
+    std::string last_key_;
+    std::optional<RepeatedKey> repeated_;
 };
 
 
 // A direct reader for the JSON that settings files hold. It gives up (returns
-// false) on anything it does not handle exactly as the library would: then the
-// library's own parser reads the text, so that odd forms and every error
-// message stay the library's.
+// false) on anything it does not handle exactly as the library would, and on
+// a repeated key: then the library's own parser reads the text, so that odd
+// forms and every error message stay the library's, and the repetition is
+// found with its place.
 class PlainReader {
 public:
     explicit PlainReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
@@ -193,26 +220,20 @@ private:
             skip_space();
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
-            Json* slot = nullptr;
+            bool repeated = false;
             if (members.size() < kIndexFrom) {
-                for (auto& member : members) {
-                    if (member.first == name) slot = &member.second;
+                for (const auto& member : members) {
+                    if (member.first == name) repeated = true;
                 }
             } else {
                 if (index.empty()) {
                     for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
                 }
-                if (const auto found = index.find(name); found != index.end()) {
-                    slot = &members[found->second].second;
-                } else {
-                    index.emplace(name, members.size());
-                }
+                repeated = !index.emplace(name, members.size()).second;
             }
-            if (!slot) {
-                members.emplace_back(std::move(name), nullptr);
-                slot = &members.back().second;
-            }
-            if (!value(*slot, depth + 1)) return false;
+            if (repeated) return false;
+            members.emplace_back(std::move(name), nullptr);
+            if (!value(members.back().second, depth + 1)) return false;
             skip_space();
             if (p_ == end_) return false;
             if (*p_ == '}') {
@@ -381,15 +402,14 @@ private:
 
 }  // namespace
 
-Json parse_ordered_json(std::string_view text) {
-    {
-        Json root;
-        if (PlainReader(text).read(root)) return root;
-    }
-    Json root;
-    TreeBuilder builder(root);
+ParsedJson parse_ordered_json(std::string_view text) {
+    ParsedJson parsed;
+    if (PlainReader(text).read(parsed.tree)) return parsed;
+    parsed.tree = Json();
+    TreeBuilder builder(parsed.tree);
     Json::sax_parse(text.begin(), text.end(), &builder);
-    return root;
+    parsed.repeated_key = std::move(builder).repeated_key();
+    return parsed;
 }
 
 }  // namespace tessiva

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/common/errors.h"
+#include "core/common/utf8.h"
 #include "core/settings/settings_file.h"
 #include "core/layout/geometry.h"
 #include "core/settings/document_members.h"
@@ -39,6 +40,22 @@ int nesting_depth(std::string_view text) {
         }
     }
     return deepest;
+}
+
+constexpr const char* kOpenQuote = "\xE2\x80\x9C";
+constexpr const char* kCloseQuote = "\xE2\x80\x9D";
+
+// A key in curly quotes; a very long one is cut (at a character boundary) so
+// that the message stays readable.
+std::string quoted(const std::string& text) {
+    constexpr std::size_t kLongest = 60;
+    std::size_t end = 0, characters = 0;
+    while (end < text.size() && characters < kLongest) {
+        const std::size_t length = utf8_sequence_length(text.data() + end, text.size() - end);
+        end += length == 0 ? 1 : length;
+        ++characters;
+    }
+    return kOpenQuote + text.substr(0, end) + (end < text.size() ? "\xE2\x80\xA6" : "") + kCloseQuote;
 }
 
 // nlohmann's messages start with an internal tag such as
@@ -81,6 +98,22 @@ std::string json_error_sentence(std::string_view text, std::size_t byte) {
     return "The settings file is not valid JSON: something unexpected stands at " + where;
 }
 
+std::string repeated_key_sentence(const RepeatedKey& repeated) {
+    const std::vector<JsonStep>& path = repeated.path;
+    const std::string start = "The settings file names ";
+    if (path.size() == 1 && !path[0].index) {
+        if (path[0].key == "layouts") return start + "the preset " + quoted(repeated.key) + " twice.";
+        if (path[0].key == "archived_layouts")
+            return start + "the archived preset " + quoted(repeated.key) + " twice.";
+    }
+    std::string sentence = start + quoted(repeated.key) + " twice";
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        sentence += i == 0 ? " in " : " \xE2\x80\xBA ";
+        sentence += path[i].index ? "item " + std::to_string(*path[i].index + 1) : quoted(path[i].key);
+    }
+    return sentence + ".";
+}
+
 Json defaults() { return default_document(); }
 
 Json parse_settings_text(std::string_view text) {
@@ -88,17 +121,31 @@ Json parse_settings_text(std::string_view text) {
         throw ConversionError("The settings file starts with a byte-order mark; it must be UTF-8 without one.");
     }
     if (nesting_depth(text) > kMaxNesting) throw ConversionError("The settings file is nested too deeply.");
+    ParsedJson parsed;
     try {
-        return parse_ordered_json(text);
+        parsed = parse_ordered_json(text);
     } catch (const nlohmann::json::parse_error& error) {
         throw ConversionError(json_error_sentence(text, error.byte));
     } catch (const nlohmann::json::exception& error) {
         throw ConversionError("The settings file is not valid JSON: " + without_tag(error.what()) + ".");
     }
+    if (parsed.repeated_key) throw ValidationError(repeated_key_sentence(*parsed.repeated_key));
+    return std::move(parsed.tree);
 }
 
 Json load_config(const std::filesystem::path& path) {
-    const std::optional<std::string> bytes = read_file_prefix(path, MAX_SETTINGS_BYTES);
+    std::optional<std::string> bytes;
+    try {
+        bytes = read_file_prefix(path, MAX_SETTINGS_BYTES);
+    } catch (const OsError&) {
+        // Windows says only "Access is denied." for a folder.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(path, ignored)) {
+            throw ValidationError(std::string("The settings path ") + kOpenQuote + settings_path_text(path) +
+                                  kCloseQuote + " names a folder, not a file.");
+        }
+        throw;
+    }
     if (!bytes) return defaults();
     if (bytes->size() > MAX_SETTINGS_BYTES) throw ValidationError("Settings file is too large.");
     return normalize_owned_config(parse_settings_text(*bytes));

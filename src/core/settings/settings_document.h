@@ -18,13 +18,20 @@ inline constexpr std::size_t MAX_SETTINGS_BYTES = 1048576;
 Json defaults();
 
 // The normalised document in `path`, or `defaults()` when there is no file.
-// Throws ValidationError, ConversionError (not JSON, values of an impossible
-// kind) or OsError; never writes the file.
+// Throws ValidationError (also for a folder in the file's place),
+// ConversionError (not JSON, values of an impossible kind) or OsError; never
+// writes the file.
 Json load_config(const std::filesystem::path& path);
 
 // Parses settings text: refuses a byte-order mark and overly deep nesting,
-// and reports malformed JSON as a ConversionError.
+// and reports malformed JSON as a ConversionError. An object that names a
+// key twice is refused with a ValidationError saying where: a save would keep
+// only one of the two values.
 Json parse_settings_text(std::string_view text);
+
+struct RepeatedKey;
+// The sentence for a key that the settings file names twice.
+std::string repeated_key_sentence(const RepeatedKey& repeated);
 
 // Line and column (both from 1, columns in characters) of a byte offset.
 struct TextPosition {

@@ -2,15 +2,56 @@
 
 #include <random>
 
+#include "core/common/errors.h"
 #include "core/settings/json_writer.h"
+#include "core/settings/settings_document.h"
 
 namespace tessiva {
+namespace {
+
+// 1093120 -> "1,093,120".
+std::string grouped_digits(std::size_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+// The start the store's own save sentences have too.
+std::string could_not_save(const std::filesystem::path& path) {
+    return "Tessiva could not save its settings to " + settings_path_text(path) + ": ";
+}
+
+}  // namespace
 
 void atomic_json(const std::filesystem::path& path, const Json& document) {
     // Producing the text first means a refused document never touches the disk.
     const std::string text = to_json_text(document);
+    // Loading refuses a larger file, so writing one would lock the user out
+    // of all their settings at the next start.
+    if (text.size() > MAX_SETTINGS_BYTES) {
+        throw ValidationError(could_not_save(path) + "they would take " + grouped_digits(text.size()) +
+                              " bytes, more than the 1 MB (" + grouped_digits(MAX_SETTINGS_BYTES) +
+                              " bytes) a settings file may hold.");
+    }
     remove_stale_temporaries(path);
-    replace_file_atomically(path, text);
+    try {
+        replace_file_atomically(path, text);
+    } catch (const OsError&) {
+        // Windows says only "Access is denied." for a folder.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(path, ignored))
+            throw ValidationError(could_not_save(path) + "that is a folder, not a file.");
+        throw;
+    }
+}
+
+std::string settings_path_text(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path shown = std::filesystem::absolute(path, error);
+    if (error) shown = path;
+    shown.make_preferred();
+    const std::u8string text = shown.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 bool is_temporary_name(std::string_view name, std::string_view target_name) {

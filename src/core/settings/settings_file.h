@@ -15,10 +15,16 @@
 namespace tessiva {
 
 // Writes `document` in the settings file's text form to `path`, creating the
-// folder when needed. Throws OsError on a file system failure and
-// ConversionError for a document that has no JSON text (a non-finite number);
-// in both cases the old file is untouched and no temporary file remains.
+// folder when needed. Throws ValidationError (one sentence naming the path)
+// when the text would be larger than loading accepts or `path` is a folder,
+// OsError on another file system failure and ConversionError for a document
+// that has no JSON text (a non-finite number); in every case the old file is
+// untouched and no temporary file remains.
 void atomic_json(const std::filesystem::path& path, const Json& document);
+
+// The path as the user's messages show it: absolute, with the system's
+// separators, in UTF-8.
+std::string settings_path_text(const std::filesystem::path& path);
 
 // Removes what earlier saves of `path` left behind when the program was
 // killed mid-write: files named "<name>.<8 letters or digits>.tmp" beside it,
