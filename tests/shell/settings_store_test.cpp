@@ -211,6 +211,37 @@ TEST(SettingsStore, AFailedSaveKeepsTheChangeSaysWhyAndTriesAgainUntilTheFileTak
     EXPECT_EQ(rig.file.writes, writes);  // nothing more to do
 }
 
+// The program's own refusal (here a document too large to read back) is not
+// retried by the clock, only by the next change.
+class RefusingStore : public DocumentStorePort {
+public:
+    void write(const Json& document) override {
+        ++writes;
+        if (refuse) throw ValidationError("Tessiva could not save its settings: they would be too large.");
+        written = document;
+    }
+    int writes = 0;
+    bool refuse = true;
+    Json written;
+};
+
+TEST(SettingsStore, ARefusalOfItsOwnWaitsForTheNextChange) {
+    FakeTime time;
+    RefusingStore file;
+    SettingsStore store(defaults(), &file, &time);
+    store.set(Setting::theme, "black");
+    ASSERT_TRUE(store.problem());
+    EXPECT_EQ(*store.problem(), "Tessiva could not save its settings: they would be too large.");
+    time.advance(120000);
+    EXPECT_EQ(file.writes, 1);
+    EXPECT_TRUE(store.save_pending());
+    file.refuse = false;
+    store.set(Setting::theme, "gray");
+    EXPECT_EQ(file.writes, 2);
+    EXPECT_FALSE(store.problem());
+    EXPECT_EQ(stored_value(file.written, Setting::theme), "gray");
+}
+
 TEST(SettingsStore, RetriesWaitAtMostThirtySeconds) {
     StoreRig rig;
     rig.file.fail = true;

@@ -6,9 +6,6 @@ namespace tessiva {
 
 void SettingsFileStore::write(const Json& document) { atomic_json(path_, document); }
 
-std::string SettingsFileStore::location() const {
-    const std::u8string text = path_.u8string();
-    return std::string(text.begin(), text.end());
-}
+std::string SettingsFileStore::location() const { return settings_path_text(path_); }
 
 }  // namespace tessiva

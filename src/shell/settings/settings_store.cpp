@@ -134,7 +134,11 @@ void SettingsStore::save_as(SaveTiming timing) {
 void SettingsStore::save() {
     cancel_timer();
     owed_ = true;
-    if (write()) return;
+    switch (write()) {
+        case Written::yes:
+        case Written::not_until_changed: return;
+        case Written::not_yet: break;
+    }
     schedule(retry_ms_);
     retry_ms_ = std::min(retry_ms_ * 2, LONGEST_RETRY_MS);
 }
@@ -177,10 +181,10 @@ void SettingsStore::stop_timers() {
     timers_ = nullptr;
 }
 
-bool SettingsStore::write() {
+SettingsStore::Written SettingsStore::write() {
     if (!file_) {
         owed_ = false;
-        return true;
+        return Written::yes;
     }
     try {
         file_->write(document_);
@@ -189,12 +193,14 @@ bool SettingsStore::write() {
             !dynamic_cast<const ConversionError*>(&e) && !dynamic_cast<const ValidationError*>(&e))
             throw;
         set_problem(save_problem_sentence(file_->location(), e));
-        return false;
+        // A refusal of the program's own (a document too large to read back,
+        // a folder where the file belongs) stays until something changes.
+        return dynamic_cast<const ValidationError*>(&e) ? Written::not_until_changed : Written::not_yet;
     }
     owed_ = false;
     retry_ms_ = FIRST_RETRY_MS;
     set_problem(std::nullopt);
-    return true;
+    return Written::yes;
 }
 
 void SettingsStore::schedule(int milliseconds) {

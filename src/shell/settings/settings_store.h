@@ -82,7 +82,8 @@ public:
 
     // --- saving ---
     // Writes now (a delayed save is cancelled); a failure is kept as the
-    // problem and retried later.
+    // problem and retried later (a refusal of the program's own, such as a
+    // document too large to read back, at the next change).
     void save();
     // One write SAVE_DELAY_MS after the last request.
     void save_later();
@@ -103,7 +104,8 @@ private:
     void rebuild_snapshots();
     void changed(unsigned heard_by, bool presets);
     void save_as(SaveTiming timing);
-    bool write();
+    enum class Written { yes, not_yet, not_until_changed };
+    Written write();
     void schedule(int milliseconds);
     void cancel_timer();
     void set_problem(std::optional<std::string> problem);
