@@ -12,6 +12,7 @@
 #include "core/common/errors.h"
 #include "core/settings/settings_document.h"
 #include "shell/settings/settings_file_store.h"
+#include "ui/feedback/feedback_card.h"
 #include "ui/controls/buffered_paint.h"
 #include "ui/dialogs/preset_dialogs.h"
 #include "ui/main_window/frame.h"
@@ -145,6 +146,7 @@ App::~App() {
     views_.reset();
     ui_.hide_tooltip();
     notice_.reset();
+    feedback_.reset();
     pages_->clear();
     native_services_.reset();
     shell_.reset();
@@ -279,6 +281,13 @@ void App::focus_next(bool backwards) {
 
 void App::notice(const std::string& text) {
     if (notice_) notice_->show(root(), text);
+}
+
+void App::feedback(const std::string& text) {
+    HWND window = root();
+    if (!window || (IsWindowVisible(window) && !IsIconic(window))) return;
+    if (!feedback_) feedback_ = std::make_unique<FeedbackCard>(*this, *timers_);
+    feedback_->show(text);
 }
 
 void App::save_problem(const std::optional<std::string>& problem) {

@@ -34,6 +34,7 @@ class KeyCaptureSession;
 class MainWindow;
 class ModalDialog;
 class NativeServices;
+class FeedbackCard;
 class Notice;
 class SettingsFileStore;
 class PresetDialogs;
@@ -81,6 +82,9 @@ public:
 
     // --- notices and errors ---
     void notice(const std::string& text) override;
+    void feedback(const std::string& text) override;
+    // The passing card, absent until first shown.
+    const FeedbackCard* feedback_card() const { return feedback_.get(); }
     void clear_notice();
     void error(const std::string& text) override;
     const Label* notice_label() const;
@@ -165,6 +169,7 @@ private:
     std::unique_ptr<NativeServices> native_services_;  // absent in preview mode; closed before the shell goes
     std::unique_ptr<ViewContext> context_;
     std::unique_ptr<Notice> notice_;
+    std::unique_ptr<FeedbackCard> feedback_;
     std::unique_ptr<PageHost> pages_;
     std::string view_ = view_names::home;
     std::unique_ptr<ViewSet> views_;

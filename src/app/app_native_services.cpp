@@ -5,8 +5,25 @@
 
 namespace tessiva {
 
-void NativeServices::save_problem(const std::optional<std::string>& problem) {
-    if (tray_) tray_->set_tooltip(problem ? L"Tessiva\n" + widen(*problem) : std::wstring(L"Tessiva"));
+void TrayService::show_state(const TrayState& state) {
+    TrayMenuState menu;
+    menu.paused = state.paused;
+    for (const std::string& name : state.slots) menu.presets.push_back(widen(name));
+    menu.selected = state.selected;
+    if (icon_) icon_->set_menu_state(std::move(menu));
+    paused_ = state.paused;
+    update_tooltip();
+}
+
+void TrayService::save_problem(const std::optional<std::string>& problem) {
+    problem_ = problem;
+    update_tooltip();
+}
+
+void TrayService::update_tooltip() {
+    std::wstring text = paused_ ? L"Tessiva \u2014 paused" : L"Tessiva";
+    if (problem_) text += L"\n" + widen(*problem_);
+    if (icon_) icon_->set_tooltip(text);
 }
 
 std::vector<std::string> NativeServices::attach(Shell& shell, HICON tray_icon) {

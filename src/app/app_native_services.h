@@ -46,12 +46,16 @@ public:
     explicit TrayService(std::unique_ptr<TrayIcon> icon) : icon_(std::move(icon)) {}
     void stop() override { icon_.reset(); }
     bool available() const override { return icon_ && icon_->running(); }
-    void set_tooltip(const std::wstring& text) {
-        if (icon_) icon_->set_tooltip(text);
-    }
+    void show_state(const TrayState& state) override;
+    // A failing save is told in the tooltip too, for a user who sees only the tray.
+    void save_problem(const std::optional<std::string>& problem);
 
 private:
+    void update_tooltip();
+
     std::unique_ptr<TrayIcon> icon_;
+    bool paused_ = false;
+    std::optional<std::string> problem_;
 };
 
 // The desktop exists before the shell (the shell reads the displays through
@@ -70,8 +74,9 @@ public:
     std::vector<std::string> attach(Shell& shell, HICON tray_icon);
 
     PlacementController* assignments() { return controller_.get(); }
-    // The tray's tooltip tells of a failing save too, for a user who sees only the tray.
-    void save_problem(const std::optional<std::string>& problem);
+    void save_problem(const std::optional<std::string>& problem) {
+        if (tray_) tray_->save_problem(problem);
+    }
     DesktopGestures* gestures() { return gestures_.get(); }
     EventsService* events() { return events_.get(); }
     Highlight* highlight() { return highlight_.get(); }

@@ -142,6 +142,8 @@ class FakeTray : public TrayPort {
 public:
     void stop() override { ++stopped; }
     bool available() const override { return usable; }
+    void show_state(const TrayState& state) override { states.push_back(state); }
+    std::vector<TrayState> states;
     int stopped = 0;
     bool usable = true;
 };
@@ -149,6 +151,8 @@ public:
 class FakeViews : public ViewsPort {
 public:
     void notice(const std::string& text) override { notices.push_back(text); }
+    void feedback(const std::string& text) override { cards.push_back(text); }
+    std::vector<std::string> cards;
     void error(const std::string& text) override { errors.push_back(text); }
     void update_window_ui() override { ++window_ui_updates; }
     void update_preset_ui() override { ++preset_ui_updates; }

@@ -352,6 +352,7 @@ TEST(SettingTable, DefaultsAreTheDocumentedOnes) {
         {Setting::highlight_corner_radius, 8},
         {Setting::placement_enabled, true},
         {Setting::placement_overflow_target, Json::array({0.25, 0.25})},
+        {Setting::on_screen_feedback, true},
     };
     ASSERT_EQ(std::size(expected), SETTING_COUNT);
     for (const auto& [setting, value] : expected) {
@@ -368,6 +369,16 @@ TEST(SettingTable, TheConsumersDefaultsAreTheTables) {
     EXPECT_EQ(HighlightStyle{}, highlight_style_of(defaults()));
     EXPECT_EQ(InputConfig{}, input_config_of(defaults()));
     EXPECT_EQ(overlay_style_of(Json::object()), OverlayStyle{});
+}
+
+TEST(SettingTable, ALaterSettingIsWrittenOnlyOnceSet) {
+    EXPECT_FALSE(defaults().contains(spec_of(Setting::on_screen_feedback).key));
+    EXPECT_TRUE(flag_value(defaults(), Setting::on_screen_feedback));
+    StoreRig rig;
+    rig.store.set(Setting::on_screen_feedback, false);
+    EXPECT_EQ(rig.file.written.at(spec_of(Setting::on_screen_feedback).key), false);
+    // Loaded again it stays as the user set it.
+    EXPECT_FALSE(flag_value(normalize_config(rig.file.written), Setting::on_screen_feedback));
 }
 
 TEST(SettingTable, EverySettingRoundTripsThroughLoadNormaliseAndWrite) {

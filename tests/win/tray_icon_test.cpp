@@ -56,6 +56,26 @@ TEST(TrayMenu, FourItemsInOrderWithOpenAsDefault) {
     EXPECT_EQ(TrayIcon::action_of(99), nullptr);
 }
 
+TEST(TrayMenu, ShowsThePauseAndListsThePresetsToSwitchTo) {
+    TrayMenuState state;
+    state.paused = true;
+    state.presets = {L"My workspace", L"", L"Work", L"", L"", L"", L"", L"", L""};
+    state.selected = 2;
+    UniqueMenu menu = TrayIcon::menu(state);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(GetMenuItemCount(menu.get()), 7);  // four items, a separator, two presets
+    EXPECT_EQ(GetMenuState(menu.get(), 2, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(menu.get(), 0, MF_BYPOSITION) & MF_CHECKED, 0u);
+    EXPECT_EQ(item_text(menu.get(), 5), L"1 \u00b7 My workspace");
+    EXPECT_EQ(item_text(menu.get(), 6), L"3 \u00b7 Work");
+    EXPECT_EQ(GetMenuState(menu.get(), 5, MF_BYPOSITION) & MF_CHECKED, 0u);
+    EXPECT_EQ(GetMenuState(menu.get(), 6, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_STREQ(TrayIcon::action_of(GetMenuItemID(menu.get(), 5)), "preset 1");
+    EXPECT_STREQ(TrayIcon::action_of(GetMenuItemID(menu.get(), 6)), "preset 3");
+    // Without presets there is no separator.
+    EXPECT_EQ(GetMenuItemCount(TrayIcon::menu(TrayMenuState{}).get()), 4);
+}
+
 TEST(TrayIcon, IconRunsOnItsOwnThreadAndOnlyQueuesActions) {
     Actions actions;
     std::vector<DWORD> notify_threads;

@@ -81,6 +81,7 @@ Json normalize_group(SettingGroup group, Json&& file_group, const char* what) {
     for (const bool colours : {true, false}) {
         for (const SettingSpec& spec : setting_table()) {
             if (spec.group != group || !spec.checked_on_load || (spec.type == SettingType::colour) != colours) continue;
+            if (!spec.in_every_document && !object.contains(spec.key)) continue;
             object[spec.key] = checked_value(spec.id, object[spec.key]);
         }
     }

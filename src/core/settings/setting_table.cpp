@@ -39,6 +39,7 @@ constexpr SettingSpec kTable[] = {
     {Setting::highlight_corner_radius,   G::highlight, "corner_radius",   T::whole_number,  8, "",          {},          {},       0, 0, 32,  "corner_radius",       true,  S::later, a::highlight},
     {Setting::placement_enabled,         G::placement, "enabled",         T::flag,          1, "",          {},          {},       0, 0, 1,   "",                    true,  S::now,   a::placement},
     {Setting::placement_overflow_target, G::placement, "overflow_target", T::target_point,  0, "",          {0.25, 0.25}, {},      0, 0, 1,   "Zone destination",    true,  S::now,   a::placement},
+    {Setting::on_screen_feedback,        G::top,       "on_screen_feedback", T::flag,       1, "",          {},          {},       0, 0, 1,   "",                    false, S::now,   a::views, 0, false},
 };
 // clang-format on
 
@@ -105,7 +106,7 @@ Json default_value(Setting setting) {
 Json default_group(SettingGroup group) {
     Json object = Json::object();
     for (const SettingSpec& spec : kTable)
-        if (spec.group == group) object[spec.key] = default_value(spec.id);
+        if (spec.group == group && spec.in_every_document) object[spec.key] = default_value(spec.id);
     return object;
 }
 

@@ -36,8 +36,9 @@ enum class Setting {
     highlight_corner_radius,
     placement_enabled,
     placement_overflow_target,
+    on_screen_feedback,
 };
-inline constexpr std::size_t SETTING_COUNT = static_cast<std::size_t>(Setting::placement_overflow_target) + 1;
+inline constexpr std::size_t SETTING_COUNT = static_cast<std::size_t>(Setting::on_screen_feedback) + 1;
 
 // The object of the document that holds a setting.
 enum class SettingGroup { top, overlay, highlight, placement };
@@ -89,6 +90,9 @@ struct SettingSpec {
     unsigned heard_by;
     // The top of the settings view's slider where it stops below `high`; 0: `high`.
     double control_high = 0;
+    // Settings added after the first release are written only once set, so a
+    // document of the first release is read and written back unchanged.
+    bool in_every_document = true;
 };
 
 std::span<const SettingSpec> setting_table();

@@ -18,11 +18,11 @@ struct ExpandMove {
 
 void Shell::expand() {
     if (!native) {
-        notice("Preview mode: window control is available on Windows.");
+        tell("Preview mode: window control is available on Windows.");
         return;
     }
     if (paused_) {
-        notice("Resume before expanding placed windows.");
+        tell("Resume before expanding placed windows.");
         return;
     }
     DesktopPort& d = *services.desktop;
@@ -43,13 +43,13 @@ void Shell::expand() {
         const Rect target = zone_targets[record.zone];
         const MinimumSize minimum = d.minimum(hwnd);
         if (target.w < minimum.first || target.h < minimum.second) {
-            notice("A window cannot fit this spacing. Adjust its preset and place it again.");
+            tell("A window cannot fit this spacing. Adjust its preset and place it again.");
             return;
         }
         batch.push_back({hwnd, target, {}});
     }
     if (batch.empty()) {
-        notice("Drop a window into a zone first.");
+        tell("Drop a window into a zone first.");
         return;
     }
     for (auto& move : batch) move.saved = window_snapshot(move.hwnd);
@@ -57,7 +57,7 @@ void Shell::expand() {
     std::vector<Rect> results;
     auto undo = [&](const char* text) {
         for (const auto& move : batch) put_back(move.hwnd, move.saved);
-        notice(text);
+        tell(text);
     };
     try {
         for (const auto& move : batch) {
@@ -80,6 +80,7 @@ void Shell::expand() {
     }
     expanded_ = new_state;
     update_window_ui();
+    feedback(new_state ? "Placed windows expanded." : "Spacing restored.");
 }
 
 }  // namespace tessiva

@@ -29,7 +29,8 @@ void Shell::pause() {
     }
     suspend_gestures();
     update_window_ui();
-    notice(paused_ ? "Management paused." : "Management resumed.");
+    update_tray();
+    tell(paused_ ? "Management paused." : "Management resumed.");
 }
 
 void Shell::suspend_gestures() {

@@ -31,12 +31,13 @@ bool Shell::select_preset(int slot) {
     if (slot < 0 || slot >= MAX_PRESETS) return false;
     const std::optional<std::string> name = slot_name(config(), slot);
     if (!name || !layouts_of(config()).contains(*name)) {
-        notice("Preset " + std::to_string(slot + 1) + " is empty. Create it from Home.");
+        tell("Preset " + std::to_string(slot + 1) + " is empty. Create it from Home.");
         return false;
     }
     const bool changed = *name != selected_name(config());
     settings_.change(audience::presets, SaveTiming::now, [&](Json& d) { set_selected(d, *name); });
     update_preset_ui();
+    feedback(std::to_string(slot + 1) + " \xC2\xB7 " + *name);
     if (changed && services.assignments) services.assignments->preset_changed();
     return true;
 }

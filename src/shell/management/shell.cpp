@@ -1,7 +1,10 @@
 #include "shell/management/shell.h"
 
 #include "core/common/errors.h"
+#include "core/settings/document_members.h"
 #include "core/settings/layout_record.h"
+#include "core/settings/settings_document.h"
+#include "shell/management/preset_slots.h"
 
 namespace tessiva {
 
@@ -16,6 +19,7 @@ Shell::Shell(bool native_mode, Json document, DisplayList display_list, ShellSer
 void Shell::settings_changed(unsigned heard_by) {
     if (heard_by & audience::gestures) configure_gestures();
     if ((heard_by & audience::rules) && services.assignments) services.assignments->rules_changed();
+    if (heard_by & audience::presets) update_tray();
 }
 
 const Json& Shell::layout() const { return settings_.layout(); }
@@ -76,6 +80,23 @@ bool Shell::key_capture_open() { return services.transient && services.transient
 
 void Shell::notice(const std::string& text) {
     if (services.views) services.views->notice(text);
+}
+void Shell::feedback(const std::string& text) {
+    if (services.views && settings_.flag(Setting::on_screen_feedback)) services.views->feedback(text);
+}
+void Shell::tell(const std::string& text) {
+    notice(text);
+    feedback(text);
+}
+void Shell::update_tray() {
+    if (!services.tray) return;
+    TrayState state;
+    state.paused = paused_;
+    for (int slot = 0; slot < MAX_PRESETS; ++slot) {
+        state.slots.push_back(slot_name(config(), slot).value_or(""));
+        if (state.slots.back() == selected_name(config())) state.selected = slot;
+    }
+    services.tray->show_state(state);
 }
 void Shell::error(const std::string& text) {
     if (services.views) services.views->error(text);

@@ -145,7 +145,12 @@ public:
     // ...") and the program goes on.
     void write_pending_save();
     void notice(const std::string& text);
+    // A notice that also shows as an on-screen card while the main window is hidden.
+    void tell(const std::string& text);
+    void feedback(const std::string& text);
     void error(const std::string& text);
+    // The tray's tooltip and menu follow the pause and the presets.
+    void update_tray();
     void update_window_ui();
     void update_preset_ui();
     void render();

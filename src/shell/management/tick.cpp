@@ -3,6 +3,7 @@
 
 #include "core/common/errors.h"
 #include "core/common/scope_exit.h"
+#include "core/settings/settings_document.h"
 #include "shell/management/shell.h"
 
 namespace tessiva {
@@ -13,7 +14,10 @@ const char* const DISPLAYS_CHANGED_RELEASE = "Displays changed. Review the layou
 
 }  // namespace
 
-void Shell::start() { schedule_tick(); }
+void Shell::start() {
+    update_tray();
+    schedule_tick();
+}
 
 void Shell::schedule_tick() {
     if (!services.timers) return;
@@ -34,6 +38,9 @@ void Shell::run_action(const std::string& action) {
         pause();
     else if (action == actions::quit)
         quit();
+    else
+        for (int slot = 0; slot < MAX_PRESETS; ++slot)
+            if (action == actions::preset[slot]) select_preset(slot);
 }
 
 void Shell::run_events() {
@@ -73,6 +80,7 @@ void Shell::handle_display_change(DisplayList fresh) {
     if (services.assignments) services.assignments->release_all(DISPLAYS_CHANGED_RELEASE);
     displays = std::move(fresh);
     paused_ = true;
+    update_tray();
     dragging_.reset();
     managed_.clear();
     placements_.clear();

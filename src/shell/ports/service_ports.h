@@ -104,10 +104,19 @@ public:
     virtual InstanceSignal poll() = 0;
 };
 
+// What the tray shows of the program: paused or not, the presets to switch to.
+struct TrayState {
+    bool paused = false;
+    std::vector<std::string> slots;  // nine entries, "" for an empty slot
+    int selected = -1;               // the selected preset's slot
+    friend bool operator==(const TrayState&, const TrayState&) = default;
+};
+
 class TrayPort {
 public:
     virtual ~TrayPort() = default;
     virtual void stop() = 0;
+    virtual void show_state(const TrayState& state) = 0;
     // False once the icon gave up for good (no taskbar ever came): the
     // program then behaves as if it had no tray.
     virtual bool available() const = 0;
@@ -121,6 +130,9 @@ class ViewsPort {
 public:
     virtual ~ViewsPort() = default;
     virtual void notice(const std::string& text) = 0;        // 4.5 s label
+    // A passing card on the display under the pointer, while the main window
+    // is hidden or minimised; nothing while it is shown.
+    virtual void feedback(const std::string& text) = 0;
     virtual void error(const std::string& text) = 0;         // modal box titled "Tessiva"
     virtual void update_window_ui() = 0;                     // home view's status
     virtual void update_preset_ui() = 0;                     // home view's preset title, slots, preview

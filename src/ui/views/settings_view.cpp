@@ -175,6 +175,8 @@ void SettingsView::behavior(Container& body) {
     card.column.add(rows.label(card, "Space: expand / restore spacing \xC2\xB7 E: editor \xC2\xB7 P: pause / resume",
                                "label", true, c._px(520)),
                     Align::fill, 0, c._px(4));
+    rows.check(card, "Show a passing card for preset switches, pause and expand while this window is hidden",
+               Setting::on_screen_feedback);
     if (shell->native)
         rows.check(card, "Start with Windows", operations_.startup_enabled(), [this](bool on) {
             try {
@@ -219,7 +221,7 @@ void SettingsView::reset_section(const std::string& section) {
     }
     std::string refused;
     if (section == "behavior") {
-        store.reset({Setting::snap_tolerance, Setting::shortcuts});
+        store.reset({Setting::snap_tolerance, Setting::shortcuts, Setting::on_screen_feedback});
         operations_.action_shortcuts(true);  // failures are not reported here
         if (context_.shell.native) {
             try {

@@ -26,17 +26,35 @@ constexpr Item items[] = {{1, L"Open Tessiva", actions::show},
 
 }  // namespace
 
-UniqueMenu TrayIcon::menu() {
+constexpr UINT first_preset_item = 11;
+constexpr UINT pause_item = 3;
+
+UniqueMenu TrayIcon::menu(const TrayMenuState& state) {
     UniqueMenu m(CreatePopupMenu());
     if (!m) return m;
-    for (const Item& item : items) AppendMenuW(m.get(), MF_STRING, item.id, item.label);
+    for (const Item& item : items)
+        AppendMenuW(m.get(), MF_STRING | (item.id == pause_item && state.paused ? MF_CHECKED : 0), item.id,
+                    item.label);
     SetMenuDefaultItem(m.get(), 1, FALSE);
+    bool separated = false;
+    for (std::size_t slot = 0; slot < state.presets.size() && slot < std::size(actions::preset); ++slot) {
+        if (state.presets[slot].empty()) continue;
+        if (!separated) AppendMenuW(m.get(), MF_SEPARATOR, 0, nullptr);
+        separated = true;
+        const UINT id = first_preset_item + static_cast<UINT>(slot);
+        const std::wstring label = std::to_wstring(slot + 1) + L" \u00b7 " + state.presets[slot];
+        AppendMenuW(m.get(), MF_STRING, id, label.c_str());
+        if (static_cast<int>(slot) == state.selected)
+            CheckMenuRadioItem(m.get(), id, id, id, MF_BYCOMMAND);
+    }
     return m;
 }
 
 const char* TrayIcon::action_of(UINT item) {
     for (const Item& i : items)
         if (i.id == item) return i.action;
+    if (item >= first_preset_item && item < first_preset_item + std::size(actions::preset))
+        return actions::preset[item - first_preset_item];
     return nullptr;
 }
 
@@ -52,6 +70,7 @@ struct TrayIcon::State {
     std::atomic<bool> shown{false};
     std::mutex tooltip_lock;
     std::wstring tooltip = L"Tessiva";  // the owner's latest
+    TrayMenuState menu_state;           // under tooltip_lock too
 
     // The icon's thread only.
     UINT taskbar_created = 0;
@@ -75,6 +94,11 @@ void TrayIcon::State::take_tooltip() {
     std::lock_guard guard(tooltip_lock);
     std::fill(std::begin(data.szTip), std::end(data.szTip), L'\0');
     wcsncpy(data.szTip, tooltip.c_str(), ARRAYSIZE(data.szTip) - 1);
+}
+
+void TrayIcon::set_menu_state(TrayMenuState state) {
+    std::lock_guard guard(state_->tooltip_lock);
+    state_->menu_state = std::move(state);
 }
 
 void TrayIcon::set_tooltip(const std::wstring& text) {
@@ -279,7 +303,12 @@ void TrayIcon::State::on_icon_message(LPARAM event) {
         break;
     case WM_RBUTTONUP:
     case WM_CONTEXTMENU: {
-        UniqueMenu m = menu();
+        TrayMenuState shown_state;
+        {
+            std::lock_guard guard(tooltip_lock);
+            shown_state = menu_state;
+        }
+        UniqueMenu m = menu(shown_state);
         if (!m) break;
         POINT at{};
         GetCursorPos(&at);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "win/common/win_handles.h"
 
@@ -26,6 +27,13 @@ namespace tessiva {
 struct TrayRetry {
     unsigned interval_ms = 2000;
     unsigned attempts = 60;
+};
+
+// What the menu shows beside its four items: the pause, and the presets.
+struct TrayMenuState {
+    bool paused = false;
+    std::vector<std::wstring> presets;  // by slot, "" for an empty one
+    int selected = -1;
 };
 
 class TrayIcon {
@@ -63,8 +71,13 @@ public:
     // any thread.
     void set_tooltip(const std::wstring& text);
 
-    // The four items, "Open Tessiva" the default; item ids are 1..4.
-    static UniqueMenu menu();
+    // The menu's state from now on; any thread.
+    void set_menu_state(TrayMenuState state);
+
+    // The four items, "Open Tessiva" the default, item ids 1..4 ("Pause /
+    // resume" checked while paused); then the filled preset slots as
+    // "{n} · {name}", ids 11..19, the selected one marked.
+    static UniqueMenu menu(const TrayMenuState& state = {});
     static const char* action_of(UINT item);
 
 private:
