@@ -226,12 +226,17 @@ class FakeStore : public DocumentStorePort {
 public:
     void write(const Json& document) override {
         ++writes;
+        if (fail_times > 0) {
+            --fail_times;
+            throw OsError(fail_code, fail_text);
+        }
         if (fail) throw OsError(fail_code, fail_text);
         written = document;
     }
     std::string location() const override { return where; }
     int writes = 0;
     bool fail = false;
+    int fail_times = 0;  // the next writes that fail, then they succeed
     std::uint32_t fail_code = 112;
     std::string fail_text = "There is not enough space on the disk.";
     std::string where;

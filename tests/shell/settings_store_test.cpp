@@ -285,9 +285,21 @@ TEST(SettingsStore, FlushWritesWhatIsOwedAndReportsAFailure) {
     EXPECT_EQ(rig.file.writes, 1);  // the delayed save went with the flush
     rig.file.fail = true;
     rig.store.set(Setting::snap_tolerance, 21);
+    const int before = rig.file.writes;
     const auto failed = rig.store.flush();
     ASSERT_TRUE(failed);
     EXPECT_EQ(*failed, "[Error 112] There is not enough space on the disk.");
+    EXPECT_EQ(rig.file.writes, before + SettingsStore::FLUSH_ATTEMPTS);
+}
+
+TEST(SettingsStore, AtTheEndAFileHeldForAMomentIsTriedAgain) {
+    StoreRig rig;
+    rig.file.fail_times = 2;
+    rig.file.fail_code = 32;
+    rig.store.set(Setting::snap_tolerance, 20);  // fails once, waits for its retry
+    EXPECT_FALSE(rig.store.flush());             // fails once more, then is written
+    EXPECT_EQ(stored_value(rig.file.written, Setting::snap_tolerance), 20);
+    EXPECT_FALSE(rig.store.problem());
 }
 
 // --- through the shell: every view shows the document in memory ---

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "core/common/errors.h"
 #include "core/settings/document_members.h"
@@ -162,13 +164,19 @@ std::optional<std::string> SettingsStore::flush() {
         owed_ = false;
         return std::nullopt;
     }
-    try {
-        file_->write(document_);
-    } catch (const std::exception& e) {
-        if (!dynamic_cast<const OsError*>(&e) && !dynamic_cast<const std::system_error*>(&e) &&
-            !dynamic_cast<const ConversionError*>(&e) && !dynamic_cast<const ValidationError*>(&e))
-            throw;
-        return std::string(e.what());
+    // The last chance: a file that another program holds for a moment (a
+    // virus scanner, a backup) is tried a few times before giving up.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            file_->write(document_);
+            break;
+        } catch (const std::exception& e) {
+            if (!dynamic_cast<const OsError*>(&e) && !dynamic_cast<const std::system_error*>(&e) &&
+                !dynamic_cast<const ConversionError*>(&e) && !dynamic_cast<const ValidationError*>(&e))
+                throw;
+            if (attempt >= FLUSH_ATTEMPTS || !dynamic_cast<const OsError*>(&e)) return std::string(e.what());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(FLUSH_PAUSE_MS));
     }
     owed_ = false;
     retry_ms_ = FIRST_RETRY_MS;

@@ -27,6 +27,10 @@ public:
     // After a failed save: the first retry, doubled after each failure up to the longest.
     static constexpr int FIRST_RETRY_MS = 1000;
     static constexpr int LONGEST_RETRY_MS = 30000;
+    // At the end (quit, the session ending): how often a write the system
+    // refuses is tried, and the pause between tries.
+    static constexpr int FLUSH_ATTEMPTS = 3;
+    static constexpr int FLUSH_PAUSE_MS = 150;
 
     // heard_by: the audience bits of what changed.
     using ChangeListener = std::function<void(unsigned heard_by)>;
@@ -90,8 +94,9 @@ public:
     // A write is owed: delayed, or retried after a failure.
     bool save_pending() const { return owed_; }
     // Writes what is owed now (quit, the session ending); nothing when
-    // nothing is owed. Returns the error text of a failed write, which the
-    // caller shows; no retry is scheduled after it.
+    // nothing is owed. A refusal by the system is tried again a few times,
+    // FLUSH_PAUSE_MS apart. Returns the error text of a failed write, which
+    // the caller shows; no retry is scheduled after it.
     std::optional<std::string> flush();
     // Timers are not used any more (the program is shutting down): later
     // saves are written at once.
