@@ -1,17 +1,20 @@
 // A program of the test suite that opens and closes many ordinary windows,
 // for the measurements of how Tessiva copes with many windows over time.
-//   --cycles N --out FILE [--timeout SECONDS]
+//   --cycles N --out FILE [--timeout SECONDS] [--linger SECONDS]
 //     opens one window, waits until another program moves or sizes it (or
-//     the time-out passes), closes it, and again, N times. After every ten
-//     cycles FILE reads "cycles C placed P" (replaced whole), and at the end
-//     "done C placed P".
-//   --burst N --out FILE [--late K] [--wait SECONDS]
+//     the time-out passes, default 5 s), closes it, and again, N times. After
+//     every ten cycles FILE reads "cycles C placed P" (replaced whole), and at
+//     the end "done C placed P"; the program then stays for LINGER seconds
+//     (default 0), so that its memory can still be read.
+//   --burst N --out FILE [--late K] [--busy SECONDS] [--wait SECONDS]
 //     opens N windows one after another without answering any message in
-//     between, the way a program restoring a session does. With --late K
+//     between, the way a program restoring a session does, and with --busy
+//     goes on not answering for that long afterwards. With --late K
 //     every K-th window is opened untitled and hidden and only gets its title
-//     and is shown one second later. It then answers messages for WAIT
-//     seconds (default 20) and writes "placed P of N" and a line "unplaced"
-//     with the indices of the windows nobody moved, then closes them.
+//     and is shown one second later. It then answers messages until every
+//     window was moved or WAIT seconds (default 20) passed, writes "placed P
+//     of N" and a line "unplaced" with the indices of the windows nobody
+//     moved, and closes them.
 // Every window opens at a place of its own and no zone's size, so a window
 // whose rectangle changed was placed by someone else.
 #include <windows.h>
@@ -31,6 +34,8 @@ struct Options {
     long late = 0;
     double timeout = 5.0;
     double wait = 20.0;
+    double linger = 0.0;
+    double busy = 0.0;
     std::wstring out;
 };
 
@@ -44,6 +49,8 @@ Options parse_options(int argc, wchar_t** argv) {
         else if (name == L"--late") o.late = std::wcstol(value, nullptr, 10);
         else if (name == L"--timeout") o.timeout = std::wcstod(value, nullptr);
         else if (name == L"--wait") o.wait = std::wcstod(value, nullptr);
+        else if (name == L"--linger") o.linger = std::wcstod(value, nullptr);
+        else if (name == L"--busy") o.busy = std::wcstod(value, nullptr);
         else if (name == L"--out") o.out = value;
     }
     return o;
@@ -112,7 +119,7 @@ int run_cycles(HINSTANCE instance, const Options& o) {
             write_file(o.out, (i == o.cycles ? "done " : "cycles ") + std::to_string(i) + " placed " +
                                   std::to_string(placed) + "\n");
     }
-    pump_until(3.0, [] { return false; });  // still there for a last look at its memory
+    pump_until(o.linger, [] { return false; });
     return 0;
 }
 
@@ -125,13 +132,14 @@ int run_burst(HINSTANCE instance, const Options& o) {
         if (!windows.back().hwnd) return 2;
         if (is_late) late.push_back(static_cast<int>(i));
     }
+    Sleep(static_cast<DWORD>(o.busy * 1000));
     pump_until(1.0, [] { return false; });
     for (int i : late) {
         const std::wstring title = L"Churn " + std::to_wstring(i);
         SetWindowTextW(windows[i].hwnd, title.c_str());
         ShowWindow(windows[i].hwnd, SW_SHOWNOACTIVATE);
     }
-    pump_until(o.wait, [] { return false; });
+    pump_until(o.wait, [&] { return std::all_of(windows.begin(), windows.end(), moved); });
     long placed = 0;
     std::string unplaced = "unplaced";
     for (std::size_t i = 0; i < windows.size(); ++i) {
