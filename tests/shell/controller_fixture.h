@@ -46,6 +46,12 @@ public:
         place_times.push_back(time_.now());
         return SimDesktop::place(hwnd, target, restore);
     }
+    // When each window was asked whether it answers.
+    std::vector<std::pair<WindowHandle, double>> hung_questions;
+    bool hung(WindowHandle hwnd) override {
+        hung_questions.emplace_back(hwnd, time_.now());
+        return SimDesktop::hung(hwnd);
+    }
 
 private:
     FakeTime& time_;

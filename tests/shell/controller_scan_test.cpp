@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "shell/controller_fixture.h"
 #include "shell/shell_test_access.h"
@@ -13,6 +14,7 @@ namespace {
 
 const char* const COULD_NOT_PLACE = "This window could not be placed. Other windows remain available.";
 const char* const REFUSED = "This window refused placement. Try a larger zone or place it manually.";
+const char* const NOT_READY = "This window was not ready to be placed in time, so it stays where it opened.";
 
 TEST(ControllerBaseline, WindowsThatExistAtStartUpAreNeverPlaced) {
     ControllerHarness h;
@@ -181,6 +183,104 @@ TEST(ControllerScan, TwoWindowsOpeningTogetherTakeTwoEmptyZonesInListOrder) {
     EXPECT_TRUE(h.in_zone(second, 1));
     EXPECT_EQ(h.status(first), "Opened in zone 1.");
     EXPECT_EQ(h.status(second), "Opened in zone 2.");
+}
+
+// A program restoring its session opens many windows at once and answers no
+// message until it is done; some of its windows get their title, or are
+// shown again, only later.
+TEST(ControllerBurst, EveryWindowOfABurstIsPlacedOnceItCanBe) {
+    ControllerHarness h;
+    h.controller->baseline();
+    h.run_ticks(0.5);
+    std::vector<WindowHandle> busy, untitled;
+    for (int i = 0; i < 12; ++i) {
+        SimWindow w;
+        w.pid = 200;
+        w.visible = {2100.0 + 10 * i, 100, 400, 300};
+        w.hung = true;  // still opening the others
+        busy.push_back(h.open_window(w));
+    }
+    for (int i = 0; i < 3; ++i) {
+        SimWindow w;
+        w.pid = 201;
+        w.visible = {2100.0 + 10 * i, 500, 400, 300};
+        w.title = "";
+        untitled.push_back(h.open_window(w));
+    }
+    const WindowHandle minimised = h.open({2100, 700, 400, 300}, 202);
+    while (!h.controller->pending.contains(minimised)) h.run_ticks(0.03);
+    h.desktop.minimize(minimised);
+    const double opened = h.now();
+    h.run_ticks(1.5);
+    EXPECT_TRUE(h.desktop.place_calls.empty());
+    for (WindowHandle hwnd : busy) h.desktop.window(hwnd).hung = false;  // done opening
+    h.run_ticks(0.5);
+    for (WindowHandle hwnd : untitled) h.desktop.window(hwnd).title = "Now titled";
+    h.run_ticks(1.0);
+    h.desktop.show_window(minimised, ShowCommand::restore);
+    h.run_ticks(1.5);
+
+    std::vector<WindowHandle> all = busy;
+    all.insert(all.end(), untitled.begin(), untitled.end());
+    all.push_back(minimised);
+    for (WindowHandle hwnd : all) {
+        const std::string text = h.status(hwnd);
+        ASSERT_EQ(text.rfind("Opened in zone ", 0), 0u) << text;
+        EXPECT_TRUE(h.in_zone(hwnd, std::stoi(text.substr(15)) - 1)) << text;
+    }
+    EXPECT_TRUE(h.controller->pending.empty());
+    EXPECT_GE(*std::min_element(h.desktop.place_times.begin(), h.desktop.place_times.end()), opened + 1.5);
+    // While the program was busy it was asked once per scan, not once per window.
+    std::map<double, int> asked;
+    for (const auto& [hwnd, when] : h.desktop.hung_questions)
+        if (when < opened + 1.5 && h.desktop.window(hwnd).pid == 200) ++asked[when];
+    EXPECT_GE(asked.size(), 3u);
+    for (const auto& [when, questions] : asked) EXPECT_EQ(questions, 1) << when;
+}
+
+TEST(ControllerBurst, AWindowNotPlaceableInTimeIsGivenUp) {
+    struct Case {
+        const char* name;
+        std::function<void(ControllerHarness&, WindowHandle, bool)> hold;  // true: hold it back; false: let go
+        const char* status;  // once given up
+    };
+    const std::vector<Case> cases = {
+        {"its program does not answer",
+         [](ControllerHarness& h, WindowHandle w, bool on) { h.desktop.window(w).hung = on; }, NOT_READY},
+        {"minimised before it settled",
+         [](ControllerHarness& h, WindowHandle w, bool on) {
+             h.desktop.show_window(w, on ? ShowCommand::minimize : ShowCommand::restore);
+         },
+         NOT_READY},
+        {"hidden before it settled",
+         [](ControllerHarness& h, WindowHandle w, bool on) { h.desktop.window(w).eligible = !on; }, NOT_READY},
+        {"held by the user", [](ControllerHarness& h, WindowHandle w,
+                                bool on) { on ? void(h.controller->manual.insert(w)) : h.controller->end_manual(w); },
+         "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerHarness h;
+        h.controller->baseline();
+        const WindowHandle hwnd = h.open();
+        h.scan_after();
+        const double discovered = h.controller->pending.at(hwnd);
+        c.hold(h, hwnd, true);
+        // Looked at again by every scan until the limit.
+        while (h.now() + 0.4 - discovered < PlacementController::ready_limit) {
+            h.scan_after(0.4);
+            ASSERT_TRUE(h.controller->pending.contains(hwnd)) << h.now() - discovered;
+        }
+        EXPECT_EQ(h.status(hwnd), "<none>");
+        h.scan_after(0.4);
+        EXPECT_FALSE(h.controller->pending.contains(hwnd));
+        EXPECT_EQ(h.status(hwnd), c.status);
+        c.hold(h, hwnd, false);
+        h.scan_after();
+        h.scan_after();
+        EXPECT_TRUE(h.desktop.place_calls.empty());
+        EXPECT_EQ(h.status(hwnd), c.status);
+    }
 }
 
 TEST(ControllerScan, AnExistingWindowCoversItsZone) {

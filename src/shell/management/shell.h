@@ -8,7 +8,8 @@
 // restore), expand_spacing.cpp, gap_protection.cpp,
 // presets.cpp, pause_and_suspension.cpp (pause, suspension, editor
 // hand-off, highlight, window visibility), tick.cpp (tick, display
-// change, quit) and shell.cpp (state helpers, save).
+// change, quit), closed_windows.cpp (windows that closed unannounced) and
+// shell.cpp (state helpers, save).
 
 #include <cstdint>
 #include <optional>
@@ -163,6 +164,7 @@ private:
     void run_action(const std::string& action);
     void run_events();
     void check_displays();
+    void forget_closed_windows();
     void handle_display_change(DisplayList fresh);
     void schedule_tick();
     bool editing();

@@ -71,6 +71,7 @@ void Shell::check_displays() {
     const double now = services.clock ? services.clock->now() : 0;
     if (now - monitor_checked_ <= MONITOR_CHECK_SECONDS) return;
     monitor_checked_ = now;
+    forget_closed_windows();
     DisplayList fresh = services.desktop->monitors();
     if (!fresh.empty() && fresh != displays) handle_display_change(std::move(fresh));
 }

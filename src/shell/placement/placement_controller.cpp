@@ -19,6 +19,7 @@ const char* const RELEASED_BY_YOU = "Released by you \u2014 Reapply to keep it i
 const char* const RELEASED_WHILE_SUSPENDED = "Released while management was suspended.";
 const char* const COULD_NOT_PLACE = "This window could not be placed. Other windows remain available.";
 const char* const REFUSED_PLACEMENT = "This window refused placement. Try a larger zone or place it manually.";
+const char* const NOT_READY = "This window was not ready to be placed in time, so it stays where it opened.";
 
 double steady_seconds() {
     using namespace std::chrono;
@@ -199,12 +200,33 @@ void PlacementController::release_moved_while_suspended() {
 
 void PlacementController::place_settled(double now,
                                         const std::unordered_map<WindowHandle, WindowSnapshot*>& current) {
+    DesktopPort& desktop = *shell_.services.desktop;
+    // Asking a program that does not answer costs up to 100 ms, so one that
+    // did not answer for one of its windows is not asked again in this scan:
+    // a burst of new windows from a busy program costs one question per scan.
+    std::unordered_set<std::uint32_t> busy;
     for (WindowHandle hwnd : pending.keys()) {
         const double* discovered = pending.find(hwnd);
         if (!discovered) continue;
+        const bool overdue = now - *discovered >= ready_limit;
+        if (manual.contains(hwnd)) {
+            if (overdue) pending.erase(hwnd);  // the user has it; nothing to say
+            continue;
+        }
         auto window = current.find(hwnd);
-        if (window == current.end() || manual.contains(hwnd)) continue;
+        if (window == current.end()) {
+            if (overdue) give_up(hwnd);
+            continue;
+        }
         if (now - *discovered < settle_delay) continue;
+        const std::uint32_t pid = window->second->pid;
+        // The last look at a window asks it alone: another thread of its
+        // program may be the busy one.
+        if ((!overdue && busy.contains(pid)) || desktop.hung(hwnd)) {
+            busy.insert(pid);
+            if (overdue) give_up(hwnd);
+            continue;
+        }
         pending.erase(hwnd);
         try {
             place_new(*window->second);
@@ -216,6 +238,11 @@ void PlacementController::place_settled(double now,
             status[hwnd] = COULD_NOT_PLACE;
         }
     }
+}
+
+void PlacementController::give_up(WindowHandle hwnd) {
+    pending.erase(hwnd);
+    status[hwnd] = NOT_READY;
 }
 
 // ---- forgetting and releasing ----

@@ -55,6 +55,14 @@ class PlacementController : public PlacementControllerPort {
 public:
     static constexpr double interval = 0.35;
     static constexpr double settle_delay = 0.35;
+    // How long after its discovery a new window may take to become
+    // placeable. Until then a window missing from the list (hidden,
+    // minimised or untitled for a moment) or whose program does not answer
+    // (still busy opening a burst of windows) is looked at again by each
+    // scan; after it the window is given up. Windows itself calls a window
+    // hung once it has not answered for 5 s, so a program that was only busy
+    // has answered by then.
+    static constexpr double ready_limit = 5.0;
     static constexpr double correction_window = 8.0;
     static constexpr std::size_t correction_limit = 3;
 
@@ -115,6 +123,7 @@ private:
     void purge();
     void release_moved_while_suspended();
     void place_settled(double now, const std::unordered_map<WindowHandle, WindowSnapshot*>& current);
+    void give_up(WindowHandle hwnd);
     void block(WindowHandle hwnd, KeepState& state, const char* text, bool tell);
 
     Shell& shell_;
