@@ -38,7 +38,8 @@ enum Kind { automatic, keep, refusing, taken_early, busy, minimised, redropped, 
 
 TEST(ControllerMemory, TenThousandWindowsThatCameAndWentLeaveNothingBehind) {
     ControllerHarness h;
-    h.shell->config["layouts"]["My workspace"]["together"] = true;  // resizing carries the neighbours
+    // Resizing carries the neighbours.
+    edit_settings(*h.shell, [](Json& d) { d["layouts"]["My workspace"]["together"] = true; });
     h.add_rule(rule(KEEP_PROGRAM, 0.25, 0.75, true));  // zone 3
     // Before: a window placed by hand, one the user moved away again, a Keep
     // window, a hidden window and a window that was open at start-up.
