@@ -319,3 +319,26 @@ TEST(TargetsBadRecords, ImpossibleKindsAreConversionErrors) {
 
 }  // namespace
 }  // namespace tessiva
+
+namespace tessiva {
+namespace {
+
+TEST(Unstretched, AFixedSizeWindowIsCentredAndClampedToTheZonesTopLeft) {
+    struct Case {
+        Rect zone;
+        double w, h;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {{100, 50, 800, 600}, 400, 200, {300, 250, 400, 200}},    // centred both ways
+        {{100, 50, 800, 600}, 1000, 200, {100, 250, 1000, 200}},  // wider: at the left edge
+        {{100, 50, 800, 600}, 400, 900, {300, 50, 400, 900}},     // taller: at the top edge
+        {{100, 50, 800, 600}, 800, 600, {100, 50, 800, 600}},     // exactly the zone
+        {{0, 0, 801, 601}, 400, 200, {200, 200, 400, 200}},       // half pixels round to even
+        {{0, 0, 803, 605}, 400, 200, {202, 202, 400, 200}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(unstretched(c.zone, c.w, c.h), c.expected) << c.zone;
+}
+
+}  // namespace
+}  // namespace tessiva

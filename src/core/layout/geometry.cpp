@@ -73,6 +73,12 @@ Json grid(int columns, int rows) {
     return zones;
 }
 
+Rect unstretched(const Rect& zone, double width, double height) {
+    const double x = width >= zone.w ? zone.x : round_half_even(zone.x + (zone.w - width) / 2);
+    const double y = height >= zone.h ? zone.y : round_half_even(zone.y + (zone.h - height) / 2);
+    return {x, y, width, height};
+}
+
 Rect workspace(const Rect& work, const Json& layout, bool expanded) {
     if (!layout.is_object()) throw ConversionError("A layout must be a record.");
     const Margins m = chosen_margins(layout, expanded);

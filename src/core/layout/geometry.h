@@ -46,6 +46,11 @@ Json grid(int columns = 2, int rows = 2);
 // The preset's usable area on a work area, after margins (integer-valued).
 Rect workspace(const Rect& work, const Json& layout, bool expanded = false);
 
+// Where a window that cannot be resized goes in a zone: its own size,
+// centred, and at the zone's left or top edge where it is larger than the
+// zone (rounded to whole pixels, ties to even).
+Rect unstretched(const Rect& zone, double width, double height);
+
 // Pixel rectangles (visible bounds) of a preset's zones on one display.
 // Throws ValidationError when a target would be smaller than 32 pixels.
 std::vector<Rect> targets(const Rect& work, const Json& layout, bool expanded = false, double scale = 1);
