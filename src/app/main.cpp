@@ -92,8 +92,8 @@ int run_program(const CommandLine& cl) {
         // Started with Windows: never flash the main window before hiding it.
         App::Options options;
         options.show_window = !cl.tray;
+        if (channel) options.instance = &*channel;
         App app(config, cl.demo, std::move(options));
-        if (channel) app.attach_instance(&*channel);
         if (cl.tray) app.hide();
         if (cl.pin_help) app.schedule_pin_help();
         app.run();
