@@ -1,14 +1,14 @@
 // Quit ends the program from inside every loop it can be in: the system
-// menu, a menu mode of a dialog or box, moving and sizing a window, the name
-// dialog, the key-capture dialog, a question or error box, the colour
-// chooser, and the box about unreadable settings. The quit comes as the
-// tray sends it (through the action queue) or as --quit does (through the
-// single-instance channel), and App::run, the program's own loop, returns.
-// (What Alt, F10, Alt+Space and Alt+F4 do in the main window is seen in the
-// end-to-end test: Wine here drops a menu mode of Alt alone by itself.)
+// menu of the main window and of an error box, moving the main window and
+// the name dialog, the key-capture dialog, a question box, the colour
+// chooser, an error box with the quit from the real tray, and the box about
+// unreadable settings. The quit comes as the tray sends it (through the
+// action queue) or as --quit does (through the single-instance channel), and
+// App::run, the program's own loop, returns. (What Alt, F10, Alt+Space and
+// Alt+F4 do in the main window is seen in the end-to-end test: on a bare
+// display Wine drops a menu mode of Alt alone by itself.)
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -73,7 +73,8 @@ std::vector<HWND> thread_windows(const wchar_t* cls, const wchar_t* title = null
             wchar_t name[64] = {}, text[256] = {};
             GetClassNameW(hwnd, name, 64);
             GetWindowTextW(hwnd, text, 256);
-            if ((s->hidden_too || IsWindowVisible(hwnd)) && lstrcmpiW(name, s->cls) == 0 && (!s->title || lstrcmpW(text, s->title) == 0))
+            const bool shown = s->hidden_too || IsWindowVisible(hwnd);
+            if (shown && lstrcmpiW(name, s->cls) == 0 && (!s->title || lstrcmpW(text, s->title) == 0))
                 s->found.push_back(hwnd);
             return TRUE;
         },
@@ -168,7 +169,7 @@ struct LoopCase {
 
 void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 
-void press(App& a, const std::string& text, int nth = 0) { with_text<RoundedButton>(a.page()->widgets(), text, nth)->invoke(); }
+void press(App& a, const std::string& text) { with_text<RoundedButton>(a.page()->widgets(), text)->invoke(); }
 
 const LoopCase kLoops[] = {
     {"SystemMenu",
