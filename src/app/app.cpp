@@ -17,6 +17,7 @@
 #include "ui/dialogs/preset_dialogs.h"
 #include "ui/main_window/frame.h"
 #include "ui/main_window/notice.h"
+#include "ui/main_window/system_loops.h"
 #include "ui/controls/colour_control.h"
 #include "ui/dialogs/key_capture_dialog.h"
 #include "ui/views/rows.h"
@@ -39,6 +40,11 @@ int system_size(int metric, int fallback) {
     int size = GetSystemMetrics(metric);
     return size > 0 ? size : fallback;
 }
+
+// How often a quit is posted again while a loop of Windows' own swallows it.
+constexpr int kQuitRepostMs = 50;
+// How often the single-instance channel is polled while start-up waits on a box.
+constexpr int kBoxPollMs = 30;
 
 }  // namespace
 
@@ -63,6 +69,7 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
     try {
         document = load_config(config_path);
     } catch (const std::exception& e) {
+        answer_instance_during_box();
         message_box("Tessiva", settings_load_failure_text(config_path, e.what()), MB_OK | MB_ICONERROR);
         window_.reset();
         throw StartupFailure(e.what(), 1, true);
@@ -111,6 +118,7 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
     services.dialogs = dialogs_.get();
     services.store = store_.get();
     if (native_services_) services.desktop = &native_services_->desktop();
+    services.instance = options_.instance;
     shell_ = std::make_unique<Shell>(native, std::move(document), std::move(displays), services);
     transient_->attach(*shell_);
     if (native_services_) {
@@ -351,7 +359,36 @@ void App::present(ShownWindow which) {
 void App::end_main_loop() {
     ui_.hide_tooltip();
     clear_notice();
+    // The quit may come from the tick inside a loop of Windows' own (a menu,
+    // a move, a box); it ends the program from there too.
+    keep_quitting();
+}
+
+void App::keep_quitting() {
+    end_system_loops();
     PostQuitMessage(0);
+    // Stops with the timers, when the App goes after run() has returned.
+    if (timers_) timers_->schedule(kQuitRepostMs, [this] { keep_quitting(); });
+}
+
+void App::answer_instance_during_box() {
+    if (!options_.instance || !timers_) return;
+    InstanceSignal signal = InstanceSignal::none;
+    try {
+        signal = options_.instance->poll();
+    } catch (const std::exception&) {
+        // Asked again at the next poll; the box is all there is to show.
+    }
+    if (signal == InstanceSignal::quit) {
+        // Ends the box, and start-up with it.
+        keep_quitting();
+        return;
+    }
+    if (signal == InstanceSignal::activate) {
+        HWND box = GetLastActivePopup(root());
+        if (box && box != root()) SetForegroundWindow(box);
+    }
+    timers_->schedule(kBoxPollMs, [this] { answer_instance_during_box(); });
 }
 
 void App::on_dpi_changed(UINT dpi, const RECT& suggested) {
@@ -369,7 +406,9 @@ void App::on_dpi_changed(UINT dpi, const RECT& suggested) {
 LRESULT App::main_window_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_CLOSE:
-            ui_.guarded([this] { hide(); });
+            // Without the shell (the settings box is open, or the App is
+            // going) there is nothing to hide; the window stays for the box.
+            if (shell_) ui_.guarded([this] { hide(); });
             return 0;
         case WM_SIZE:
             layout_frame();
@@ -386,25 +425,33 @@ LRESULT App::main_window_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
             return 0;
         }
         case WM_TIMER:
-            timers_->fire(wparam);
+            if (timers_) timers_->fire(wparam);
             return 0;
+        case WM_SYSCOMMAND:
+            // Alt or F10 alone would start a menu mode for a window without a
+            // menu bar, which only eats the next key (and Alt is the preset
+            // key). Alt+Space still opens the system menu, Alt+F4 still closes.
+            if ((wparam & 0xFFF0) == SC_KEYMENU && lparam == 0) return 0;
+            return DefWindowProcW(hwnd, message, wparam, lparam);
         case WM_QUERYENDSESSION:
             // Log-off or shut-down: the pending change goes to disk now, in
-            // case the session ends without another word.
-            ui_.guarded([this] { shell_->write_pending_save(); });
+            // case the session ends without another word. Before the
+            // settings are loaded nothing is pending.
+            if (shell_) ui_.guarded([this] { shell_->write_pending_save(); });
             return TRUE;
         case WM_ENDSESSION:
             // The process may end as soon as this returns.
-            if (wparam) ui_.guarded([this] { quit(); });
+            if (wparam && shell_) ui_.guarded([this] { quit(); });
             return 0;
         case WM_DPICHANGED:
+            if (!shell_) return DefWindowProcW(hwnd, message, wparam, lparam);
             on_dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
             return 0;
         case kRetireMessage:
             destroy_retired();
             return 0;
         case kShowErrorsMessage:
-            errors_->show_pending();
+            if (errors_) errors_->show_pending();
             return 0;
         case WM_ERASEBKGND: {
             RECT rc{};

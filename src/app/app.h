@@ -2,10 +2,11 @@
 // The application object, the composition root: it owns the main window,
 // the settings store, the management core (Shell), the native services, the
 // frame, the page and the views, and keeps the operations by their names.
-// main: construct (StartupFailure ends start-up: report() it and exit with
-// its code), attach_instance, hide for --tray, schedule_pin_help, run, and
-// quit if still running. A StartupFailure for unreadable settings has shown
-// its box already; the window is gone and the file is left untouched.
+// main: construct with the single-instance channel in the options
+// (StartupFailure ends start-up: report() it and exit with its code), hide
+// for --tray, schedule_pin_help, run, and quit if still running. A
+// StartupFailure for unreadable settings has shown its box already (a quit
+// signal closes it); the window is gone and the file is left untouched.
 
 #include <windows.h>
 
@@ -49,6 +50,9 @@ public:
         std::optional<std::filesystem::path> program_folder;  // holds the exe and its "resources"
         MessageBoxHook message_box;
         bool show_window = true;
+        // The single-instance channel, polled by the tick and already while
+        // the box about unreadable settings is open.
+        InstancePort* instance = nullptr;
     };
 
     App(const std::optional<std::filesystem::path>& config_path, bool preview);
@@ -67,7 +71,6 @@ public:
     DisplayRecord monitor() const { return shell_->monitor(); }
     bool running() const { return shell_->running(); }
     HWND root() const;
-    void attach_instance(InstancePort* instance) { shell_->services.instance = instance; }
 
     // --- main loop ---
     void run();
@@ -154,6 +157,13 @@ private:
     void settings_changed(unsigned heard_by);
     void save_problem(const std::optional<std::string>& problem);
     int message_box(const std::string& title, const std::string& text, UINT flags);
+    // Ends the loops Windows runs (menus, moving and sizing) and posts the
+    // quit, again every little while until run() has taken it: some loops
+    // drop a posted quit.
+    void keep_quitting();
+    // While the box about unreadable settings is open: a quit signal closes
+    // it, an activation brings it forward.
+    void answer_instance_during_box();
 
     Options options_;
     std::unique_ptr<MainWindow> window_;

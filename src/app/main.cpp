@@ -39,6 +39,16 @@ std::filesystem::path program_folder() {
     return std::filesystem::path(widen(executable_path())).parent_path();
 }
 
+// How long a second launch waits for the running instance to take its
+// signal; it covers an instance that is still starting.
+constexpr unsigned kAnswerMs = 5000;
+constexpr const char* kLockNotAnsweringStart =
+    "Tessiva cannot start because another process holds its single-instance lock without answering; end that "
+    "process or sign out and back in.";
+constexpr const char* kLockNotAnsweringQuit =
+    "Another process holds Tessiva's single-instance lock without answering, so there is no running Tessiva to "
+    "ask to quit.";
+
 void error_box(const std::string& text) {
     MessageBoxW(nullptr, widen(text).c_str(), L"Tessiva", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
@@ -66,8 +76,18 @@ int run_program(const CommandLine& cl) {
             // Only the process the user just started may hand on the right
             // to come to the front, and only before the running one acts.
             if (!cl.quit) allow_foreground(window_owners(MainWindow::class_name, MainWindow::title));
-            instance->signal(cl.quit);
-            if (cl.quit) {
+            const WindowsInstance::Answer answer = instance->signal_and_wait(cl.quit, kAnswerMs);
+            if (answer == WindowsInstance::Answer::not_taken) {
+                // Not a running instance (or a hung one): saying nothing
+                // would leave the user with no program and no reason.
+                instance->close();
+                if (cl.quit)
+                    write_stderr(kLockNotAnsweringQuit);
+                else
+                    error_box(kLockNotAnsweringStart);
+                return 1;
+            }
+            if (cl.quit && answer == WindowsInstance::Answer::taken) {
                 try {
                     instance->wait_for_exit(15000);
                 } catch (const ValidationError& e) {
@@ -92,8 +112,8 @@ int run_program(const CommandLine& cl) {
         // Started with Windows: never flash the main window before hiding it.
         App::Options options;
         options.show_window = !cl.tray;
+        if (channel) options.instance = &*channel;
         App app(config, cl.demo, std::move(options));
-        if (channel) app.attach_instance(&*channel);
         if (cl.tray) app.hide();
         if (cl.pin_help) app.schedule_pin_help();
         app.run();

@@ -23,6 +23,10 @@
 //   WM_APP+7 (wParam a window handle or 0): make it the owner (0: no owner).
 // --wait-instance SECONDS: no window; waits until a running Tessiva of this
 // user holds its single-instance mutex, exiting 0 then and 1 on time-out.
+// --squat SECONDS [events]: no window; takes Tessiva's single-instance mutex
+// of this user (and with "events" also opens its two events) and holds it for
+// that long without ever answering, as a stray process could; exits 1 when
+// the mutex was not free.
 // Without arguments it stands in for an uninstaller: it creates the file
 // "<own path>.started" and exits.
 // The program exits when its last window closes.
@@ -247,6 +251,20 @@ int wait_for_instance(long seconds) {
     return 1;
 }
 
+int squat(long seconds, bool events) {
+    const std::wstring base = L"Local\\Tessiva." + user_sid();
+    HANDLE activate = events ? CreateEventW(nullptr, FALSE, FALSE, (base + L".activate").c_str()) : nullptr;
+    HANDLE quit = events ? CreateEventW(nullptr, FALSE, FALSE, (base + L".quit").c_str()) : nullptr;
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, (base + L".mutex").c_str());
+    if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return 1;
+    Sleep(static_cast<DWORD>(seconds * 1000));
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+    if (quit) CloseHandle(quit);
+    if (activate) CloseHandle(activate);
+    return 0;
+}
+
 int stand_in_for_uninstaller() {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -261,6 +279,8 @@ int stand_in_for_uninstaller() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (__argc <= 1) return stand_in_for_uninstaller();
     if (__argc == 3 && std::wstring(__wargv[1]) == L"--wait-instance") return wait_for_instance(parse_number(__wargv[2]));
+    if ((__argc == 3 || __argc == 4) && std::wstring(__wargv[1]) == L"--squat")
+        return squat(parse_number(__wargv[2]), __argc == 4 && std::wstring(__wargv[3]) == L"events");
     Options options = parse_options(__argc, __wargv);
     // Another program that has the file open: others may read it, nobody may replace it.
     HANDLE held = INVALID_HANDLE_VALUE;

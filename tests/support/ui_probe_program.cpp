@@ -11,6 +11,10 @@
 //   --rects TITLE: "x y w h" of every visible top-level window with that title;
 //   --raise: brings the Tessiva main window to the front;
 //   --work-area: the desktop's work area as "x y w h";
+//   --menu: "x y w h" of the open popup menu (of any program), "none" without;
+//   --modes: "menu M movesize S" for the thread of Tessiva's main window
+//       (shown or hidden): M is 1 while it runs a menu loop, S while it
+//       moves or sizes a window; "none" without the window;
 //   --post-move TITLE X Y: asks the test window with that title to move itself
 //       (WM_APP+5), as a program that moves its own window does;
 //   --nudge CAPTION COUNT MS: presses Right on the slider below the label
@@ -223,6 +227,25 @@ std::string nudge(const std::wstring& caption, int count, int ms, const std::wst
     return "nudged " + std::to_string(taken);
 }
 
+std::string popup_menu() {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    RECT r{};
+    if (!menu || !IsWindowVisible(menu) || !GetWindowRect(menu, &r)) return "none";
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+           std::to_string(r.bottom - r.top);
+}
+
+std::string modes() {
+    HWND main = FindWindowW(L"TessivaMain", nullptr);
+    if (!main) return "none";
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info)) return "none";
+    const bool menu = (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0;
+    const bool move_size = (info.flags & GUI_INMOVESIZE) != 0;
+    return std::string("menu ") + (menu ? "1" : "0") + " movesize " + (move_size ? "1" : "0");
+}
+
 void raise() {
     HWND hwnd = main_window();
     if (!hwnd) return;
@@ -251,6 +274,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         else if (a == L"--texts") for (auto& l : texts()) lines.push_back(l);
         else if (a == L"--rects") for (auto& l : rects(next())) lines.push_back(l);
         else if (a == L"--raise") raise();
+        else if (a == L"--modes") lines.push_back(modes());
+        else if (a == L"--menu") lines.push_back(popup_menu());
         else if (a == L"--work-area") {
             RECT work{};
             SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

@@ -9,6 +9,7 @@
 #include "win/helper_process.h"
 #include "win/single_instance/foreground_hand_off.h"
 #include "win/single_instance/single_instance.h"
+#include "win/common/text_conversion.h"
 
 namespace tessiva {
 namespace {
@@ -110,6 +111,84 @@ TEST(WindowsInstance, SignalsAreReportedQuitFirstAndCoalesced) {
     done = true;
     primary.join();
 }
+
+// What holds the mutex while a second launch signals it, and what the
+// launch must make of it.
+enum class Holder { polling_instance, mutex_only, silent_objects, quitting_instance };
+
+struct AnswerCase {
+    const char* name;
+    Holder holder;
+    bool quit;
+    WindowsInstance::Answer expected;
+};
+
+class SignalAnswer : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(SignalAnswer, TellsARunningInstanceFromAStrayHolder) {
+    const AnswerCase& c = GetParam();
+    const std::wstring name = widen(test_base() + current_user_sid());
+    std::atomic<bool> ready{false}, done{false};
+    std::atomic<int> taken{0};
+    std::thread holder([&] {
+        if (c.holder == Holder::mutex_only || c.holder == Holder::silent_objects) {
+            // A stray process: the lock (and maybe the events), never an answer.
+            HANDLE activate = nullptr, quit = nullptr;
+            if (c.holder == Holder::silent_objects) {
+                activate = CreateEventW(nullptr, FALSE, FALSE, (name + L".activate").c_str());
+                quit = CreateEventW(nullptr, FALSE, FALSE, (name + L".quit").c_str());
+            }
+            HANDLE mutex = CreateMutexW(nullptr, TRUE, (name + L".mutex").c_str());
+            ready = true;
+            while (!done) Sleep(5);
+            ReleaseMutex(mutex);
+            for (HANDLE h : {mutex, quit, activate})
+                if (h) CloseHandle(h);
+            return;
+        }
+        WindowsInstance first(test_base());
+        ready = true;
+        while (!done) {
+            if (c.holder == Holder::polling_instance && first.poll()) ++taken;
+            if (c.holder == Holder::quitting_instance) {
+                Sleep(150);  // shutting down: no more polls, then the lock goes
+                first.close();
+                while (!done) Sleep(5);
+                return;
+            }
+            Sleep(30);
+        }
+    });
+    while (!ready) Sleep(5);
+    WindowsInstance second(test_base());
+    ASSERT_FALSE(second.primary());
+    const DWORD started = GetTickCount();
+    EXPECT_EQ(second.signal_and_wait(c.quit, 600), c.expected);
+    const DWORD waited = GetTickCount() - started;
+    if (c.expected == WindowsInstance::Answer::not_taken) {
+        EXPECT_GE(waited, 550u);  // it gave the holder its time
+    }
+    EXPECT_EQ(second.owns_mutex(), c.expected == WindowsInstance::Answer::holder_gone);
+    done = true;
+    holder.join();
+    // The instance saw the signal once, though the launch looked at it meanwhile.
+    if (c.holder == Holder::polling_instance) {
+        EXPECT_EQ(taken, 1);
+    }
+    second.close();
+}
+
+const AnswerCase kAnswers[] = {
+    {"RunningInstanceTakesTheActivation", Holder::polling_instance, false, WindowsInstance::Answer::taken},
+    {"RunningInstanceTakesTheQuit", Holder::polling_instance, true, WindowsInstance::Answer::taken},
+    {"LockAloneNeverAnswers", Holder::mutex_only, false, WindowsInstance::Answer::not_taken},
+    {"LockAloneNeverAnswersQuit", Holder::mutex_only, true, WindowsInstance::Answer::not_taken},
+    {"LockAndEventsUnpolledNeverAnswer", Holder::silent_objects, true, WindowsInstance::Answer::not_taken},
+    {"InstanceEndingMeanwhileLeavesTheLock", Holder::quitting_instance, false, WindowsInstance::Answer::holder_gone},
+};
+
+INSTANTIATE_TEST_SUITE_P(Holders, SignalAnswer, ::testing::ValuesIn(kAnswers),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 TEST(WindowsInstance, CloseTwiceIsHarmless) {
     WindowsInstance only(test_base());

@@ -59,6 +59,28 @@ void WindowsInstance::signal(bool quit_existing) {
     if (!SetEvent(quit_existing ? quit_event_ : activate_)) throw last_os_error();
 }
 
+WindowsInstance::Answer WindowsInstance::signal_and_wait(bool quit_existing, unsigned answer_ms) {
+    constexpr DWORD kStepMs = 20;
+    const HANDLE event = quit_existing ? quit_event_ : activate_;
+    signal(quit_existing);
+    const ULONGLONG deadline = GetTickCount64() + answer_ms;
+    for (;;) {
+        const DWORD held = WaitForSingleObject(mutex_, kStepMs);
+        if (held == WAIT_OBJECT_0 || held == WAIT_ABANDONED) {
+            owns_mutex_ = true;
+            return Answer::holder_gone;
+        }
+        if (held == WAIT_FAILED) throw last_os_error();
+        // An auto-reset event cannot be looked at without taking it: one
+        // still set is taken here and set again for the instance.
+        const DWORD left = WaitForSingleObject(event, 0);
+        if (left == WAIT_TIMEOUT) return Answer::taken;
+        if (left == WAIT_FAILED) throw last_os_error();
+        signal(quit_existing);
+        if (GetTickCount64() >= deadline) return Answer::not_taken;
+    }
+}
+
 std::optional<std::string> WindowsInstance::poll() {
     // One server call for both events (this runs on every tick). With
     // several signalled the first wins and only it is consumed, so the quit

@@ -29,6 +29,13 @@ public:
     bool owns_mutex() const { return owns_mutex_; }
 
     void signal(bool quit_existing = false);
+    // What became of a signal given to the process that holds the mutex.
+    enum class Answer { taken, holder_gone, not_taken };
+    // Signals as above, then waits up to answer_ms for the running instance
+    // to take the signal (its tick polls every 30 ms). holder_gone: the
+    // mutex was released meanwhile and this process owns it now. not_taken:
+    // whatever holds the mutex does not answer; the signal stays set.
+    Answer signal_and_wait(bool quit_existing, unsigned answer_ms);
     // "quit", then "settings"; each report consumes its signal.
     std::optional<std::string> poll();
     // Throws ValidationError "Tessiva is still closing; close it before continuing" on time-out.
