@@ -194,6 +194,13 @@ public:
         answers.erase(answers.begin());
         return answer;
     }
+    std::optional<std::filesystem::path> ask_export_path(const std::string& suggested_name) override {
+        suggested.push_back(suggested_name);
+        return export_path;
+    }
+    std::optional<std::filesystem::path> ask_import_path() override { return import_path; }
+    std::vector<std::string> suggested;
+    std::optional<std::filesystem::path> export_path, import_path;
     bool ask_yes_no(const std::string& title, const std::string& question) override {
         questions.push_back({title, question});
         return yes;

@@ -122,6 +122,10 @@ public:
     void rename_preset();
     void delete_layout();
     void restore_saved_preset();
+    // The selected preset to a file of its own, and a preset from such a file
+    // into the first empty slot.
+    void export_preset();
+    void import_preset();
 
     // --- pause, suspension, editor, highlight, visibility ---
     void pause();

@@ -4,6 +4,7 @@
 // plug in recording fakes. Every call happens on the UI thread.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -170,6 +171,9 @@ public:
     // restore(name) runs on "Restore preset"; the dialog closes when it returns true.
     virtual void choose_archived(const std::vector<std::string>& names,
                                  const std::function<bool(const std::string&)>& restore) = 0;
+    // The system's file dialogs for a preset file (".json"); absent when cancelled.
+    virtual std::optional<std::filesystem::path> ask_export_path(const std::string& suggested_name) = 0;
+    virtual std::optional<std::filesystem::path> ask_import_path() = 0;
 };
 
 // Where `save` writes the document. Throws OsError (or a std::system_error)

@@ -1,5 +1,11 @@
 #include "ui/dialogs/preset_dialogs.h"
 
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "core/platform/windows_text.h"
 #include "ui/dialogs/modal_dialog.h"
 #include "ui/views/rows.h"
 
@@ -60,6 +66,53 @@ void PresetDialogs::choose_archived(const std::vector<std::string>& names,
 
     ActiveDialog active(active_, dialog);
     dialog.run(choice.combo());
+}
+
+}  // namespace tessiva
+
+namespace tessiva {
+namespace {
+
+constexpr wchar_t kPresetFilter[] = L"Tessiva presets (*.json)\0*.json\0All files (*.*)\0*.*\0";
+
+// A name Windows accepts as a file name: the characters it refuses become "_".
+std::wstring file_name_of(const std::string& name) {
+    std::wstring out = widen(name);
+    for (wchar_t& c : out)
+        if (c < 32 || std::wcschr(L"<>:\"/\\|?*", c)) c = L'_';
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> PresetDialogs::ask_export_path(const std::string& suggested_name) {
+    std::wstring buffer = file_name_of(suggested_name);
+    buffer.resize(std::max<std::size_t>(buffer.size(), 1) + MAX_PATH * 4, L'\0');
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner_;
+    request.lpstrFilter = kPresetFilter;
+    request.lpstrFile = buffer.data();
+    request.nMaxFile = static_cast<DWORD>(buffer.size());
+    request.lpstrTitle = L"Export preset";
+    request.lpstrDefExt = L"json";
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!GetSaveFileNameW(&request)) return std::nullopt;
+    return std::filesystem::path(buffer.c_str());
+}
+
+std::optional<std::filesystem::path> PresetDialogs::ask_import_path() {
+    std::wstring buffer(MAX_PATH * 4, L'\0');
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner_;
+    request.lpstrFilter = kPresetFilter;
+    request.lpstrFile = buffer.data();
+    request.nMaxFile = static_cast<DWORD>(buffer.size());
+    request.lpstrTitle = L"Import preset";
+    request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&request)) return std::nullopt;
+    return std::filesystem::path(buffer.c_str());
 }
 
 }  // namespace tessiva

@@ -26,6 +26,8 @@ public:
     bool ask_yes_no(const std::string& title, const std::string& question) override;
     void choose_archived(const std::vector<std::string>& names,
                          const std::function<bool(const std::string&)>& restore) override;
+    std::optional<std::filesystem::path> ask_export_path(const std::string& suggested_name) override;
+    std::optional<std::filesystem::path> ask_import_path() override;
 
     // The modal dialog that is open, or null.
     ModalDialog* active() const { return active_; }
