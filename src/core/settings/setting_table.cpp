@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/common/errors.h"
+#include "core/placement/program_key.h"
 #include "core/settings/settings_document.h"
 #include "core/settings/setting_values.h"
 
@@ -40,6 +41,7 @@ constexpr SettingSpec kTable[] = {
     {Setting::placement_enabled,         G::placement, "enabled",         T::flag,          1, "",          {},          {},       0, 0, 1,   "",                    true,  S::now,   a::placement},
     {Setting::placement_overflow_target, G::placement, "overflow_target", T::target_point,  0, "",          {0.25, 0.25}, {},      0, 0, 1,   "Zone destination",    true,  S::now,   a::placement},
     {Setting::on_screen_feedback,        G::top,       "on_screen_feedback", T::flag,       1, "",          {},          {},       0, 0, 1,   "",                    false, S::now,   a::views, 0, false},
+    {Setting::never_place,               G::top,       "never_place",     T::program_list,  0, "",          {},          {},       0, 0, 0,   "",                    true,  S::now,   a::placement | a::views, 0, false},
 };
 // clang-format on
 
@@ -55,6 +57,20 @@ static_assert(table_in_enum_order(), "the setting table lists every setting once
 Json key_list(const SettingSpec& spec) {
     Json keys = Json::array();
     for (int i = 0; i < spec.key_count; ++i) keys.push_back(spec.keys[static_cast<std::size_t>(i)]);
+    return keys;
+}
+
+// Program keys in the order given, each once.
+Json checked_programs(const Json& value) {
+    const char* kMessage = "Each program left alone needs its executable path.";
+    if (!value.is_array()) throw ValidationError(kMessage);
+    Json keys = Json::array();
+    for (const Json& program : value) {
+        if (!program.is_string()) throw ValidationError(kMessage);
+        const std::string key = program_key(program);
+        if (key.empty()) throw ValidationError(kMessage);
+        if (std::find(keys.begin(), keys.end(), Json(key)) == keys.end()) keys.push_back(key);
+    }
     return keys;
 }
 
@@ -99,6 +115,7 @@ Json default_value(Setting setting) {
         case T::theme: return spec.text;
         case T::key_list: return key_list(spec);
         case T::target_point: return Json::array({spec.point[0], spec.point[1]});
+        case T::program_list: return Json::array();
     }
     return nullptr;
 }
@@ -124,6 +141,7 @@ Json checked_value(Setting setting, const Json& value) {
         case T::key: return virtual_key(value);
         case T::key_list: return checked_key_list(value);
         case T::target_point: return target_point(value);
+        case T::program_list: return checked_programs(value);
     }
     return value;
 }
@@ -187,6 +205,15 @@ std::array<double, 2> point_value(const Json& document, Setting setting) {
     if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number())
         return {value[0].get<double>(), value[1].get<double>()};
     return spec_of(setting).point;
+}
+
+std::vector<std::string> texts_value(const Json& document, Setting setting) {
+    const Json& value = stored_value(document, setting);
+    std::vector<std::string> texts;
+    if (value.is_array())
+        for (const Json& text : value)
+            if (text.is_string()) texts.push_back(text.get<std::string>());
+    return texts;
 }
 
 void store_value(Json& document, Setting setting, Json value) {

@@ -37,8 +37,9 @@ enum class Setting {
     placement_enabled,
     placement_overflow_target,
     on_screen_feedback,
+    never_place,
 };
-inline constexpr std::size_t SETTING_COUNT = static_cast<std::size_t>(Setting::on_screen_feedback) + 1;
+inline constexpr std::size_t SETTING_COUNT = static_cast<std::size_t>(Setting::never_place) + 1;
 
 // The object of the document that holds a setting.
 enum class SettingGroup { top, overlay, highlight, placement };
@@ -51,6 +52,7 @@ enum class SettingType {
     key,           // one virtual-key code
     key_list,      // one or two different virtual-key codes
     target_point,  // two numbers within 0..1
+    program_list,  // program keys, each once
 };
 
 enum class SaveTiming { now, later };
@@ -125,6 +127,7 @@ int whole_value(const Json& document, Setting setting);
 std::string text_value(const Json& document, Setting setting);
 std::vector<int> keys_value(const Json& document, Setting setting);
 std::array<double, 2> point_value(const Json& document, Setting setting);
+std::vector<std::string> texts_value(const Json& document, Setting setting);
 
 // Writes an already checked value into the document, making its group an
 // object when it is not one.
