@@ -33,6 +33,8 @@ bool WindowCalls::moving(HWND hwnd) {
 
 WindowCalls::Outcome WindowCalls::run(HWND hwnd, Kind kind, std::function<void()> work, Deadline deadline) {
     if (busy(hwnd)) return Outcome::refused;
+    // Windows that were never asked again since their call came back.
+    std::erase_if(waiting_, [](const auto& entry) { return entry.second.call->returned(); });
     auto call = std::make_shared<Call>();
     if (!call->done) throw last_os_error();
     try {
