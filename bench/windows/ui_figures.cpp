@@ -25,6 +25,7 @@
 #include "win/desktop/highlight.h"
 #include "ui/controls/window_list.h"
 #include "ui/views/rules_view.h"
+#include "win/desktop/windows_native.h"
 #include "win/helper_process.h"
 #include "win/input/gesture_ports.h"
 
@@ -183,6 +184,37 @@ TEST(Figures, HighlightFollowingAWindow) {
         highlight_template(extent, pad, thick, spread, radius, Rgb{255, 179, 0}, 100);
         std::printf("figures: highlight template at the maximum style, scale %d: %.1f ms\n", scale,
                     milliseconds_since(t));
+    }
+}
+
+// Moving another program's window as the program does (the question and the
+// move each on a thread of their own, waited for) against SetWindowPos called
+// directly; the price of never being held by a window that stalls.
+TEST(Figures, PlacingAnotherProgramsWindow) {
+    test::HelperProcess helper({L"--window", test::window_spec(L"Placed")});
+    HWND hwnd = helper.find(L"Placed");
+    WindowsNative native;
+    for (int round = 0; round < 3; ++round) {
+        constexpr int moves = 100;
+        auto t = std::chrono::steady_clock::now();
+        for (int i = 0; i < moves; ++i) native.place(hwnd, Rect{300.0 + (i % 2) * 10, 200, 500, 400});
+        const double placed = milliseconds_since(t) / moves;
+        t = std::chrono::steady_clock::now();
+        for (int i = 0; i < moves; ++i)
+            SetWindowPos(hwnd, nullptr, 300 + (i % 2) * 10, 200, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+        const double direct = milliseconds_since(t) / moves;
+        t = std::chrono::steady_clock::now();
+        for (int i = 0; i < moves; ++i) native.not_responding(hwnd);
+        const double asked = milliseconds_since(t) / moves;
+        t = std::chrono::steady_clock::now();
+        for (int i = 0; i < moves; ++i) {
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &ignored);
+        }
+        const double asked_directly = milliseconds_since(t) / moves;
+        std::printf("figures: placing another program's window %.3f ms (SetWindowPos alone %.3f ms); "
+                    "the question %.3f ms (sent directly %.3f ms)\n",
+                    placed, direct, asked, asked_directly);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/errors.h"
+#include "core/placement/program_key.h"
 #include "core/settings/document_members.h"
 #include "core/settings/json_writer.h"
 #include "core/settings/settings_document.h"
@@ -39,6 +40,7 @@ Json other_value(Setting setting) {
         case SettingType::key: return 91;
         case SettingType::key_list: return Json::array({17, 16});
         case SettingType::target_point: return Json::array({0.75, 0.5});
+        case SettingType::program_list: return Json::array({program_key(std::string_view("C:\\Tools\\App.exe"))});
     }
     return nullptr;
 }
@@ -365,6 +367,7 @@ TEST(SettingTable, DefaultsAreTheDocumentedOnes) {
         {Setting::placement_enabled, true},
         {Setting::placement_overflow_target, Json::array({0.25, 0.25})},
         {Setting::on_screen_feedback, true},
+        {Setting::never_place, Json::array()},
     };
     ASSERT_EQ(std::size(expected), SETTING_COUNT);
     for (const auto& [setting, value] : expected) {
@@ -381,6 +384,17 @@ TEST(SettingTable, TheConsumersDefaultsAreTheTables) {
     EXPECT_EQ(HighlightStyle{}, highlight_style_of(defaults()));
     EXPECT_EQ(InputConfig{}, input_config_of(defaults()));
     EXPECT_EQ(overlay_style_of(Json::object()), OverlayStyle{});
+}
+
+TEST(SettingTable, ProgramsLeftAloneAreKeptAsProgramKeysEachOnce) {
+    StoreRig rig;
+    rig.store.set(Setting::never_place, Json::array({"C:\\Games\\Mines.exe", "c:/games/mines.exe", "D:\\A.exe"}));
+    EXPECT_EQ(rig.store.value(Setting::never_place),
+              Json::array({program_key(std::string_view("C:\\Games\\Mines.exe")),
+                           program_key(std::string_view("D:\\A.exe"))}));
+    for (const Json& bad : {Json("C:\\A.exe"), Json::array({"  "}), Json::array({5})}) {
+        EXPECT_THROW(rig.store.set(Setting::never_place, bad), ValidationError) << bad.dump();
+    }
 }
 
 TEST(SettingTable, ALaterSettingIsWrittenOnlyOnceSet) {

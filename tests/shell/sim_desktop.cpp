@@ -6,6 +6,7 @@ namespace tessiva::test {
 
 namespace {
 OsError invalid_handle() { return OsError(1400, "Invalid window handle."); }
+OsError not_responding() { return OsError(1460, "The window is not responding."); }
 }  // namespace
 
 WindowHandle SimDesktop::add(SimWindow w) {
@@ -17,6 +18,7 @@ WindowHandle SimDesktop::add(SimWindow w) {
 }
 
 void SimDesktop::reuse(WindowHandle hwnd, std::uint32_t new_pid, const Rect& visible) {
+    under_way_.erase(hwnd);  // meant for the window that had the handle
     SimWindow fresh;
     fresh.pid = new_pid;
     fresh.visible = fresh.restored = visible;
@@ -25,6 +27,14 @@ void SimDesktop::reuse(WindowHandle hwnd, std::uint32_t new_pid, const Rect& vis
 
 void SimDesktop::maximize(WindowHandle hwnd) { show_window(hwnd, ShowCommand::maximize); }
 void SimDesktop::minimize(WindowHandle hwnd) { show_window(hwnd, ShowCommand::minimize); }
+
+void SimDesktop::wake(WindowHandle hwnd) {
+    auto found = under_way_.find(hwnd);
+    if (found == under_way_.end()) return;
+    std::function<void()> take = std::move(found->second);
+    under_way_.erase(found);
+    if (windows_.count(hwnd)) take();
+}
 
 int SimDesktop::places_of(WindowHandle hwnd) const {
     return static_cast<int>(std::count_if(place_calls.begin(), place_calls.end(),
@@ -127,7 +137,11 @@ std::string SimDesktop::program_path(WindowHandle hwnd) {
 }
 
 MinimumSize SimDesktop::minimum(WindowHandle hwnd) {
-    const SimWindow& w = existing(hwnd);
+    SimWindow& w = existing(hwnd);
+    if (w.stalls_in_minimum) {
+        w.hung = true;
+        return {32, 32};  // the system's minimum stands
+    }
     return {std::max(32.0, w.min.first), std::max(32.0, w.min.second)};
 }
 
@@ -136,13 +150,22 @@ MinimumSize SimDesktop::minimum(WindowHandle hwnd) {
 Rect SimDesktop::place(WindowHandle hwnd, const Rect& target, bool restore) {
     place_calls.push_back({hwnd, target, restore});
     SimWindow& w = existing(hwnd);
-    if (w.hung) throw OsError(1460, "The window is not responding.");
+    if (hung(hwnd)) throw not_responding();
     if (w.fail_place) throw OsError(5, "Access is denied.");
     if (w.fail_place_after >= 0) {
         if (w.fail_place_after == 0) throw OsError(1400, "Invalid window handle.");
         --w.fail_place_after;
     }
-    if (restore && (w.maximized || w.minimized)) show_window(hwnd, ShowCommand::restore);
+    if (w.stalls) {
+        under_way_[hwnd] = [this, hwnd, target, restore] { carry_out(hwnd, target, restore); };
+        throw not_responding();
+    }
+    return carry_out(hwnd, target, restore);
+}
+
+Rect SimDesktop::carry_out(WindowHandle hwnd, const Rect& target, bool restore) {
+    SimWindow& w = existing(hwnd);
+    if (restore && (w.maximized || w.minimized)) show_now(w, ShowCommand::restore);
     const Rect visible = w.visible;
     const Rect out = outer(w);
     const Rect r = target.rounded();
@@ -178,14 +201,21 @@ bool SimDesktop::is_iconic(WindowHandle hwnd) {
 
 bool SimDesktop::hung(WindowHandle hwnd) {
     auto found = windows_.find(hwnd);
-    return found != windows_.end() && found->second.hung;
+    return found != windows_.end() && (found->second.hung || moving(hwnd));
 }
 
 void SimDesktop::show_window(WindowHandle hwnd, ShowCommand command) {
     show_calls.emplace_back(hwnd, command);
     auto found = windows_.find(hwnd);
-    if (found == windows_.end() || found->second.hung) return;
-    SimWindow& w = found->second;
+    if (found == windows_.end() || hung(hwnd)) return;
+    if (found->second.stalls) {
+        under_way_[hwnd] = [this, hwnd, command] { show_now(existing(hwnd), command); };
+        return;
+    }
+    show_now(found->second, command);
+}
+
+void SimDesktop::show_now(SimWindow& w, ShowCommand command) {
     switch (command) {
         case ShowCommand::maximize:
             if (!w.maximized && !w.minimized) w.restored = w.visible;

@@ -2,7 +2,8 @@
 // A simulated desktop for the shell's tests: windows whose outer frame is
 // larger than their visible bounds, owner processes and handle reuse,
 // minimum sizes, windows that refuse a size or fail with an OsError,
-// maximised and minimised state, and several displays with scales.
+// maximised and minimised state, windows that stall in a move (it is under
+// way until the test wakes them), and several displays with scales.
 
 #include <functional>
 #include <map>
@@ -31,6 +32,12 @@ struct SimWindow {
     int fail_place_after = -1; // refuse from the n-th placement on (0 = next one)
     bool fail_rect = false;    // its rectangle cannot be read
     bool hung = false;         // not responding: place refuses it, show_window leaves it
+    // Answers questions but takes a move or show only when the test wakes it:
+    // place waits out its time and reports not responding, the move under way.
+    bool stalls = false;
+    // Stops answering once asked for its minimum (it sleeps in
+    // WM_GETMINMAXINFO): hung from then on, until the test clears `hung`.
+    bool stalls_in_minimum = false;
 };
 
 class SimDesktop : public DesktopPort {
@@ -38,13 +45,19 @@ public:
     // --- arranging the simulation ---
     WindowHandle add(SimWindow window);
     SimWindow& window(WindowHandle hwnd) { return windows_.at(hwnd); }
-    void destroy(WindowHandle hwnd) { windows_.erase(hwnd); }
+    void destroy(WindowHandle hwnd) {
+        windows_.erase(hwnd);
+        under_way_.erase(hwnd);
+    }
     // The handle now names a new window of another process.
     void reuse(WindowHandle hwnd, std::uint32_t new_pid, const Rect& visible);
     // The user drags or sizes the window to a new visible rectangle.
     void user_set(WindowHandle hwnd, const Rect& visible) { window(hwnd).visible = visible; }
     void maximize(WindowHandle hwnd);
     void minimize(WindowHandle hwnd);
+    // A stalling window takes the move or show under way, if any (as it
+    // would, with its own limits, had it answered at once).
+    void wake(WindowHandle hwnd);
 
     DisplayList displays;
     WindowHandle foreground = 0;
@@ -92,6 +105,7 @@ public:
     MinimumSize minimum(WindowHandle hwnd) override;
     Rect place(WindowHandle hwnd, const Rect& target, bool restore) override;
     bool hung(WindowHandle hwnd) override;
+    bool moving(WindowHandle hwnd) override { return under_way_.count(hwnd) != 0; }
     bool is_window(WindowHandle hwnd) override {
         ++owner_questions[hwnd];
         return windows_.count(hwnd) != 0;
@@ -108,6 +122,9 @@ public:
 private:
     SimWindow& existing(WindowHandle hwnd);
     Rect outer(const SimWindow& w) const;
+    Rect carry_out(WindowHandle hwnd, const Rect& target, bool restore);
+    void show_now(SimWindow& w, ShowCommand command);
+    std::map<WindowHandle, std::function<void()>> under_way_;  // what a stalling window takes when woken
     std::map<WindowHandle, SimWindow> windows_;
     std::map<WindowHandle, std::uint32_t> listed_;  // owners at the latest window list
     WindowHandle next_handle_ = 0x1000;

@@ -5,7 +5,10 @@
 //   with 0x or decimal), x, y, w, h, min=WxH (minimum track size answered in
 //   WM_GETMINMAXINFO), max=WxH (sizes beyond it are clamped while the window
 //   is positioned, so it refuses them), owner=N (owned by the N-th window,
-//   counting from 0), show=normal|max|min|hidden.
+//   counting from 0), show=normal|max|min|hidden, stall=MS (once shown,
+//   sleeps MS in every WM_WINDOWPOSCHANGING that moves or sizes it, except
+//   in its own move loop: a program that stalls whenever another one moves
+//   it), stall_minmax=MS (the same in WM_GETMINMAXINFO).
 // Other options: --movesize-shim raises EVENT_SYSTEM_MOVESIZESTART/END from
 // WM_ENTERSIZEMOVE/WM_EXITSIZEMOVE, --show-destroy-shim raises
 // EVENT_OBJECT_SHOW/DESTROY from WM_SHOWWINDOW/WM_DESTROY (Wine does not
@@ -49,6 +52,7 @@ struct WindowSpec {
     int max_w = 0, max_h = 0;
     int owner = -1;
     int show = SW_SHOWNOACTIVATE;
+    DWORD stall_ms = 0, stall_minmax_ms = 0;
 };
 
 struct Options {
@@ -72,7 +76,13 @@ struct ProgramState {
 struct WindowData {
     WindowSpec spec;
     ProgramState* program;
+    bool shown = false;        // the stalls apply from then on
+    bool in_move_loop = false;
 };
+
+// A stall applies to moves made from outside, not to the window's own start
+// or its own move loop (which would take the test's drag to a crawl).
+bool stalls(const WindowData& data) { return data.shown && !data.in_move_loop; }
 
 long parse_number(const std::wstring& text) { return std::wcstol(text.c_str(), nullptr, 0); }
 
@@ -102,6 +112,8 @@ WindowSpec parse_window(const std::wstring& value) {
             else if (key == L"min") parse_size(v, spec.min_w, spec.min_h);
             else if (key == L"max") parse_size(v, spec.max_w, spec.max_h);
             else if (key == L"owner") spec.owner = static_cast<int>(parse_number(v));
+            else if (key == L"stall") spec.stall_ms = static_cast<DWORD>(parse_number(v));
+            else if (key == L"stall_minmax") spec.stall_minmax_ms = static_cast<DWORD>(parse_number(v));
             else if (key == L"show")
                 spec.show = v == L"max" ? SW_SHOWMAXIMIZED
                           : v == L"min" ? SW_SHOWMINNOACTIVE
@@ -159,12 +171,15 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     switch (message) {
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+        if (data->spec.stall_minmax_ms && stalls(*data)) Sleep(data->spec.stall_minmax_ms);
         if (data->spec.min_w) info->ptMinTrackSize.x = data->spec.min_w;
         if (data->spec.min_h) info->ptMinTrackSize.y = data->spec.min_h;
         return 0;
     }
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
+        if (data->spec.stall_ms && stalls(*data) && (~pos->flags & (SWP_NOMOVE | SWP_NOSIZE)))
+            Sleep(data->spec.stall_ms);
         if (!(pos->flags & SWP_NOSIZE)) {
             if (data->spec.max_w && pos->cx > data->spec.max_w) pos->cx = data->spec.max_w;
             if (data->spec.max_h && pos->cy > data->spec.max_h) pos->cy = data->spec.max_h;
@@ -175,10 +190,12 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
         if (!data->program->report.empty() && hwnd == data->program->reported) write_report(*data->program, hwnd);
         break;
     case WM_ENTERSIZEMOVE:
+        data->in_move_loop = true;
         if (data->program->movesize_shim)
             NotifyWinEvent(EVENT_SYSTEM_MOVESIZESTART, hwnd, OBJID_WINDOW, CHILDID_SELF);
         break;
     case WM_EXITSIZEMOVE:
+        data->in_move_loop = false;
         if (data->program->movesize_shim)
             NotifyWinEvent(EVENT_SYSTEM_MOVESIZEEND, hwnd, OBJID_WINDOW, CHILDID_SELF);
         break;
@@ -318,6 +335,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         if (own_class) ++program.live;
         created.push_back(hwnd);
         ShowWindow(hwnd, spec.show);
+        if (data) data->shown = true;
     }
     if (!program.report.empty() && !created.empty()) {
         program.reported = created.front();

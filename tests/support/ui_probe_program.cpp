@@ -22,6 +22,18 @@
 //       does; each press is sent and waited for, and "nudged K" (the presses
 //       the window took) is written to the file after each one, so a script
 //       can act while it runs. It stops early once the window is gone.
+//   --latency SECONDS: for that long, how soon Tessiva's UI thread takes a
+//       posted message: every 20 ms it posts WM_SETREDRAW to the hidden
+//       "Tessiva messages" window, whose default handling sets or clears the
+//       window's WS_VISIBLE style bit (nothing is shown: the window has no
+//       size and is never positioned), and reads the style (no message)
+//       until it has changed. A thread blocked in a cross-thread call may
+//       still answer sent messages but takes posted ones only from its
+//       message loop, so a sent question would not tell. It ends with the
+//       bit cleared. Writes "samples N", "longest MS" (the slowest answer)
+//       and "over200 K"; "none" when the window is not there. (Under Wine 8
+//       a sent WM_GETICON to another process failed, and WM_QUERYUISTATE
+//       always answers 0.)
 // The file ends with the line "end", so a reader knows it is complete.
 #include <windows.h>
 
@@ -246,6 +258,42 @@ std::string modes() {
     return std::string("menu ") + (menu ? "1" : "0") + " movesize " + (move_size ? "1" : "0");
 }
 
+// Milliseconds until Tessiva's UI thread takes a posted message, or -1 when
+// the window went away.
+double posted_answer_ms(HWND receiver, bool visible) {
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    if (!PostMessageW(receiver, WM_SETREDRAW, visible ? TRUE : FALSE, 0)) return -1;
+    const ULONGLONG give_up = GetTickCount64() + 60000;
+    while (GetTickCount64() < give_up && ((GetWindowLongW(receiver, GWL_STYLE) & WS_VISIBLE) != 0) != visible) {
+        if (!IsWindow(receiver)) return -1;
+        Sleep(1);
+    }
+    QueryPerformanceCounter(&now);
+    return 1000.0 * double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+}
+
+std::vector<std::string> latency(int seconds) {
+    HWND receiver = FindWindowW(L"Static", L"Tessiva messages");
+    if (!receiver) return {"none"};
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+    int samples = 0, over = 0;
+    double longest = 0;
+    // An even number of samples leaves the bit as it was.
+    while (GetTickCount64() < until || samples % 2 == 1) {
+        double ms = posted_answer_ms(receiver, samples % 2 == 0);
+        if (ms < 0) break;
+        ++samples;
+        if (ms > 200) ++over;
+        if (ms > longest) longest = ms;
+        Sleep(20);
+    }
+    char text[64];
+    wsprintfA(text, "longest %d", static_cast<int>(longest + 0.5));
+    return {"samples " + std::to_string(samples), text, "over200 " + std::to_string(over)};
+}
+
 void raise() {
     HWND hwnd = main_window();
     if (!hwnd) return;
@@ -276,6 +324,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         else if (a == L"--raise") raise();
         else if (a == L"--modes") lines.push_back(modes());
         else if (a == L"--menu") lines.push_back(popup_menu());
+        else if (a == L"--latency") for (auto& l : latency(_wtoi(next().c_str()))) lines.push_back(l);
         else if (a == L"--work-area") {
             RECT work{};
             SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

@@ -13,6 +13,7 @@ namespace tessiva {
 namespace {
 
 using test::HelperProcess;
+using test::pump_until;
 using test::window_spec;
 
 Rect outer_of(HWND hwnd) {
@@ -141,7 +142,7 @@ TEST(WindowsNativePlace, WindowsReportsHungAndTheDesktopLeavesItAlone) {
     HelperProcess helper({L"--window", window_spec(L"Hung")});
     HWND hwnd = helper.find(L"Hung");
     NativeCalls calls = NativeCalls::system();
-    calls.not_responding = [hwnd](HWND asked) { return asked == hwnd; };
+    calls.hung_app = [hwnd](HWND asked) { return asked == hwnd; };
     WindowsDesktop desktop(calls);
     const auto handle = reinterpret_cast<WindowHandle>(hwnd);
     EXPECT_TRUE(desktop.hung(handle));
@@ -150,8 +151,50 @@ TEST(WindowsNativePlace, WindowsReportsHungAndTheDesktopLeavesItAlone) {
     EXPECT_FALSE(IsIconic(hwnd));
     // This process's own windows are never asked.
     UniqueWindow own(CreateWindowExW(0, L"STATIC", L"Own", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr));
-    calls.not_responding = [](HWND) { return true; };
+    calls.hung_app = [](HWND) { return true; };
     EXPECT_FALSE(WindowsNative(calls).not_responding(own.get()));
+}
+
+// The test window sleeps 1.5 s whenever another program moves it, as a
+// program busy in WM_WINDOWPOSCHANGING does; SetWindowPos waits for that.
+TEST(WindowsNativePlace, AMoveTheWindowSleepsThroughIsLeftUnderWayAndArrivesOnceItWakes) {
+    HelperProcess helper({L"--window", window_spec(L"Sleeper", L"stall=1500")});
+    HWND hwnd = helper.find(L"Sleeper");
+    const auto handle = reinterpret_cast<WindowHandle>(hwnd);
+    WindowsDesktop desktop;
+    const Rect before = outer_of(hwnd);
+    const Rect target{400, 300, 500, 350};
+    try {
+        desktop.place(handle, target, true);
+        ADD_FAILURE() << "the move was waited for until the window had taken it";
+    } catch (const OsError& e) {
+        EXPECT_EQ(e.code(), static_cast<std::uint32_t>(ERROR_TIMEOUT));
+    }
+    // Back while the window still sleeps: the move has not arrived yet.
+    EXPECT_TRUE(desktop.moving(handle));
+    EXPECT_EQ(outer_of(hwnd), before);
+    // Busy meanwhile: everything else is refused at once and nothing queues
+    // behind the move.
+    EXPECT_TRUE(desktop.hung(handle));
+    EXPECT_THROW(desktop.place(handle, Rect{600, 500, 300, 200}, true), OsError);
+    desktop.show_window(handle, ShowCommand::minimize);
+    ASSERT_TRUE(pump_until([&] { return !desktop.moving(handle); }));
+    EXPECT_EQ(outer_of(hwnd), target);
+    EXPECT_FALSE(IsIconic(hwnd));
+    EXPECT_FALSE(desktop.hung(handle));
+}
+
+TEST(WindowsNativeMinimum, AWindowThatSleepsOnTheQuestionGetsTheSystemMinimumAndNothingElseUntilItAnswers) {
+    HelperProcess helper({L"--window", window_spec(L"Ponderer", L"min=400x300;stall_minmax=1500")});
+    HWND hwnd = helper.find(L"Ponderer");
+    WindowsNative native;
+    const Rect before = outer_of(hwnd);
+    EXPECT_EQ(native.minimum(hwnd), system_minimum());
+    EXPECT_TRUE(native.not_responding(hwnd));
+    EXPECT_FALSE(native.moving(hwnd));
+    EXPECT_THROW(native.place(hwnd, Rect{400, 300, 500, 350}, false), OsError);
+    ASSERT_TRUE(pump_until([&] { return !native.not_responding(hwnd); }));
+    EXPECT_EQ(outer_of(hwnd), before);
 }
 
 // Counts the windows this thread creates.

@@ -7,6 +7,7 @@
 #include "core/common/desktop_types.h"
 #include "core/common/json.h"
 #include "core/layout/geometry.h"
+#include "core/layout/group_resize.h"  // MinimumSize
 
 namespace tessiva {
 
@@ -26,6 +27,25 @@ struct SavedWindowState {
     std::uint32_t pid = 0;
 
     friend bool operator==(const SavedWindowState&, const SavedWindowState&) = default;
+};
+
+// A drop whose move the window had not taken when the program stopped
+// waiting for it (DesktopPort::moving); judged once the window has taken it.
+struct LateDrop {
+    int zone = 0;
+    Json layout;            // the drop's own copies, as a placement record would keep them
+    DisplayRecord monitor;
+    Rect desired;           // the zone target
+    MinimumSize minimum;
+    SavedWindowState before;  // where the window stood when it was dropped
+    SavedWindowState first;   // its original should it have none yet (before, or where a drag began)
+};
+
+// Putting a window back (after a refused drop or expand) while it is still
+// busy with a move of ours; carried out once it has taken that move.
+struct LatePutBack {
+    SavedWindowState state;
+    bool move_left = false;  // the move back has yet to be sent; else only the show state is left
 };
 
 // True when x, y, w and h each differ by at most 2 pixels.

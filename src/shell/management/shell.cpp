@@ -62,15 +62,30 @@ void Shell::recompute_expanded() {
 // the way back are ignored, the window simply stays where Windows left it.
 // A minimised window's rectangle is the off-screen icon position: moving the
 // window there would leave it off-screen and tiny once the user restores it,
-// so it is only minimised again.
+// so it is only minimised again. A window still busy with a move of ours
+// (the one being undone, or this one) is put back once it has taken it.
 void Shell::put_back(WindowHandle hwnd, const SavedWindowState& state) {
     DesktopPort& d = *services.desktop;
+    late_put_backs_.erase(hwnd);
+    if (d.moving(hwnd)) {  // it would refuse the move now
+        late_put_backs_[hwnd] = LatePutBack{state, !state.minimized};
+        return;
+    }
     if (!state.minimized) {
         try {
             d.place(hwnd, state.rect, true);
         } catch (const OsError&) {
         }
+        if (d.moving(hwnd)) {  // the move back is under way
+            late_put_backs_[hwnd] = LatePutBack{state, false};
+            return;
+        }
     }
+    show_saved_state(hwnd, state);
+}
+
+void Shell::show_saved_state(WindowHandle hwnd, const SavedWindowState& state) {
+    DesktopPort& d = *services.desktop;
     if (state.maximized) d.show_window(hwnd, ShowCommand::maximize);
     if (state.minimized) d.show_window(hwnd, ShowCommand::minimize);
 }

@@ -5,7 +5,8 @@
 // suspension, the tick). App owns one Shell and wires its services in.
 //
 // Operations are grouped by file: zone_placement.cpp (drop, moves, forget,
-// restore), expand_spacing.cpp, gap_protection.cpp,
+// restore), late_moves.cpp (moves a window took after the program stopped
+// waiting), expand_spacing.cpp, gap_protection.cpp,
 // presets.cpp, pause_and_suspension.cpp (pause, suspension, editor
 // hand-off, highlight, window visibility), tick.cpp (tick, display
 // change, quit), closed_windows.cpp (windows that closed unannounced) and
@@ -109,6 +110,11 @@ public:
     bool is_placed(WindowHandle hwnd) const { return managed_.contains(hwnd) && placements_.contains(hwnd); }
     // A Keep correction left a placed window at rect; nothing for a window no longer placed.
     void record_correction(WindowHandle hwnd, const Rect& rect);
+    // Judges the moves that windows have taken since the program stopped
+    // waiting for them: a late drop that reached its zone is recorded as the
+    // drop would have been, one that did not is put back; a late put-back is
+    // carried out. Run by the tick.
+    void settle_late_moves();
 
     // --- gap protection ---
     void enforce(WindowHandle hwnd);
@@ -165,6 +171,14 @@ private:
 
     void recompute_expanded();
     void put_back(WindowHandle hwnd, const SavedWindowState& state);
+    void show_saved_state(WindowHandle hwnd, const SavedWindowState& state);
+    // The verification a drop makes, for one whose move the window took late.
+    void finish_late_drop(WindowHandle hwnd, const LateDrop& drop);
+    void record_drop(WindowHandle hwnd, int index, const Json& layout, const DisplayRecord& display, const Rect& actual,
+                     const MinimumSize& minimum, const SavedWindowState& before, const SavedWindowState& first);
+    // A newer decision about the window: what a late move of it would have
+    // settled no longer counts.
+    void forget_late_moves(WindowHandle hwnd);
     void run_action(const std::string& action);
     void run_events();
     void check_displays();
@@ -187,6 +201,10 @@ private:
     std::unordered_map<WindowHandle, int> resize_failures_;
     bool expanded_ = false;
     std::optional<WindowHandle> dragging_;
+    // Windows still busy with a move the program stopped waiting for, and
+    // what to do once they have taken it.
+    std::unordered_map<WindowHandle, LateDrop> late_drops_;
+    std::unordered_map<WindowHandle, LatePutBack> late_put_backs_;
 
     bool paused_ = false;
     bool management_suspended_ = false;

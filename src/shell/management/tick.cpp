@@ -113,6 +113,7 @@ void Shell::tick() {
         }
         if (!running_) return;
         if (native) {
+            settle_late_moves();
             run_events();
             check_displays();
         }

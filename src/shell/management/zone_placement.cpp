@@ -23,18 +23,22 @@ bool Shell::drop_window(WindowHandle hwnd, int index, const DisplayRecord& displ
     if (!native || paused_ || editor_open()) return false;
     DesktopPort& d = *services.desktop;
     if (!d.eligible(hwnd, false)) return false;
+    forget_late_moves(hwnd);
 
     const Json layout_copy = layout_in;
     const DisplayRecord display = display_in;
     const SavedWindowState before = window_snapshot(hwnd);
+    auto origin = move_origins_.find(hwnd);
+    const SavedWindowState first = origin != move_origins_.end() ? origin->second : before;
 
     bool touched = false;
+    Rect desired;
     Rect actual;
     MinimumSize minimum;
     try {
         const Json& zones = layout_copy.at("zones");
         if (index < 0 || static_cast<std::size_t>(index) >= zones.size()) throw ValidationError(ZONE_GONE);
-        const Rect desired = targets(display.work, layout_copy, false, display.scale).at(index);
+        desired = targets(display.work, layout_copy, false, display.scale).at(index);
         if (d.hung(hwnd)) throw ValidationError(NOT_RESPONDING);
         minimum = d.minimum(hwnd);
         if (!fits(desired, minimum)) throw ValidationError(TOO_SMALL);
@@ -46,30 +50,61 @@ bool Shell::drop_window(WindowHandle hwnd, int index, const DisplayRecord& displ
         notice(e.what());
         return false;
     } catch (const OsError& e) {
+        if (touched && d.moving(hwnd)) {
+            // The window has not taken the move yet; a later tick judges where it lands.
+            late_drops_[hwnd] = LateDrop{index, layout_copy, display, desired, minimum, before, first};
+            notice(NOT_RESPONDING);
+            return false;
+        }
+        if (touched && d.hung(hwnd)) {
+            // Refused before anything was sent (the window stopped answering,
+            // perhaps while it was asked for its minimum): nothing to put back.
+            notice(NOT_RESPONDING);
+            return false;
+        }
         if (touched) put_back(hwnd, before);
         notice(e.what());
         return false;
     }
+    record_drop(hwnd, index, layout_copy, display, actual, minimum, before, first);
+    return true;
+}
 
+void Shell::finish_late_drop(WindowHandle hwnd, const LateDrop& drop) {
+    Rect actual;
+    try {
+        actual = services.desktop->rect(hwnd, true);
+    } catch (const OsError&) {
+        return;
+    }
+    if (rect_matches(actual, drop.desired)) {
+        record_drop(hwnd, drop.zone, drop.layout, drop.monitor, actual, drop.minimum, drop.before, drop.first);
+        return;
+    }
+    put_back(hwnd, drop.before);
+    notice(REFUSED);
+}
+
+void Shell::record_drop(WindowHandle hwnd, int index, const Json& layout, const DisplayRecord& display,
+                        const Rect& actual, const MinimumSize& minimum, const SavedWindowState& before,
+                        const SavedWindowState& first) {
+    DesktopPort& d = *services.desktop;
     if (const SavedWindowState* original = originals_.find(hwnd); original && original->pid != before.pid)
         originals_.erase(hwnd);
-    if (!originals_.contains(hwnd)) {
-        auto origin = move_origins_.find(hwnd);
-        originals_.set(hwnd, origin != move_origins_.end() ? origin->second : before);
-    }
+    if (!originals_.contains(hwnd)) originals_.set(hwnd, first);
     owner_pids_[hwnd] = d.pid(hwnd);
     minimums_[hwnd] = minimum;
     managed_.set(hwnd, actual);
-    placements_.set(hwnd, PlacementRecord{index, layout_copy, display, placement_group(layout_copy, display), false});
+    placements_.set(hwnd, PlacementRecord{index, layout, display, placement_group(layout, display), false});
     move_origins_.erase(hwnd);
     recompute_expanded();
     update_window_ui();
-    return true;
 }
 
 void Shell::move_start(WindowHandle hwnd, bool resizing) {
     if (!native) return;
     DesktopPort& d = *services.desktop;
+    forget_late_moves(hwnd);  // the user has taken hold of it
     if (services.assignments) services.assignments->release(hwnd, std::nullopt);
     if (!resizing) {
         if (d.eligible(hwnd, false)) {
@@ -114,6 +149,7 @@ void Shell::forget_window(WindowHandle hwnd, bool destroyed) {
         else
             services.assignments->release(hwnd, RELEASED_WHILE_PAUSED);
     }
+    forget_late_moves(hwnd);
     resize_failures_.erase(hwnd);
     placements_.erase(hwnd);
     managed_.erase(hwnd);
@@ -126,6 +162,8 @@ void Shell::forget_window(WindowHandle hwnd, bool destroyed) {
 
 void Shell::restore() {
     if (services.assignments) services.assignments->release_all(ORIGINALS_RESTORED);
+    late_drops_.clear();
+    late_put_backs_.clear();
     OrderedMap<WindowHandle, SavedWindowState> failed;
     for (const auto& [hwnd, saved] : originals_) {
         if (!native) continue;

@@ -101,19 +101,28 @@ public:
     // with restore, a minimised or maximised window is restored first.
     // Returns the visible bounds read after the move; does not check them.
     // Throws OsError when SetWindowPos fails, and without moving anything
-    // when the window is not responding (see hung).
+    // when the window is not responding (see hung). Another program's window
+    // is waited for about 100 ms at most: a move it has not finished by then
+    // throws the same not-responding OsError yet stays under way (see moving).
     virtual Rect place(WindowHandle hwnd, const Rect& target, bool restore) = 0;
 
-    // A window of another process that is hung or does not answer within
-    // 100 ms. Moving or showing it would wait for its thread, so place
-    // refuses it and show_window leaves it alone.
+    // A window of another process that is hung, does not answer within
+    // 100 ms, or has not yet finished a move of this program (see moving).
+    // Moving or showing it would wait for its thread, so place refuses it
+    // and show_window leaves it alone.
     virtual bool hung(WindowHandle hwnd) = 0;
+
+    // A move or show_window of this program that the window did not finish
+    // while the program waited is still under way: the window takes it once
+    // it answers again, and this turns false once it has.
+    virtual bool moving(WindowHandle hwnd) = 0;
 
     // Bound user32 entry points.
     virtual bool is_window(WindowHandle hwnd) = 0;         // IsWindow
     virtual bool is_zoomed(WindowHandle hwnd) = 0;         // IsZoomed
     virtual bool is_iconic(WindowHandle hwnd) = 0;         // IsIconic
-    // ShowWindow, result ignored; nothing for a hung window.
+    // ShowWindow, result ignored; nothing for a hung window. Like place, it
+    // waits about 100 ms at most; a show not finished by then is under way.
     virtual void show_window(WindowHandle hwnd, ShowCommand command) = 0;
     virtual WindowHandle foreground_window() = 0;          // GetForegroundWindow, 0 when none
     // GetDpiForWindow; 0 when the entry point is missing or the call fails.

@@ -48,12 +48,12 @@ Rect WindowsDesktop::place(WindowHandle hwnd, const Rect& target, bool restore) 
     return native_.place(to_hwnd(hwnd), target, restore);
 }
 bool WindowsDesktop::hung(WindowHandle hwnd) { return native_.not_responding(to_hwnd(hwnd)); }
+bool WindowsDesktop::moving(WindowHandle hwnd) { return native_.moving(to_hwnd(hwnd)); }
 bool WindowsDesktop::is_window(WindowHandle hwnd) { return IsWindow(to_hwnd(hwnd)) != FALSE; }
 bool WindowsDesktop::is_zoomed(WindowHandle hwnd) { return IsZoomed(to_hwnd(hwnd)) != FALSE; }
 bool WindowsDesktop::is_iconic(WindowHandle hwnd) { return IsIconic(to_hwnd(hwnd)) != FALSE; }
 void WindowsDesktop::show_window(WindowHandle hwnd, ShowCommand command) {
-    if (native_.not_responding(to_hwnd(hwnd))) return;
-    ShowWindow(to_hwnd(hwnd), static_cast<int>(command));
+    native_.show(to_hwnd(hwnd), static_cast<int>(command));
 }
 WindowHandle WindowsDesktop::foreground_window() { return handle(GetForegroundWindow()); }
 unsigned WindowsDesktop::dpi_for_window(WindowHandle hwnd) { return native_.dpi_for_window(to_hwnd(hwnd)); }

@@ -75,11 +75,7 @@ NativeCalls NativeCalls::system() {
         buffer.resize(length);
         return buffer;
     };
-    calls.not_responding = [](HWND hwnd) {
-        if (IsHungAppWindow(hwnd)) return true;
-        DWORD_PTR ignored = 0;
-        return SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &ignored) == 0;
-    };
+    calls.hung_app = [](HWND hwnd) { return IsHungAppWindow(hwnd) != FALSE; };
     return calls;
 }
 

@@ -73,11 +73,11 @@ std::string WindowsNative::title(HWND hwnd) const {
 
 std::string WindowsNative::class_name(HWND hwnd) const { return narrow(class_of(hwnd)); }
 
-Rect WindowsNative::rect(HWND hwnd, bool visible) const {
+Rect WindowsNative::rect(HWND hwnd, bool visible) const { return bounds(calls_.dwm_attribute, hwnd, visible); }
+
+Rect WindowsNative::bounds(const NativeCalls::DwmAttribute& dwm, HWND hwnd, bool visible) {
     RECT r{};
-    if (visible && calls_.dwm_attribute &&
-        calls_.dwm_attribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof(r)) == S_OK)
-        return from_native(r);
+    if (visible && dwm && dwm(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof(r)) == S_OK) return from_native(r);
     if (!GetWindowRect(hwnd, &r)) throw last_os_error();
     return from_native(r);
 }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "core/layout/geometry.h"
 #include "shell/ports/desktop_port.h"
 #include "win/common/win_handles.h"
+#include "win/desktop/window_calls.h"
 
 namespace tessiva {
 
@@ -27,13 +29,15 @@ namespace tessiva {
 // whose number matters (image-name queries). system() binds the real ones;
 // tests replace single members to inject faults or to count calls.
 struct NativeCalls {
-    std::function<HRESULT(HWND, DWORD, void*, DWORD)> dwm_attribute;  // DwmGetWindowAttribute
+    using DwmAttribute = std::function<HRESULT(HWND, DWORD, void*, DWORD)>;
+    DwmAttribute dwm_attribute;                                     // DwmGetWindowAttribute
     std::function<UINT(HWND)> dpi_for_window;                       // empty: entry point missing
     std::function<std::vector<MONITORINFOEXW>()> enum_monitors;     // EnumDisplayMonitors + GetMonitorInfoW
     std::function<std::vector<HWND>()> enum_windows;                // EnumWindows' list, top first
     std::function<std::optional<std::wstring>(DWORD pid)> image_name;  // QueryFullProcessImageNameW
-    // IsHungAppWindow, or no answer to WM_NULL within 100 ms (abort-if-hung).
-    std::function<bool(HWND)> not_responding;
+    // IsHungAppWindow: Windows' own verdict, after five seconds without
+    // taking a message.
+    std::function<bool(HWND)> hung_app;
 
     static NativeCalls system();
 };
@@ -56,6 +60,8 @@ public:
     // Visible bounds (outer rectangle when the compositor cannot say), or
     // the outer rectangle. Throws OsError when neither can be read.
     Rect rect(HWND hwnd, bool visible = true) const;
+    // The same with the compositor's answer from `dwm`; any thread.
+    static Rect bounds(const NativeCalls::DwmAttribute& dwm, HWND hwnd, bool visible);
     bool cloaked(HWND hwnd) const;
 
     bool eligible(HWND hwnd, bool include_own = false) const;
@@ -88,14 +94,33 @@ public:
     // The live probe kept for a display device, or null.
     HWND dpi_probe(const std::string& device) const;
 
-    MinimumSize minimum(HWND hwnd) const;
-    // SetWindowPos and ShowWindow wait for the window's thread; a window of
-    // another process that does not answer would freeze the caller, so it is
-    // refused with an OsError (ERROR_TIMEOUT) before anything is sent.
+    // How long the UI thread waits for another program's window: for its
+    // minimum, for an answer to a question, for a move or a change of show
+    // state. SetWindowPos, ShowWindow and sent messages wait until that
+    // program's thread takes them, so they run on a thread of their own (see
+    // WindowCalls); a window whose call outlasts the wait is busy until the
+    // call returns, and counts as not responding meanwhile. This process's
+    // own windows are called directly.
+    static constexpr std::chrono::milliseconds answer_wait{100};
+
+    // WM_GETMINMAXINFO, converted to visible size; a window that does not
+    // answer within answer_wait leaves the system minimum in place.
+    MinimumSize minimum(HWND hwnd);
+    // Refused with an OsError (ERROR_TIMEOUT) before anything is sent when
+    // the window is not responding. A move that does not finish within
+    // answer_wait (counted from the call, the question included) fails the
+    // same way but stays under way: the window takes it once it answers
+    // again, and `moving` is true until then.
     Rect place(HWND hwnd, const Rect& target, bool restore = false);
-    // A window of another process that is hung or did not answer within
-    // 100 ms; this process's own windows always count as responding.
-    bool not_responding(HWND hwnd) const;
+    // ShowWindow; nothing for a window that is not responding, and a show
+    // that outlasts answer_wait is under way like a move.
+    void show(HWND hwnd, int command);
+    // A window of another process that is hung, does not answer within
+    // answer_wait, or is still busy with an earlier call of this program;
+    // this process's own windows always count as responding.
+    bool not_responding(HWND hwnd);
+    // A move or show of this program has not yet been taken by the window.
+    bool moving(HWND hwnd);
 
     // GetDpiForWindow; 0 when the entry point is missing or the call fails.
     unsigned dpi_for_window(HWND hwnd) const;
@@ -131,6 +156,8 @@ private:
         std::optional<Facts> facts;
     };
 
+    bool foreign(HWND hwnd) const;
+    bool not_responding(HWND hwnd, WindowCalls::Deadline deadline);
     std::string program_key_of(std::uint32_t process_id) const;
     // The ordinary-window test for a top-level window, reading each property
     // once (every read is a server round trip under Wine); nullopt when the
@@ -153,6 +180,7 @@ private:
 
     NativeCalls calls_;
     std::uint32_t own_pid_;
+    WindowCalls window_calls_;
     std::map<std::string, Probe> probes_;
     std::unordered_map<HWND, Known> known_;  // the windows of the latest scan
     unsigned long long scans_ = 0;
