@@ -234,7 +234,9 @@ void BM_IdlePumpStep(benchmark::State& state) {
         benchmark::Counter(rig.surfaces.base().images - base, benchmark::Counter::kAvgIterations);
     state.SetLabel(style_changes ? "style changed" : "nothing changed");
 }
-BENCHMARK(BM_IdlePumpStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// 400 steps are 12.8 s of the fake clock: past 30 s without drags the driver
+// frees the image and stops readying it, and the figure would be of that.
+BENCHMARK(BM_IdlePumpStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 // A bitmap in pages fresh from the system, as CreateDIBSection gives one:
 // each page faults in when first written.
