@@ -6,6 +6,13 @@
 // driver runs on a fake clock with surfaces that count images and pushes.
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "imaging/raster/layered_bgra.h"
 #include "shell/gesture_fixture.h"
 
 namespace tessiva::test {
@@ -227,7 +234,144 @@ void BM_IdlePumpStep(benchmark::State& state) {
         benchmark::Counter(rig.surfaces.base().images - base, benchmark::Counter::kAvgIterations);
     state.SetLabel(style_changes ? "style changed" : "nothing changed");
 }
-BENCHMARK(BM_IdlePumpStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// 400 steps are 12.8 s of the fake clock: past 30 s without drags the driver
+// frees the image and stops readying it, and the figure would be of that.
+BENCHMARK(BM_IdlePumpStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(400);
+
+// A bitmap in pages fresh from the system, as CreateDIBSection gives one:
+// each page faults in when first written.
+class FreshBitmap {
+public:
+    FreshBitmap() = default;
+    explicit FreshBitmap(std::size_t bytes) : bytes_(bytes) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        bits_ = static_cast<std::uint8_t*>(p);
+    }
+    ~FreshBitmap() {
+        if (bits_) munmap(bits_, bytes_);
+    }
+    FreshBitmap(FreshBitmap&& other) noexcept
+        : bits_(std::exchange(other.bits_, nullptr)), bytes_(std::exchange(other.bytes_, 0)) {}
+    FreshBitmap& operator=(FreshBitmap&& other) noexcept {
+        std::swap(bits_, other.bits_);
+        std::swap(bytes_, other.bytes_);
+        return *this;
+    }
+    std::uint8_t* bits() const { return bits_; }
+    std::size_t size() const { return bytes_; }
+
+private:
+    std::uint8_t* bits_ = nullptr;
+    std::size_t bytes_ = 0;
+};
+
+// What the Windows surface does with pixels, in portable terms: an image
+// becomes premultiplied BGRA copied into a fresh bitmap of the surface's own
+// (freed with the image), a picture of runs is written into one straight
+// away, and a show that moves or fades it copies the
+// bitmap to the screen (the compositor's copy). The counting surface
+// underneath keeps the log the driver is checked with.
+class BitmapSurface final : public OverlaySurfacePort {
+public:
+    BitmapSurface(std::unique_ptr<OverlaySurfacePort> counting, std::vector<std::uint8_t>& screen)
+        : counting_(std::move(counting)), screen_(screen) {}
+    void set_image(const Image& image) override {
+        counting_->set_image(image);
+        const std::vector<std::uint8_t> pixels = premultiplied_bgra(image);
+        bitmap_ = FreshBitmap(pixels.size());
+        std::memcpy(bitmap_.bits(), pixels.data(), pixels.size());
+        last_.reset();
+    }
+    void set_runs(const RunLengthImage& picture) override {
+        counting_->set_runs(picture);
+        bitmap_ = FreshBitmap(static_cast<std::size_t>(picture.width()) * picture.height() * 4);
+        write_premultiplied_bgra(picture, bitmap_.bits());
+        last_.reset();
+    }
+    void show(double x, double y, double opacity) override {
+        counting_->show(x, y, opacity);
+        const auto wanted = std::make_tuple(x, y, opacity);
+        if (!bitmap_.bits() || last_ == wanted) return;
+        std::memcpy(screen_.data(), bitmap_.bits(), std::min(bitmap_.size(), screen_.size()));
+        benchmark::ClobberMemory();
+        last_ = wanted;
+    }
+    void hide() override { counting_->hide(); }
+    void release_image() override {
+        counting_->release_image();
+        bitmap_ = FreshBitmap();
+        last_.reset();
+    }
+    void close() override { counting_->close(); }
+
+private:
+    std::unique_ptr<OverlaySurfacePort> counting_;
+    std::vector<std::uint8_t>& screen_;
+    FreshBitmap bitmap_;
+    std::optional<std::tuple<double, double, double>> last_;
+};
+
+// A rig whose surfaces are BitmapSurfaces; started as GestureRig::start does.
+struct BitmapRig {
+    GestureRig rig;
+    std::vector<std::uint8_t> screen;
+    explicit BitmapRig(const DisplayRecord& display)
+        : rig({display}), screen(static_cast<std::size_t>(display.screen.w * display.screen.h * 4), 1) {
+        GesturePorts ports;
+        ports.desktop = &rig.desktop;
+        ports.clock = &rig.time;
+        ports.timers = &rig.time;
+        ports.hit_test = &rig.hits;
+        rig.surfaces.keep_images = false;
+        ports.surfaces = [this, counting = rig.surfaces.factory()](const std::string& title) {
+            return std::unique_ptr<OverlaySurfacePort>(std::make_unique<BitmapSurface>(counting(title), screen));
+        };
+        ports.input = [this](const InputConfig&) -> std::unique_ptr<GestureInputPort> {
+            return std::make_unique<FakeInput>(rig.input);
+        };
+        rig.driver = std::make_unique<DesktopGestures>(std::move(ports), rig.callbacks);
+    }
+};
+
+// From the pump step that finds Shift held and a title bar grabbed to the
+// overlay shown, with the pixel work of the Windows surface (BitmapSurface).
+// range(0): display height 1080 (scale 1) or 2160 (scale 1.5). range(1):
+// 1 = cold, after 30 s without drags freed the base image, 0 = warm, the
+// idle pump readied it. Both records arrive in the one timed step, so a
+// cold step pays for everything the overlay needs.
+void BM_DragOverlayAfterShift(benchmark::State& state) {
+    const bool uhd = state.range(0) == 2160, cold = state.range(1) == 1;
+    const DisplayRecord display = uhd ? uhd_display() : primary_display();
+    int built = 0;
+    bool missed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bitmaps = std::make_unique<BitmapRig>(display);
+        GestureRig& rig = bitmaps->rig;
+        const WindowHandle w = rig.window();
+        rig.run(DesktopGestures::FAST_PUMP_MS);  // the first pump readies the image
+        if (cold) rig.run(DesktopGestures::BASE_IMAGE_KEEP_SECONDS * 1000 + 100);
+        if (rig.surfaces.base().has_image == cold) missed = true;
+        const int images = rig.surfaces.base().images;
+        rig.shift(true);
+        rig.grab(w, GestureRig::centre(rig.zones(display)[0]), {160});
+        state.ResumeTiming();
+        rig.run(DesktopGestures::IDLE_PUMP_MS);  // one idle pump falls due, the frames after it find nothing new
+        state.PauseTiming();
+        if (!rig.driver->overlay().visible()) missed = true;
+        built += rig.surfaces.base().images - images;
+        bitmaps.reset();
+        state.ResumeTiming();
+    }
+    if (missed) state.SkipWithError("the image was not where the case needs it, or the overlay did not show");
+    state.counters["base_images"] = benchmark::Counter(built, benchmark::Counter::kAvgIterations);
+    state.SetLabel(std::string(uhd ? "3840 x 2160" : "1920 x 1080") + (cold ? ", cold" : ", warm"));
+}
+BENCHMARK(BM_DragOverlayAfterShift)
+    ->ArgsProduct({{1080, 2160}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 }  // namespace tessiva::test

@@ -2,7 +2,14 @@
 // control surfaces, the icon, and the blur on its own.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "imaging/pictures/app_icon.h"
+#include "imaging/raster/layered_bgra.h"
 #include "imaging/raster/blur.h"
 #include "imaging/pictures/zone_overlay_pictures.h"
 #include "imaging/pictures/rounded_surface.h"
@@ -12,15 +19,99 @@ namespace {
 
 using namespace tessiva;
 
-void BM_OverlayBase4K(benchmark::State& state) {
-    DisplayRecord display;
-    display.screen = Rect{0, 0, 3840, 2160};
-    std::vector<Rect> zones;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) zones.push_back(Rect{10 + c * 1277.0, 10 + r * 717.0, 1267, 707});
-    for (auto _ : state) benchmark::DoNotOptimize(overlay_base_image(display, zones, OverlayStyle{}, 1));
+double milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
 }
-BENCHMARK(BM_OverlayBase4K)->Unit(benchmark::kMillisecond);
+
+// Best of a few runs of `work`, in milliseconds: the floor a figure is set
+// beside, measured in the same run.
+template <class Work>
+double best_of(int runs, Work&& work) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, milliseconds(std::chrono::steady_clock::now() - start));
+    }
+    return best;
+}
+
+// Times the loop itself, so the figure and its floor can be set side by side.
+template <class Body>
+void timed_against_floor(benchmark::State& state, double floor_ms, Body&& body) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) body();
+    const double per_step = milliseconds(std::chrono::steady_clock::now() - start) / static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floor_ms;
+    state.counters["x_floor"] = per_step / floor_ms;
+}
+
+// A memset of n bytes into a buffer already touched: the least any picture
+// of n bytes can cost.
+double memset_floor(std::size_t bytes) {
+    std::vector<unsigned char> buffer(bytes, 1);
+    return best_of(20, [&] {
+        std::memset(buffer.data(), 0x5a, bytes);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    });
+}
+
+// A 3 x 3 grid of zones with gaps on a display of the given size.
+std::vector<Rect> grid_zones(int width, int height) {
+    std::vector<Rect> zones;
+    const double w = (width - 40) / 3.0, h = (height - 40) / 3.0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) zones.push_back(Rect{10 + c * (w + 10), 10 + r * (h + 10), w, h});
+    return zones;
+}
+
+// range(0) x range(1) pixels; floor: a memset of the image's bytes.
+void BM_OverlayBase(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    DisplayRecord display;
+    display.screen = Rect{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    const std::vector<Rect> zones = grid_zones(width, height);
+    const double floor = memset_floor(static_cast<std::size_t>(width) * height * 4);
+    timed_against_floor(state, floor,
+                        [&] { benchmark::DoNotOptimize(overlay_base_image(display, zones, OverlayStyle{}, 1)); });
+}
+BENCHMARK(BM_OverlayBase)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+// What a surface does with the base image now: the runs made and written
+// as premultiplied BGRA into a buffer of the image's bytes (touched before,
+// as the memset's is). Floor: a memset of those bytes.
+void BM_OverlayBaseIntoBitmap(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    DisplayRecord display;
+    display.screen = Rect{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    const std::vector<Rect> zones = grid_zones(width, height);
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+    std::vector<std::uint8_t> bitmap(bytes, 1);
+    timed_against_floor(state, memset_floor(bytes), [&] {
+        write_premultiplied_bgra(overlay_base_runs(display, zones, OverlayStyle{}, 1), bitmap.data());
+        benchmark::DoNotOptimize(bitmap.data());
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_OverlayBaseIntoBitmap)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+// The conversion every pushed image goes through; floor: a memcpy of its bytes.
+void BM_PremultipliedBgra(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    DisplayRecord display;
+    display.screen = Rect{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    const Image image = overlay_base_image(display, grid_zones(width, height), OverlayStyle{}, 1);
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+    std::vector<unsigned char> copy(bytes, 1);
+    const double floor = best_of(20, [&] {
+        std::memcpy(copy.data(), image.pixels().data(), bytes);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    });
+    timed_against_floor(state, floor, [&] { benchmark::DoNotOptimize(premultiplied_bgra(image)); });
+}
+BENCHMARK(BM_PremultipliedBgra)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 void BM_OverlayHover4K(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(overlay_hover_image(Rect{0, 0, 1267, 707}, OverlayStyle{}, 1));
@@ -45,15 +136,25 @@ void BM_HighlightTemplateDefault(benchmark::State& state) {
 BENCHMARK(BM_HighlightTemplateDefault)->Unit(benchmark::kMicrosecond);
 
 // The blur alone on the largest template's mask size: time should not grow
-// with the deviation.
+// with the deviation. range(1): 0 = one filled square (the blur's shortcuts
+// for equal rows and columns apply), 1 = noise (no two rows or columns
+// alike: every pixel goes through every pass). Floor: a memset of the mask.
 void BM_BlurByDeviation(benchmark::State& state) {
+    const bool noise = state.range(1) == 1;
     Mask mask(2162, 2162, 0);
-    for (int y = 500; y < 1600; ++y)
-        for (int x = 500; x < 1600; ++x) mask.at(x, y) = 255;
+    std::mt19937 random(7);
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            mask.at(x, y) = noise ? static_cast<std::uint8_t>(random() & 255)
+                                  : (x >= 500 && x < 1600 && y >= 500 && y < 1600 ? 255 : 0);
     const double deviation = static_cast<double>(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(gaussian_blur(mask, deviation));
+    timed_against_floor(state, memset_floor(mask.pixels().size()),
+                        [&] { benchmark::DoNotOptimize(gaussian_blur(mask, deviation)); });
+    state.SetLabel(noise ? "noise" : "square");
 }
-BENCHMARK(BM_BlurByDeviation)->Arg(2)->Arg(8)->Arg(30)->Arg(120)->Arg(240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlurByDeviation)
+    ->ArgsProduct({{1, 2, 4, 5, 8, 30, 120, 240}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SurfaceMiss(benchmark::State& state) {
     SurfaceCache cache;

@@ -50,7 +50,7 @@ Mask test_pattern(int size) {
 }
 
 TEST(GaussianBlur, StaysWithinTheDocumentedBoundOfATrueGaussian) {
-    for (double sigma : {0.3, 0.5, 0.8, 1.0, 1.7, 3.0, 4.99, 5.0, 5.3, 6.0, 7.7, 9.0, 12.0, 24.0}) {
+    for (double sigma : {0.3, 0.5, 0.8, 1.0, 1.7, 1.99, 2.0, 2.5, 2.8, 3.0, 4.0, 4.99, 5.0, 5.3, 6.0, 7.7, 9.0, 12.0, 24.0}) {
         SCOPED_TRACE(sigma);
         const Mask mask = test_pattern(std::max(64, static_cast<int>(sigma * 8)));
         const Mask blurred = gaussian_blur(mask, sigma);

@@ -43,19 +43,10 @@ struct SurfaceLog {
 class CountingSurface final : public OverlaySurfacePort {
 public:
     explicit CountingSurface(SurfaceLog& log) : log_(log) {}
-    void set_image(const Image& image) override {
-        if (log_.fail_next_image || log_.fail_images) {
-            log_.fail_next_image = false;
-            ++log_.failed_images;
-            has_image_ = log_.has_image = false;
-            throw OsError(8, "Not enough memory resources are available to process this command.");
-        }
-        ++log_.images;
-        if (log_.keep_image) log_.image = image;
-        log_.width = image.width();
-        log_.height = image.height();
-        has_image_ = log_.has_image = true;
-        last_.reset();
+    void set_image(const Image& image) override { take(image.width(), image.height(), [&] { return image; }); }
+    // Expanded only when kept: the pixels are the tests' business, not the driver's cost.
+    void set_runs(const RunLengthImage& picture) override {
+        take(picture.width(), picture.height(), [&] { return picture.expand(); });
     }
     void release_image() override {
         ++log_.releases;
@@ -81,6 +72,22 @@ public:
     }
 
 private:
+    template <class Pixels>
+    void take(int width, int height, Pixels&& pixels) {
+        if (log_.fail_next_image || log_.fail_images) {
+            log_.fail_next_image = false;
+            ++log_.failed_images;
+            has_image_ = log_.has_image = false;
+            throw OsError(8, "Not enough memory resources are available to process this command.");
+        }
+        ++log_.images;
+        if (log_.keep_image) log_.image = pixels();
+        log_.width = width;
+        log_.height = height;
+        has_image_ = log_.has_image = true;
+        last_.reset();
+    }
+
     SurfaceLog& log_;
     bool has_image_ = false;
     std::optional<std::tuple<int, int, int>> last_;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/common/errors.h"
+#include "imaging/raster/layered_bgra.h"
 #include "core/settings/settings_document.h"
 #include "win/input/gesture_ports.h"
 #include "win/helper_process.h"
@@ -82,6 +83,44 @@ TEST(ZoneOverlayOnWin32, PushesOnlyWhatChanged) {
     overlay.close();
     EXPECT_FALSE(IsWindow(zones));
     EXPECT_FALSE(IsWindow(target));
+}
+
+// The pixels a push hands Windows: the source DC's bitmap, read back.
+std::vector<std::uint8_t> pushed_pixels(HDC source, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(width) * height * 4);
+    HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(source, OBJ_BITMAP));
+    if (!GetDIBits(source, bitmap, 0, height, bits.data(), &info, DIB_RGB_COLORS)) bits.clear();
+    return bits;
+}
+
+// Both surfaces take the overlay's pictures as runs and write them into
+// their bitmaps: the pixels pushed are the pictures' premultiplied bytes.
+TEST(ZoneOverlayOnWin32, PushesThePicturesPremultiplied) {
+    std::map<HWND, std::vector<std::uint8_t>> pushed;
+    LayeredPush push = [&](HWND w, HDC dst, POINT* at, SIZE* size, HDC src, POINT* from, COLORREF key,
+                           BLENDFUNCTION* blend, DWORD flags) -> BOOL {
+        pushed[w] = pushed_pixels(src, size->cx, size->cy);
+        return UpdateLayeredWindow(w, dst, at, size, src, from, key, blend, flags);
+    };
+    ZoneOverlay overlay(layered_overlay_surfaces(push));
+    HWND zones = find_own_window(L"Tessiva zones");
+    HWND target = find_own_window(L"Tessiva target");
+    ASSERT_TRUE(zones && target);
+    const DisplayRecord display{"\\\\.\\DISPLAY1", {0, 0, 1200, 860}, {0, 0, 1200, 900}, true, 1.5};
+    const std::vector<Rect> rects{{20, 20, 560, 400}, {600, 20, 580, 400}, {20, 440, 1160, 400}};
+    OverlayStyle style;
+    style.shade_opacity = 63;
+    overlay.show(display, rects, style, 1);
+    EXPECT_EQ(pushed[zones], premultiplied_bgra(overlay_base_image(display, rects, style, 1.5)));
+    EXPECT_EQ(pushed[target], premultiplied_bgra(overlay_hover_image(rects[1], style, 1.5)));
+    overlay.close();
 }
 
 TEST(PointLparam, PacksSixteenBitTwosComplement) {

@@ -11,6 +11,7 @@
 #include "core/layout/geometry.h"
 #include "imaging/pictures/style_defaults.h"
 #include "imaging/raster/raster.h"
+#include "imaging/raster/run_length_image.h"
 
 namespace tessiva {
 
@@ -39,12 +40,16 @@ OverlayMetrics overlay_metrics(const OverlayStyle& style, double scale);
 int zone_radius(int radius, const Rect& zone);
 
 // round(screen.w) x round(screen.h); zone rectangles are desktop pixels and
-// are drawn relative to the display's origin.
+// are drawn relative to the display's origin. The runs are the same picture
+// in kilobytes, made without touching a pixel.
+RunLengthImage overlay_base_runs(const DisplayRecord& display, const std::vector<Rect>& zones,
+                                 const OverlayStyle& style, double scale);
 Image overlay_base_image(const DisplayRecord& display, const std::vector<Rect>& zones, const OverlayStyle& style,
                          double scale);
 
 // round(zone.w) x round(zone.h), transparent outside the zone: fill at alpha
 // 64 and an opaque outline one pixel wider than the base image's.
+RunLengthImage overlay_hover_runs(const Rect& zone, const OverlayStyle& style, double scale);
 Image overlay_hover_image(const Rect& zone, const OverlayStyle& style, double scale);
 
 }  // namespace tessiva

@@ -2,6 +2,7 @@
 #include "imaging/raster/blur_boxes.h"
 
 #include "imaging/raster/raster_ops.h"
+#include "imaging/raster/bands.h"
 #include "imaging/raster/rounding.h"
 
 #include <algorithm>
@@ -27,58 +28,99 @@ ExtendedBox box_for(double deviation) {
 
 namespace {
 
-// Below this deviation boxes are too coarse to resemble a Gaussian, and the
-// sampled kernel (at most 41 taps) is as cheap as the boxes.
+// Below this deviation boxes are too coarse to resemble a Gaussian (from 2
+// to 5 four of them leave errors of up to 7 levels on thin shapes), and the
+// sampled kernel, at most 41 taps on vectorised lanes, costs at most a few
+// times the boxes.
 constexpr double kDirectBelow = 5.0;
 
-// Box passes along signals of `length` positions of `lanes` independent
-// signals stored position-major ([position][lane]), so the inner loop runs
-// across lanes and vectorises. Only the first `wanted` positions of the last
-// pass are computed, and each earlier pass only as far as the next one reads;
-// the running sums start at position 0 either way, so those positions come
-// out exactly as with every position computed. `data` must hold the first
-// min(length, wanted + reach) positions; positions beyond `length` repeat the
-// last one. The buffers stay in cache for all passes.
-void blur_lanes(std::vector<float>& data, std::vector<float>& spare, int length, int wanted, int lanes,
-                const ExtendedBox& box, std::vector<float>& sums) {
-    const int r = box.radius;
-    const float norm = static_cast<float>(box.norm), edge = static_cast<float>(box.edge);
-    spare.resize(data.size());
-    sums.resize(static_cast<std::size_t>(lanes));
-    for (int pass = 0; pass < kBoxPasses; ++pass) {
-        const int computed = std::min<long long>(length, wanted + static_cast<long long>(kBoxPasses - 1 - pass) * (r + 1));
-        const float* in = data.data();
-        auto at = [&](int p) { return in + static_cast<std::size_t>(std::clamp(p, 0, length - 1)) * lanes; };
-        float* __restrict sum = sums.data();
-        std::fill(sum, sum + lanes, 0.0f);
-        for (int k = -r; k <= r; ++k) {
-            const float* __restrict s = at(k);
-            for (int l = 0; l < lanes; ++l) sum[l] += s[l];
+// Lanes of `lanes` independent signals of `length` positions stored
+// position-major ([position][lane]), so the inner loops run across lanes and
+// vectorise. A filter computes only the first `wanted` positions of its last
+// pass, and each earlier pass only as far as the next one reads; `data` must
+// hold the first min(length, wanted + reach) positions, positions beyond
+// `length` repeating the last one. The buffers stay in cache for all passes.
+struct Lanes {
+    std::vector<float> data, spare, sums;
+};
+
+// kBoxPasses extended boxes. The running sums start at position 0 either
+// way, so the positions computed come out exactly as with all of them.
+struct BoxFilter {
+    ExtendedBox box;
+
+    void operator()(Lanes& work, int length, int wanted, int lanes) const {
+        const int r = box.radius;
+        const float norm = static_cast<float>(box.norm), edge = static_cast<float>(box.edge);
+        work.spare.resize(work.data.size());
+        work.sums.resize(static_cast<std::size_t>(lanes));
+        for (int pass = 0; pass < kBoxPasses; ++pass) {
+            const int computed =
+                std::min<long long>(length, wanted + static_cast<long long>(kBoxPasses - 1 - pass) * (r + 1));
+            const float* in = work.data.data();
+            auto at = [&](int p) { return in + static_cast<std::size_t>(std::clamp(p, 0, length - 1)) * lanes; };
+            float* __restrict sum = work.sums.data();
+            std::fill(sum, sum + lanes, 0.0f);
+            for (int k = -r; k <= r; ++k) {
+                const float* __restrict s = at(k);
+                for (int l = 0; l < lanes; ++l) sum[l] += s[l];
+            }
+            for (int p = 0; p < computed; ++p) {
+                const float* __restrict before = at(p - r - 1);
+                const float* __restrict after = at(p + r + 1);
+                const float* __restrict leaving = at(p - r);
+                float* __restrict o = work.spare.data() + static_cast<std::size_t>(p) * lanes;
+                for (int l = 0; l < lanes; ++l) {
+                    o[l] = (sum[l] + edge * (before[l] + after[l])) * norm;
+                    sum[l] += after[l] - leaving[l];
+                }
+            }
+            work.data.swap(work.spare);
         }
+    }
+};
+
+// One convolution with the Gaussian sampled out to 4 deviations.
+struct KernelFilter {
+    int reach = 0;
+    std::vector<float> weights;  // weights[k + reach] for k in -reach .. reach
+
+    explicit KernelFilter(double deviation) : reach(static_cast<int>(std::ceil(4 * deviation))) {
+        weights.resize(static_cast<std::size_t>(2 * reach + 1));
+        double total = 0;
+        for (int k = -reach; k <= reach; ++k) total += std::exp(-(k * k) / (2 * deviation * deviation));
+        for (int k = -reach; k <= reach; ++k)
+            weights[k + reach] = static_cast<float>(std::exp(-(k * k) / (2 * deviation * deviation)) / total);
+    }
+
+    void operator()(Lanes& work, int length, int wanted, int lanes) const {
+        const int computed = std::min(length, wanted);
+        work.spare.assign(static_cast<std::size_t>(computed) * lanes, 0.0f);
+        const float* in = work.data.data();
         for (int p = 0; p < computed; ++p) {
-            const float* __restrict before = at(p - r - 1);
-            const float* __restrict after = at(p + r + 1);
-            const float* __restrict leaving = at(p - r);
-            float* __restrict o = spare.data() + static_cast<std::size_t>(p) * lanes;
-            for (int l = 0; l < lanes; ++l) {
-                o[l] = (sum[l] + edge * (before[l] + after[l])) * norm;
-                sum[l] += after[l] - leaving[l];
+            float* __restrict o = work.spare.data() + static_cast<std::size_t>(p) * lanes;
+            for (int k = -reach; k <= reach; ++k) {
+                const float* __restrict s = in + static_cast<std::size_t>(std::clamp(p + k, 0, length - 1)) * lanes;
+                const float w = weights[k + reach];
+                for (int l = 0; l < lanes; ++l) o[l] += w * s[l];
             }
         }
-        data.swap(spare);
+        work.data.swap(work.spare);
     }
-}
+};
 
-// Four box passes down the columns, then four along the rows, of a mask that
-// is the top-left part of one of full_width x full_height pixels (beyond the
-// stored part only what the wanted values cannot depend on). emit(y, row)
-// receives the blurred bytes of rows 0 .. wanted.size() - 1, top to bottom,
-// of which the first wanted[y] are valid. The mask's bytes become floats as
-// they are gathered and bytes again as they are written back, so no
-// full-size float copy of the mask is made for them.
-template <class Emit>
-void box_blur_rows(const Mask& mask, int full_width, int full_height, const std::vector<int>& wanted,
-                   const ExtendedBox& box, Emit&& emit) {
+// The filter down the columns, then along the rows, of a mask that is the
+// top-left part of one of full_width x full_height pixels (beyond the stored
+// part only what the wanted values cannot depend on). emit(y, row) receives
+// the blurred bytes of rows 0 .. wanted.size() - 1, of which the first
+// wanted[y] are valid, each row once; a large mask is blurred in bands on
+// several threads, so rows may come in any order and from several threads at
+// once. The mask is only read before the first row is emitted. Its bytes
+// become floats as they are gathered and bytes again as they are written
+// back, so no full-size float copy of the mask is made for them.
+template <class Filter, class Emit>
+void blur_rows(const Mask& mask, int full_width, int full_height, const std::vector<int>& wanted, const Filter& filter,
+               Emit&& emit) {
     const int width = mask.width(), height = mask.height();
     const int rows = static_cast<int>(wanted.size());
     if (rows == 0) return;
@@ -100,85 +142,69 @@ void box_blur_rows(const Mask& mask, int full_width, int full_height, const std:
     std::vector<float> blurred(static_cast<std::size_t>(rows) * columns);
     auto blurred_row = [&](int y) { return blurred.data() + static_cast<std::size_t>(y) * columns; };
 
-    constexpr int kStrip = 64;
-    std::vector<float> lanes_data, spare, sums;
     // Down the columns, a strip of columns at a time.
-    for (int x0 = 0; x0 < columns; x0 += kStrip) {
-        const int n = std::min(kStrip, columns - x0);
-        lanes_data.resize(static_cast<std::size_t>(height) * n);
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* row = mask.row(y);
-            float* lane = lanes_data.data() + static_cast<std::size_t>(y) * n;
-            for (int l = 0; l < n; ++l) lane[l] = row[distinct[x0 + l]];
+    constexpr int kStrip = 64;
+    const int strips = (columns + kStrip - 1) / kStrip;
+    in_bands(strips, static_cast<std::size_t>(columns) * height, [&](int first_strip, int last_strip) {
+        Lanes work;
+        for (int strip = first_strip; strip < last_strip; ++strip) {
+            const int x0 = strip * kStrip, n = std::min(kStrip, columns - x0);
+            work.data.resize(static_cast<std::size_t>(height) * n);
+            for (int y = 0; y < height; ++y) {
+                const std::uint8_t* row = mask.row(y);
+                float* lane = work.data.data() + static_cast<std::size_t>(y) * n;
+                for (int l = 0; l < n; ++l) lane[l] = row[distinct[x0 + l]];
+            }
+            filter(work, full_height, rows, n);
+            for (int y = 0; y < rows; ++y)
+                std::copy_n(work.data.data() + static_cast<std::size_t>(y) * n, n, blurred_row(y) + x0);
         }
-        blur_lanes(lanes_data, spare, full_height, rows, n, box, sums);
-        for (int y = 0; y < rows; ++y)
-            std::copy_n(lanes_data.data() + static_cast<std::size_t>(y) * n, n, blurred_row(y) + x0);
-    }
+    });
 
     // Along the rows. Rows equal to the row above (far from any edge, the
     // column blur leaves runs of them) blur to the same bytes, so only
-    // distinct rows go through the passes, a group at a time, interleaved.
+    // distinct rows go through the filter, a group at a time, interleaved.
     std::vector<int> distinct_rows;
     for (int y = 0; y < rows; ++y) {
         if (y == 0 || !std::equal(blurred_row(y), blurred_row(y) + columns, blurred_row(y - 1))) distinct_rows.push_back(y);
     }
+    distinct_rows.push_back(rows);  // where the last one's repeats end
     constexpr int kRows = 16;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * kRows);
-    int next_row = 0;  // the next row to emit
-    for (std::size_t g = 0; g < distinct_rows.size(); g += kRows) {
-        const int n = static_cast<int>(std::min<std::size_t>(kRows, distinct_rows.size() - g));
-        // The rows this group stands for, and the most columns any of them wants.
-        const int first = distinct_rows[g];
-        const int end_of_group = g + n < distinct_rows.size() ? distinct_rows[g + n] : rows;
-        const int group_wanted = *std::max_element(wanted.begin() + first, wanted.begin() + end_of_group);
-        lanes_data.resize(static_cast<std::size_t>(width) * n);
-        for (int l = 0; l < n; ++l) {
-            const float* row = blurred_row(distinct_rows[g + l]);
-            for (int x = 0; x < width; ++x) lanes_data[static_cast<std::size_t>(x) * n + l] = row[column_of[x]];
+    const int distinct_count = static_cast<int>(distinct_rows.size()) - 1;
+    const int groups = (distinct_count + kRows - 1) / kRows;
+    in_bands(groups, static_cast<std::size_t>(distinct_count) * width, [&](int first_group, int last_group) {
+        Lanes work;
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width));
+        for (int group = first_group; group < last_group; ++group) {
+            const int g = group * kRows, n = std::min(kRows, distinct_count - g);
+            // The most columns any row this group stands for wants.
+            const int group_wanted =
+                *std::max_element(wanted.begin() + distinct_rows[g], wanted.begin() + distinct_rows[g + n]);
+            work.data.resize(static_cast<std::size_t>(width) * n);
+            for (int l = 0; l < n; ++l) {
+                const float* row = blurred_row(distinct_rows[g + l]);
+                for (int x = 0; x < width; ++x) work.data[static_cast<std::size_t>(x) * n + l] = row[column_of[x]];
+            }
+            filter(work, full_width, group_wanted, n);
+            for (int l = 0; l < n; ++l) {
+                for (int x = 0; x < group_wanted; ++x)
+                    bytes[x] = to_byte(work.data[static_cast<std::size_t>(x) * n + l]);
+                // This row, then the equal rows below it.
+                for (int y = distinct_rows[g + l]; y < distinct_rows[g + l + 1]; ++y)
+                    emit(y, static_cast<const std::uint8_t*>(bytes.data()));
+            }
         }
-        blur_lanes(lanes_data, spare, full_width, group_wanted, n, box, sums);
-        for (int l = 0; l < n; ++l) {
-            std::uint8_t* row = bytes.data() + static_cast<std::size_t>(l) * width;
-            for (int x = 0; x < group_wanted; ++x) row[x] = to_byte(lanes_data[static_cast<std::size_t>(x) * n + l]);
-            // This row, then the equal rows below it.
-            const int end = g + l + 1 < distinct_rows.size() ? distinct_rows[g + l + 1] : rows;
-            for (; next_row < end; ++next_row) emit(next_row, static_cast<const std::uint8_t*>(row));
-        }
-    }
+    });
 }
 
-// Separable convolution with the sampled kernel out to 4 deviations.
-void direct_blur(std::vector<float>& image, int width, int height, double deviation) {
-    const int reach = static_cast<int>(std::ceil(4 * deviation));
-    std::vector<float> kernel(static_cast<std::size_t>(2 * reach + 1));
-    double total = 0;
-    for (int k = -reach; k <= reach; ++k) {
-        const double v = std::exp(-(k * k) / (2 * deviation * deviation));
-        kernel[k + reach] = static_cast<float>(v);
-        total += v;
-    }
-    for (float& v : kernel) v = static_cast<float>(v / total);
-    std::vector<float> padded(static_cast<std::size_t>(width + 2 * reach));
-    for (int y = 0; y < height; ++y) {
-        float* row = image.data() + static_cast<std::size_t>(y) * width;
-        for (int i = 0; i < width + 2 * reach; ++i) padded[i] = row[std::clamp(i - reach, 0, width - 1)];
-        for (int x = 0; x < width; ++x) {
-            float acc = 0;
-            for (int k = 0; k <= 2 * reach; ++k) acc += kernel[k] * padded[x + k];
-            row[x] = acc;
-        }
-    }
-    std::vector<float> out(image.size(), 0.0f);
-    for (int y = 0; y < height; ++y) {
-        float* o = out.data() + static_cast<std::size_t>(y) * width;
-        for (int k = -reach; k <= reach; ++k) {
-            const float wgt = kernel[k + reach];
-            const float* s = image.data() + static_cast<std::size_t>(std::clamp(y + k, 0, height - 1)) * width;
-            for (int x = 0; x < width; ++x) o[x] += wgt * s[x];
-        }
-    }
-    image.swap(out);
+// Runs blur_rows with the filter the deviation takes.
+template <class Emit>
+void blur_rows(const Mask& mask, int full_width, int full_height, const std::vector<int>& wanted, double deviation,
+               Emit&& emit) {
+    if (deviation >= kDirectBelow)
+        blur_rows(mask, full_width, full_height, wanted, BoxFilter{box_for(deviation)}, emit);
+    else
+        blur_rows(mask, full_width, full_height, wanted, KernelFilter(deviation), emit);
 }
 
 }  // namespace
@@ -193,15 +219,8 @@ Mask gaussian_blur(const Mask& mask, double deviation) {
     if (!(deviation > 0) || mask.empty()) return mask;
     const int w = mask.width(), h = mask.height();
     Mask out(w, h);
-    if (deviation >= kDirectBelow) {
-        box_blur_rows(mask, w, h, std::vector<int>(static_cast<std::size_t>(h), w), box_for(deviation),
-                      [&](int y, const std::uint8_t* row) { std::copy_n(row, w, out.row(y)); });
-        return out;
-    }
-    std::vector<float> work(mask.pixels().begin(), mask.pixels().end());
-    direct_blur(work, w, h, deviation);
-    auto& dst = out.pixels();
-    for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = to_byte(work[i]);
+    blur_rows(mask, w, h, std::vector<int>(static_cast<std::size_t>(h), w), deviation,
+              [&](int y, const std::uint8_t* row) { std::copy_n(row, w, out.row(y)); });
     return out;
 }
 
@@ -228,16 +247,9 @@ void add_glow_corner(Mask& mask, int full_width, int full_height, const std::vec
         std::uint8_t* target = mask.row(y);
         for (int x = 0; x < wanted[y]; ++x) target[x] = std::max(target[x], table[row[x]]);
     };
-    if (!(deviation >= kDirectBelow)) {
-        // The sampled kernel reads no further than the reach, so the stored
-        // part's own edges never touch the wanted values.
-        const Mask glow = gaussian_blur(mask, deviation);
-        for (int y = 0; y < rows; ++y) raise(y, glow.row(y));
-        return;
-    }
     // Each blurred row is complete before its mask row changes: the blur
     // reads the mask only while gathering the columns, before any row is emitted.
-    box_blur_rows(mask, full_width, full_height, wanted, box_for(deviation), raise);
+    blur_rows(mask, full_width, full_height, wanted, deviation, raise);
 }
 
 }  // namespace tessiva

@@ -2,9 +2,10 @@
 // Gaussian blur of a mask. From a deviation of 5 up it is four extended box
 // filters per axis (boxes with fractional end weights, so the variance
 // matches the deviation exactly), whose cost per pixel does not depend on the
-// deviation; below 5 it is a direct convolution with the sampled kernel (at
-// most 41 taps), which costs no more. Pixels beyond the edges repeat the edge
-// pixel.
+// deviation; below 5 it is a convolution with the sampled kernel (at most 41
+// taps), which costs no more than a few times as much. Columns and rows equal to their
+// neighbours are blurred once, and a large mask is blurred in bands on
+// several threads. Pixels beyond the edges repeat the edge pixel.
 //
 // Accuracy: against a true Gaussian with the same edge rule no result differs
 // by more than 1 level of 255 below deviation 5 and 4 levels from 5 up (the

@@ -32,7 +32,7 @@ void ZoneOverlay::show(const DisplayRecord& monitor, const std::vector<Rect>& re
         HoverSignature hover{r.w, r.h, style.fill, style.border, metrics.outline_width, metrics.radius};
         if (hover_signature_ != hover) {
             hover_signature_.reset();
-            hover_surface_->set_image(overlay_hover_image(r, style, scale));
+            hover_surface_->set_runs(overlay_hover_runs(r, style, scale));
             hover_signature_ = hover;
         }
         hover_surface_->show(r.x, r.y, opacity);
@@ -58,7 +58,7 @@ bool ZoneOverlay::ensure_base_image(const DisplayRecord& monitor, const std::vec
     // A failed set_image leaves the surface without pixels, so the old
     // signature must not survive it.
     signature_.reset();
-    surface_->set_image(overlay_base_image(monitor, rectangles, style, scale));
+    surface_->set_runs(overlay_base_runs(monitor, rectangles, style, scale));
     signature_ = BaseSignature{monitor.screen, rectangles, style, metrics.outline_width, metrics.radius};
     return true;
 }

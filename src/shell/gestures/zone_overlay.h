@@ -15,6 +15,7 @@
 #include "core/layout/geometry.h"
 #include "imaging/pictures/zone_overlay_pictures.h"
 #include "imaging/raster/raster.h"
+#include "imaging/raster/run_length_image.h"
 
 namespace tessiva {
 
@@ -24,6 +25,9 @@ class OverlaySurfacePort {
 public:
     virtual ~OverlaySurfacePort() = default;
     virtual void set_image(const Image& image) = 0;
+    // The same for a picture of runs. A surface that can write them straight
+    // into its own pixels skips the display-sized image in between.
+    virtual void set_runs(const RunLengthImage& picture) { set_image(picture.expand()); }
     virtual void show(double x, double y, double opacity) = 0;
     virtual void hide() = 0;
     // Gives up the pixels (a display-sized image is megabytes); the next

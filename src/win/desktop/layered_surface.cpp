@@ -22,6 +22,11 @@ LayeredSurface::LayeredSurface(const std::string& title, LayeredPush push) : pus
 LayeredSurface::~LayeredSurface() { close(); }
 
 void LayeredSurface::set_image(const std::uint8_t* pixels, int width, int height) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    set_image(width, height, [pixels, bytes](std::uint8_t* bits) { std::memcpy(bits, pixels, bytes); });
+}
+
+void LayeredSurface::set_image(int width, int height, const std::function<void(std::uint8_t* bits)>& write) {
     release_bitmap();
     width_ = width;
     height_ = height;
@@ -39,7 +44,13 @@ void LayeredSurface::set_image(const std::uint8_t* pixels, int width, int height
     UniqueBitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits) throw last_os_error();
     previous_ = SelectObject(dc.get(), bitmap.get());
-    std::memcpy(bits, pixels, info.bmiHeader.biSizeImage);
+    try {
+        write(static_cast<std::uint8_t*>(bits));
+    } catch (...) {
+        SelectObject(dc.get(), previous_);  // a selected bitmap cannot be deleted
+        previous_ = nullptr;
+        throw;
+    }
     dc_ = std::move(dc);
     bitmap_ = std::move(bitmap);
     last_.reset();  // the next show pushes the new pixels

@@ -30,6 +30,9 @@ public:
     // bytes per row. Throws OsError when the bitmap cannot be made; the
     // surface then has no pixels.
     void set_image(const std::uint8_t* pixels, int width, int height);
+    // The same with the pixels written by `write` straight into the new
+    // bitmap's memory, so no copy of them is made.
+    void set_image(int width, int height, const std::function<void(std::uint8_t* bits)>& write);
     // Pushes only when position or opacity changed; raises the window once
     // when it was hidden. Does nothing without an image.
     void show(double x, double y, double opacity = 255);

@@ -15,6 +15,11 @@ void LayeredOverlaySurface::set_image(const Image& image) {
     surface_.set_image(pixels.data(), image.width(), image.height());
 }
 
+void LayeredOverlaySurface::set_runs(const RunLengthImage& picture) {
+    surface_.set_image(picture.width(), picture.height(),
+                       [&picture](std::uint8_t* bits) { write_premultiplied_bgra(picture, bits); });
+}
+
 OverlaySurfaceFactory layered_overlay_surfaces(LayeredPush push) {
     return [push](const std::string& title) -> std::unique_ptr<OverlaySurfacePort> {
         return std::make_unique<LayeredOverlaySurface>(title, push);

@@ -25,6 +25,7 @@ class LayeredOverlaySurface final : public OverlaySurfacePort {
 public:
     explicit LayeredOverlaySurface(const std::string& title, LayeredPush push = {});
     void set_image(const Image& image) override;
+    void set_runs(const RunLengthImage& picture) override;
     void show(double x, double y, double opacity) override { surface_.show(x, y, opacity); }
     void hide() override { surface_.hide(); }
     void release_image() override { surface_.release_bitmap(); }

@@ -1,0 +1,162 @@
+// The overlay's pictures made as runs, and their conversions for layered
+// windows, against the way they were drawn before: an image filled with the
+// background and each zone drawn over it in turn, converted pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "imaging/pictures/zone_overlay_pictures.h"
+#include "imaging/raster/color.h"
+#include "imaging/raster/layered_bgra.h"
+#include "imaging/raster/rounding.h"
+#include "imaging/raster/shapes.h"
+
+namespace tessiva {
+namespace {
+
+// The drawing the runs replace, kept as it was.
+Image reference_base(const DisplayRecord& display, const std::vector<Rect>& zones, const OverlayStyle& style,
+                     double scale) {
+    const OverlayMetrics m = overlay_metrics(style, scale);
+    const Rect& s = display.screen;
+    Image image(round_even_int(s.w), round_even_int(s.h), Rgba(style.shade, alpha_from_percent(style.shade_opacity)));
+    ShapePaint<Rgba> paint;
+    paint.fill = Rgba(style.fill, alpha_from_percent(style.fill_opacity));
+    paint.outline = Rgba(style.border, 255);
+    paint.outline_width = m.outline_width;
+    for (const Rect& r : zones) {
+        const Corners box{round_even(r.x - s.x), round_even(r.y - s.y), round_even(r.right() - s.x) - 1,
+                          round_even(r.bottom() - s.y) - 1};
+        draw_rounded_rectangle(image, box, zone_radius(m.radius, r), paint);
+    }
+    return image;
+}
+
+Image reference_hover(const Rect& zone, const OverlayStyle& style, double scale) {
+    const OverlayMetrics m = overlay_metrics(style, scale);
+    const int w = round_even_int(zone.w), h = round_even_int(zone.h);
+    Image image(w, h);
+    ShapePaint<Rgba> paint;
+    paint.fill = Rgba(style.fill, 64);
+    paint.outline = Rgba(style.border, 255);
+    paint.outline_width = m.outline_width + 1;
+    draw_rounded_rectangle(image, Corners{0, 0, w - 1.0, h - 1.0}, zone_radius(m.radius, zone), paint);
+    return image;
+}
+
+std::vector<std::uint8_t> reference_bgra(const Image& image) {
+    std::vector<std::uint8_t> out;
+    for (const Rgba& p : image.pixels()) {
+        out.push_back(static_cast<std::uint8_t>(p.b * p.a / 255));
+        out.push_back(static_cast<std::uint8_t>(p.g * p.a / 255));
+        out.push_back(static_cast<std::uint8_t>(p.r * p.a / 255));
+        out.push_back(p.a);
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> written_bgra(const RunLengthImage& picture) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(picture.width()) * picture.height() * 4, 0xEE);
+    write_premultiplied_bgra(picture, out.data());
+    return out;
+}
+
+DisplayRecord display_at(Rect screen, double scale = 1) {
+    DisplayRecord d;
+    d.screen = screen;
+    d.work = screen;
+    d.scale = scale;
+    return d;
+}
+
+OverlayStyle odd_style() {
+    OverlayStyle s;
+    s.border = Rgb{10, 200, 30};
+    s.fill = Rgb{90, 20, 240};
+    s.fill_opacity = 37;
+    s.shade = Rgb{3, 4, 5};
+    s.shade_opacity = 71;
+    s.border_width = 5;
+    s.corner_radius = 30;
+    return s;
+}
+
+TEST(OverlayRuns, BaseMatchesDrawingEveryZoneOverTheShade) {
+    OverlayStyle square;
+    square.corner_radius = 0;
+    OverlayStyle thick = odd_style();
+    thick.border_width = 40;  // wider than half of the small zones
+    struct Case {
+        const char* what;
+        Rect screen;
+        std::vector<Rect> zones;
+        OverlayStyle style;
+        double scale;
+    };
+    const Case cases[] = {
+        {"grid with gaps", {0, 0, 1920, 1080}, {{7, 6, 950, 512}, {963, 6, 950, 512}, {7, 524, 1906, 546}}, {}, 1},
+        {"no zones", {0, 0, 640, 480}, {}, {}, 1},
+        {"overlapping zones, the later on top", {0, 0, 800, 600}, {{50, 50, 400, 300}, {300, 200, 400, 300}, {0, 0, 800, 600}, {120, 90, 30, 30}}, odd_style(), 1},
+        {"zones past every edge", {0, 0, 500, 400}, {{-60, -40, 200, 200}, {400, 300, 300, 300}, {-10, 100, 600, 50}}, {}, 1},
+        {"fractional zones at scale 1.25", {0, 0, 1000, 700}, {{10.5, 11.5, 300.25, 200.75}, {320.4, 11.6, 299.5, 200.5}}, {}, 1.25},
+        {"scale 1.5, display off the origin", {-1920, -300, 1920, 1200}, {{-1900, -280, 900, 1100}, {-980, -280, 880, 540}, {-980, 280, 880, 540}}, {}, 1.5},
+        {"square corners at scale 2", {0, 0, 700, 500}, {{20, 20, 330, 460}, {360, 20, 320, 460}}, square, 2},
+        {"outline wider than the zone", {0, 0, 300, 300}, {{10, 10, 20, 200}, {40, 10, 200, 8}, {40, 40, 1, 1}}, thick, 3},
+        {"empty and inverted zones", {0, 0, 200, 100}, {{10, 10, 0, 50}, {50, 10, -20, 30}, {60, 20, 50, 50}}, {}, 1},
+        {"many zones", {0, 0, 1280, 720}, {}, odd_style(), 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<Rect> zones = c.zones;
+        if (std::string(c.what) == "many zones") {
+            std::mt19937 random(3);
+            std::uniform_real_distribution<double> at(-50, 1300), size(0, 500);
+            for (int i = 0; i < 60; ++i) zones.push_back({at(random), at(random) * 0.6, size(random), size(random)});
+        }
+        const DisplayRecord display = display_at(c.screen, c.scale);
+        const RunLengthImage runs = overlay_base_runs(display, zones, c.style, c.scale);
+        const Image expected = reference_base(display, zones, c.style, c.scale);
+        EXPECT_EQ(runs.expand(), expected) << c.what;
+        EXPECT_EQ(overlay_base_image(display, zones, c.style, c.scale), expected) << c.what;
+        EXPECT_EQ(written_bgra(runs), reference_bgra(expected)) << c.what;
+    }
+}
+
+TEST(OverlayRuns, HoverMatchesDrawingTheZoneOnTransparency) {
+    const Rect zones[] = {{300, 40, 120.4, 80.6}, {0, 0, 1, 1}, {5, 5, 2, 900}, {0, 0, 700, 400}, {0, 0, 0, 0}};
+    for (double scale : {1.0, 1.5, 3.0})
+        for (const Rect& zone : zones)
+            for (const OverlayStyle& style : {OverlayStyle{}, odd_style()}) {
+                const RunLengthImage runs = overlay_hover_runs(zone, style, scale);
+                const Image expected = reference_hover(zone, style, scale);
+                EXPECT_EQ(runs.expand(), expected) << zone.w << " x " << zone.h << " at " << scale;
+                EXPECT_EQ(overlay_hover_image(zone, style, scale), expected);
+                EXPECT_EQ(written_bgra(runs), reference_bgra(expected));
+            }
+}
+
+// The display-sized cases above are large enough to be drawn in several
+// bands; this one checks the premultiplication itself on every colour and
+// alpha, and an image tall enough for bands with rows of odd widths.
+TEST(OverlayRuns, PremultipliedBgraIsExactForEveryChannelAndAlpha) {
+    Image every(256, 256);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c)
+            every.at(c, a) = Rgba(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(255 - c),
+                                  static_cast<std::uint8_t>(c / 2), static_cast<std::uint8_t>(a));
+    EXPECT_EQ(premultiplied_bgra(every), reference_bgra(every));
+
+    Image tall(1023, 1201);
+    std::mt19937 random(11);
+    for (Rgba& p : tall.pixels()) {
+        const auto v = random();
+        p = Rgba(static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
+                 static_cast<std::uint8_t>(v >> 24));
+    }
+    EXPECT_EQ(premultiplied_bgra(tall), reference_bgra(tall));
+    EXPECT_TRUE(premultiplied_bgra(Image{}).empty());
+}
+
+}  // namespace
+}  // namespace tessiva
