@@ -167,7 +167,7 @@ xdotool mousemove $((ox + 1910)) $((oy + 1070)); sleep 0.3
 xdotool click 3
 until_true 5 test "$(probe --menu)" != none || fail "the tray menu did not open"
 read -r x y w h < <(probe --menu)
-# Quit is the last of the four items.
+# Quit is the last item.
 xdotool mousemove $((ox + x + w / 2)) $((oy + y + h - h / 8)); sleep 0.3
 xdotool click 1
 until_true 10 instance_gone || fail "the tray's Quit did not end the program while a box was open"

@@ -253,7 +253,7 @@ click_control --find "Settings"
 until_true 10 shown_text "Editor magnetic tolerance" || fail "the settings view did not open: $(probe --texts | tail -5)"
 [ "$(setting 'd.get("snap_tolerance", 10)')" = "10" ] || fail "the tolerance is not 10 before the test"
 # The tray icon sits at the right end of the desktop's taskbar; its menu
-# opens up and to the left of the pointer, "Quit" last.
+# opens up and to the left of the pointer, "Quit" last (below the presets).
 read -r ox oy < <(desktop_origin)
 pixel() { import -window root -crop "1x1+$((ox + $1))+$((oy + $2))" -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'; }
 before_menu="$(pixel 1770 1047)"

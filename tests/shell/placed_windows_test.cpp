@@ -437,3 +437,45 @@ TEST(Helpers, PlacementGroupsAreEqualExactlyWhenTheRecordsAre) {
 
 }  // namespace
 }  // namespace tessiva::test
+
+namespace tessiva::test {
+namespace {
+
+// A window without a sizing frame (a game, a fixed dialog-like window)
+// keeps its size: centred in its zone, and expanded or kept in the same way.
+TEST(DropWindow, AWindowThatCannotBeResizedIsMovedNotStretched) {
+    Harness h;
+    SimWindow w;
+    w.visible = {300, 200, 300, 200};
+    w.no_sizing_frame = true;
+    const WindowHandle hwnd = h.desktop.add(w);
+    ASSERT_TRUE(h.shell->drop_window(hwnd, 1, primary_display(), h.preset()));
+    const Rect zone = h.zone(1);
+    const Rect expected = unstretched(zone, 300, 200);
+    EXPECT_EQ(h.desktop.window(hwnd).visible, expected);
+    EXPECT_EQ(expected.w, 300);
+    EXPECT_NEAR(expected.x + expected.w / 2, zone.x + zone.w / 2, 0.5);
+    EXPECT_EQ(h.shell->managed().at(hwnd), expected);
+    EXPECT_EQ(h.shell->placements().at(hwnd).fixed_size, std::make_optional(std::make_pair(300.0, 200.0)));
+    // Expanded, it is centred in the larger zone and keeps its size still.
+    h.shell->expand();
+    EXPECT_EQ(h.desktop.window(hwnd).visible.w, 300);
+    EXPECT_EQ(h.desktop.window(hwnd).visible.h, 200);
+    h.shell->expand();
+    EXPECT_EQ(h.desktop.window(hwnd).visible, expected);
+}
+
+TEST(DropWindow, AFixedWindowLargerThanItsZoneStandsAtTheZonesTopLeft) {
+    Harness h;
+    SimWindow w;
+    w.visible = {0, 0, 1400, 300};
+    w.no_sizing_frame = true;
+    const WindowHandle hwnd = h.desktop.add(w);
+    ASSERT_TRUE(h.shell->drop_window(hwnd, 2, primary_display(), h.preset()));
+    const Rect zone = h.zone(2);
+    EXPECT_EQ(h.desktop.window(hwnd).visible.x, zone.x);
+    EXPECT_EQ(h.desktop.window(hwnd).visible.w, 1400);
+}
+
+}  // namespace
+}  // namespace tessiva::test

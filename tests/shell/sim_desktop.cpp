@@ -199,6 +199,11 @@ bool SimDesktop::is_iconic(WindowHandle hwnd) {
     return found != windows_.end() && found->second.minimized;
 }
 
+bool SimDesktop::resizable(WindowHandle hwnd) {
+    auto found = windows_.find(hwnd);
+    return found == windows_.end() || !found->second.no_sizing_frame;
+}
+
 bool SimDesktop::hung(WindowHandle hwnd) {
     auto found = windows_.find(hwnd);
     return found != windows_.end() && (found->second.hung || moving(hwnd));

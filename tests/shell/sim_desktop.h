@@ -32,6 +32,7 @@ struct SimWindow {
     int fail_place_after = -1; // refuse from the n-th placement on (0 = next one)
     bool fail_rect = false;    // its rectangle cannot be read
     bool hung = false;         // not responding: place refuses it, show_window leaves it
+    bool no_sizing_frame = false;  // a window the user cannot resize (no WS_THICKFRAME)
     // Answers questions but takes a move or show only when the test wakes it:
     // place waits out its time and reports not responding, the move under way.
     bool stalls = false;
@@ -105,6 +106,7 @@ public:
     MinimumSize minimum(WindowHandle hwnd) override;
     Rect place(WindowHandle hwnd, const Rect& target, bool restore) override;
     bool hung(WindowHandle hwnd) override;
+    bool resizable(WindowHandle hwnd) override;
     bool moving(WindowHandle hwnd) override { return under_way_.count(hwnd) != 0; }
     bool is_window(WindowHandle hwnd) override {
         ++owner_questions[hwnd];

@@ -63,15 +63,21 @@ TEST(TrayMenu, ShowsThePauseAndListsThePresetsToSwitchTo) {
     state.selected = 2;
     UniqueMenu menu = TrayIcon::menu(state);
     ASSERT_TRUE(menu);
-    ASSERT_EQ(GetMenuItemCount(menu.get()), 7);  // four items, a separator, two presets
-    EXPECT_EQ(GetMenuState(menu.get(), 2, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
-    EXPECT_EQ(GetMenuState(menu.get(), 0, MF_BYPOSITION) & MF_CHECKED, 0u);
-    EXPECT_EQ(item_text(menu.get(), 5), L"1 \u00b7 My workspace");
-    EXPECT_EQ(item_text(menu.get(), 6), L"3 \u00b7 Work");
-    EXPECT_EQ(GetMenuState(menu.get(), 5, MF_BYPOSITION) & MF_CHECKED, 0u);
+    // Open, a separator, two presets, a separator, the other three with Quit last.
+    ASSERT_EQ(GetMenuItemCount(menu.get()), 8);
+    EXPECT_EQ(item_text(menu.get(), 0), L"Open Tessiva");
+    EXPECT_EQ(item_text(menu.get(), 2), L"1 \u00b7 My workspace");
+    EXPECT_EQ(item_text(menu.get(), 3), L"3 \u00b7 Work");
+    EXPECT_EQ(item_text(menu.get(), 5), L"Expand / restore spacing");
+    EXPECT_EQ(item_text(menu.get(), 6), L"Pause / resume");
+    EXPECT_EQ(item_text(menu.get(), 7), L"Quit");
     EXPECT_EQ(GetMenuState(menu.get(), 6, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
-    EXPECT_STREQ(TrayIcon::action_of(GetMenuItemID(menu.get(), 5)), "preset 1");
-    EXPECT_STREQ(TrayIcon::action_of(GetMenuItemID(menu.get(), 6)), "preset 3");
+    EXPECT_EQ(GetMenuState(menu.get(), 0, MF_BYPOSITION) & MF_CHECKED, 0u);
+    EXPECT_EQ(GetMenuState(menu.get(), 2, MF_BYPOSITION) & MF_CHECKED, 0u);
+    EXPECT_EQ(GetMenuState(menu.get(), 3, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_STREQ(TrayIcon::action_of(GetMenuItemID(menu.get(), 2)), "preset 1");
+    EXPECT_STREQ(TrayIcon::action_of(GetMenuItemID(menu.get(), 3)), "preset 3");
+    EXPECT_EQ(GetMenuDefaultItem(menu.get(), FALSE, 0), 1u);
     // Without presets there is no separator.
     EXPECT_EQ(GetMenuItemCount(TrayIcon::menu(TrayMenuState{}).get()), 4);
 }

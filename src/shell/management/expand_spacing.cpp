@@ -40,7 +40,7 @@ void Shell::expand() {
             targets(record.monitor.work, record.layout, new_state, record.monitor.scale);
         if (record.zone < 0 || static_cast<std::size_t>(record.zone) >= zone_targets.size())
             throw ValidationError("That zone is no longer available.");
-        const Rect target = zone_targets[record.zone];
+        const Rect target = record.place_in(zone_targets[record.zone]);
         const MinimumSize minimum = d.minimum(hwnd);
         if (target.w < minimum.first || target.h < minimum.second) {
             tell("A window cannot fit this spacing. Adjust its preset and place it again.");

@@ -2,7 +2,9 @@
 // What the shell keeps of a window it placed, and a window's saved state.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/common/desktop_types.h"
 #include "core/common/json.h"
@@ -17,6 +19,13 @@ struct PlacementRecord {
     DisplayRecord monitor;  // copy of the display record it was placed on
     std::string group;      // placement_group(layout, monitor)
     bool expanded = false;
+    // A window without a sizing frame keeps this size (visible bounds) in its zone.
+    std::optional<std::pair<double, double>> fixed_size;
+
+    // Where the window stands in a zone of this target.
+    Rect place_in(const Rect& zone) const {
+        return fixed_size ? unstretched(zone, fixed_size->first, fixed_size->second) : zone;
+    }
 };
 
 // A window's visible rectangle with its maximised and minimised flags and owner.

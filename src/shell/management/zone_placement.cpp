@@ -1,6 +1,7 @@
 // Placing windows into zones and following the user's moves.
 #include "core/common/errors.h"
 #include "core/common/scope_exit.h"
+#include "core/settings/layout_record.h"
 #include "shell/management/shell.h"
 
 namespace tessiva {
@@ -36,9 +37,10 @@ bool Shell::drop_window(WindowHandle hwnd, int index, const DisplayRecord& displ
     Rect actual;
     MinimumSize minimum;
     try {
-        const Json& zones = layout_copy.at("zones");
-        if (index < 0 || static_cast<std::size_t>(index) >= zones.size()) throw ValidationError(ZONE_GONE);
+        if (index < 0 || static_cast<std::size_t>(index) >= zone_count(layout_copy)) throw ValidationError(ZONE_GONE);
         desired = targets(display.work, layout_copy, false, display.scale).at(index);
+        // A window that cannot be resized is moved, not stretched.
+        if (!d.resizable(hwnd)) desired = unstretched(desired, before.rect.w, before.rect.h);
         if (d.hung(hwnd)) throw ValidationError(NOT_RESPONDING);
         minimum = d.minimum(hwnd);
         if (!fits(desired, minimum)) throw ValidationError(TOO_SMALL);
@@ -95,7 +97,9 @@ void Shell::record_drop(WindowHandle hwnd, int index, const Json& layout, const 
     owner_pids_[hwnd] = d.pid(hwnd);
     minimums_[hwnd] = minimum;
     managed_.set(hwnd, actual);
-    placements_.set(hwnd, PlacementRecord{index, layout, display, placement_group(layout, display), false});
+    PlacementRecord record{index, layout, display, placement_group(layout, display), false, std::nullopt};
+    if (!d.resizable(hwnd)) record.fixed_size = std::make_pair(actual.w, actual.h);
+    placements_.set(hwnd, std::move(record));
     move_origins_.erase(hwnd);
     recompute_expanded();
     update_window_ui();

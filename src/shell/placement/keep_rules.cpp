@@ -42,7 +42,7 @@ Rect PlacementController::_desired(const PlacementRecord& placement) const {
         targets(placement.monitor.work, placement.layout, placement.expanded, placement.monitor.scale);
     if (placement.zone < 0 || static_cast<std::size_t>(placement.zone) >= zones.size())
         throw ValidationError("That zone is no longer available.");
-    return zones[static_cast<std::size_t>(placement.zone)];
+    return placement.place_in(zones[static_cast<std::size_t>(placement.zone)]);
 }
 
 void PlacementController::reconcile(bool force) {

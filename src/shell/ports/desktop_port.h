@@ -106,6 +106,10 @@ public:
     // throws the same not-responding OsError yet stays under way (see moving).
     virtual Rect place(WindowHandle hwnd, const Rect& target, bool restore) = 0;
 
+    // False for a window without a sizing frame (WS_THICKFRAME): it is moved
+    // into a zone at its own size rather than stretched.
+    virtual bool resizable(WindowHandle hwnd) = 0;
+
     // A window of another process that is hung, does not answer within
     // 100 ms, or has not yet finished a move of this program (see moving).
     // Moving or showing it would wait for its thread, so place refuses it

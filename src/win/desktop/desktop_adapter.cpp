@@ -47,6 +47,10 @@ MinimumSize WindowsDesktop::minimum(WindowHandle hwnd) { return native_.minimum(
 Rect WindowsDesktop::place(WindowHandle hwnd, const Rect& target, bool restore) {
     return native_.place(to_hwnd(hwnd), target, restore);
 }
+bool WindowsDesktop::resizable(WindowHandle hwnd) {
+    return (GetWindowLongPtrW(to_hwnd(hwnd), GWL_STYLE) & WS_THICKFRAME) != 0;
+}
+
 bool WindowsDesktop::hung(WindowHandle hwnd) { return native_.not_responding(to_hwnd(hwnd)); }
 bool WindowsDesktop::moving(WindowHandle hwnd) { return native_.moving(to_hwnd(hwnd)); }
 bool WindowsDesktop::is_window(WindowHandle hwnd) { return IsWindow(to_hwnd(hwnd)) != FALSE; }

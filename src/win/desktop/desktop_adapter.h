@@ -35,6 +35,7 @@ public:
     MinimumSize minimum(WindowHandle hwnd) override;
     Rect place(WindowHandle hwnd, const Rect& target, bool restore) override;
     bool hung(WindowHandle hwnd) override;
+    bool resizable(WindowHandle hwnd) override;
     bool moving(WindowHandle hwnd) override;
     bool is_window(WindowHandle hwnd) override;
     bool is_zoomed(WindowHandle hwnd) override;

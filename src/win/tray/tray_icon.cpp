@@ -32,21 +32,25 @@ constexpr UINT pause_item = 3;
 UniqueMenu TrayIcon::menu(const TrayMenuState& state) {
     UniqueMenu m(CreatePopupMenu());
     if (!m) return m;
-    for (const Item& item : items)
+    auto append = [&](const Item& item) {
         AppendMenuW(m.get(), MF_STRING | (item.id == pause_item && state.paused ? MF_CHECKED : 0), item.id,
                     item.label);
-    SetMenuDefaultItem(m.get(), 1, FALSE);
-    bool separated = false;
+    };
+    append(items[0]);
+    // The presets between "Open Tessiva" and the rest, so that "Quit" stays last.
+    bool listed = false;
     for (std::size_t slot = 0; slot < state.presets.size() && slot < std::size(actions::preset); ++slot) {
         if (state.presets[slot].empty()) continue;
-        if (!separated) AppendMenuW(m.get(), MF_SEPARATOR, 0, nullptr);
-        separated = true;
+        if (!listed) AppendMenuW(m.get(), MF_SEPARATOR, 0, nullptr);
+        listed = true;
         const UINT id = first_preset_item + static_cast<UINT>(slot);
         const std::wstring label = std::to_wstring(slot + 1) + L" \u00b7 " + state.presets[slot];
         AppendMenuW(m.get(), MF_STRING, id, label.c_str());
-        if (static_cast<int>(slot) == state.selected)
-            CheckMenuRadioItem(m.get(), id, id, id, MF_BYCOMMAND);
+        if (static_cast<int>(slot) == state.selected) CheckMenuRadioItem(m.get(), id, id, id, MF_BYCOMMAND);
     }
+    if (listed) AppendMenuW(m.get(), MF_SEPARATOR, 0, nullptr);
+    for (std::size_t i = 1; i < std::size(items); ++i) append(items[i]);
+    SetMenuDefaultItem(m.get(), 1, FALSE);
     return m;
 }
 

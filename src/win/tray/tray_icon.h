@@ -75,8 +75,9 @@ public:
     void set_menu_state(TrayMenuState state);
 
     // The four items, "Open Tessiva" the default, item ids 1..4 ("Pause /
-    // resume" checked while paused); then the filled preset slots as
-    // "{n} · {name}", ids 11..19, the selected one marked.
+    // resume" checked while paused); after the first, between separators,
+    // the filled preset slots as "{n} · {name}", ids 11..19, the selected
+    // one marked.
     static UniqueMenu menu(const TrayMenuState& state = {});
     static const char* action_of(UINT item);
 
