@@ -137,7 +137,7 @@ TEST(Combobox, TheOpenListLinesUpWithTheRoundedField) {
     EXPECT_GT(inner.left, field.left) << "the inner box sits inset in the field";
     EXPECT_EQ(list.left, field.left);
     EXPECT_EQ(list.right - list.left, field.right - field.left);
-    EXPECT_GE(list.top, inner.bottom - 1) << "below the box";
+    EXPECT_EQ(list.top, field.bottom) << "from the field's lower edge";
     SendMessageW(b.combo->combo(), CB_SHOWDROPDOWN, FALSE, 0);
     pump(20);
     EXPECT_FALSE(IsWindowVisible(b.combo->list()));

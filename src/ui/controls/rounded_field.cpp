@@ -72,15 +72,23 @@ private:
 constexpr UINT_PTR kListAlignId = 0x7E56;
 
 // The open list of a combo box takes the left edge and width of the whole
-// rounded field, not of the inner control that sits inset in it. Whenever
-// Windows places the list, the field's edges win.
+// rounded field, not of the inner control that sits inset in it, and opens
+// from the field's edge (below it, or above it where the screen has no room
+// below). Whenever Windows places the list, the field's edges win.
 LRESULT CALLBACK align_list(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id, DWORD_PTR field) {
     if (message == WM_WINDOWPOSCHANGING) {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
         RECT edges{};
         if (IsWindow(reinterpret_cast<HWND>(field)) && GetWindowRect(reinterpret_cast<HWND>(field), &edges)) {
-            if (!(pos->flags & SWP_NOMOVE)) pos->x = edges.left;
             if (!(pos->flags & SWP_NOSIZE)) pos->cx = edges.right - edges.left;
+            if (!(pos->flags & SWP_NOMOVE)) {
+                pos->x = edges.left;
+                RECT now{};
+                GetWindowRect(list, &now);
+                const int height = (pos->flags & SWP_NOSIZE) ? now.bottom - now.top : pos->cy;
+                const bool below = pos->y >= (edges.top + edges.bottom) / 2;
+                pos->y = below ? edges.bottom : edges.top - height;
+            }
         }
     } else if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(list, &align_list, id);
