@@ -52,6 +52,10 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 !define MUI_UNICON "${SOURCE}\resources\tessiva.ico"
 !define MUI_ABORTWARNING
 
+; A per-user tray utility: it replaces no system file and never needs a restart.
+!define MUI_WELCOMEPAGE_TEXT "Setup will install $(^NameDA) for your user account. It needs no administrator rights and no restart.$\r$\n$\r$\n$_CLICK"
+!define MUI_FINISHPAGE_NOREBOOTSUPPORT
+
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tessiva.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start Tessiva"
 ; The second check box of the finish page deletes the setup file.
@@ -60,17 +64,44 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION DeleteSetupFile
 
-!insertmacro MUI_PAGE_WELCOME
-!insertmacro MUI_PAGE_LICENSE "${SOURCE}\resources\LICENSE"
-!insertmacro MUI_PAGE_COMPONENTS
-!insertmacro MUI_PAGE_INSTFILES
-!insertmacro MUI_PAGE_FINISH
+; Modern UI gives its pages the caption " ", which would show as a trailing
+; space in the window title: each page puts the plain title back.
+!macro PlainTitlePage PAGE
+  !define MUI_PAGE_CUSTOMFUNCTION_SHOW PlainTitle
+  !insertmacro MUI_PAGE_${PAGE}
+!macroend
+!macro PlainTitleUnPage PAGE
+  !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.PlainTitle
+  !insertmacro MUI_UNPAGE_${PAGE}
+!macroend
 
-!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro PlainTitlePage WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW PlainTitle
+!insertmacro MUI_PAGE_LICENSE "${SOURCE}\resources\LICENSE"
+!insertmacro PlainTitlePage COMPONENTS
+!insertmacro PlainTitlePage INSTFILES
+!insertmacro PlainTitlePage FINISH
+
+!insertmacro PlainTitleUnPage CONFIRM
+; Nothing is installed by the uninstaller: no "Space required" line.
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ComponentsWithoutSpace
 !insertmacro MUI_UNPAGE_COMPONENTS
-!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro PlainTitleUnPage INSTFILES
+!define MUI_FINISHPAGE_TEXT "$(^NameDA) has been removed from your computer.$\r$\n$\r$\nClick Finish to close the uninstaller."
+!insertmacro PlainTitleUnPage FINISH
 
 !insertmacro MUI_LANGUAGE "English"
+
+Function PlainTitle
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^SetupCaption)"
+FunctionEnd
+Function un.PlainTitle
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^UninstallCaption)"
+FunctionEnd
+Function un.ComponentsWithoutSpace
+  Call un.PlainTitle
+  ShowWindow $mui.ComponentsPage.SpaceRequired ${SW_HIDE}
+FunctionEnd
 
 ; Asks a running copy to quit and waits for its orderly shut-down (it saves
 ; any pending change first), so its files can be replaced or removed.

@@ -28,8 +28,10 @@ bool App::uninstaller_available() {
 }
 
 void App::uninstall() {
+    // The uninstaller asks this copy to quit (--quit, which waits for the
+    // orderly shut-down) once the user has confirmed it; cancelled, it
+    // leaves Tessiva running.
     start_uninstaller((program_folder() / "tessiva.exe").string());
-    quit();
 }
 
 std::optional<std::vector<std::string>> App::action_shortcuts(bool enabled) {

@@ -8,6 +8,7 @@
 #     never through a device or literal spelling of its path, never the
 #     uninstaller, and the setup program's own digest (computed by the
 #     installer) matches;
+#   - a cancelled uninstaller leaves a running copy running;
 #   - uninstall: everything gone but the settings.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -123,6 +124,25 @@ timeout 120 "$WINE_BIN" 'C:\Downloads\Tessiva-setup.exe' /S /CLEANUP </dev/null 
 for _ in $(seq 1 150); do [ -e "$WINEPREFIX/drive_c/Downloads/Tessiva-setup.exe" ] || break; sleep 0.2; done
 [ ! -e "$WINEPREFIX/drive_c/Downloads/Tessiva-setup.exe" ] || fail "the setup program's own clean-up request left it in place"
 echo "ok: the setup program hands its own digest and path to the clean-up"
+
+# "Uninstall Tessiva" only starts the uninstaller; the uninstaller asks the
+# running copy to quit once the user has confirmed it. Cancelled, it leaves
+# the copy running and everything installed.
+start_window_probe
+on_desktop "$win_install_dir\\tessiva.exe" --tray
+timeout 120 "$WINE_BIN" "$probe" --wait-instance 90 </dev/null >/dev/null 2>&1 || fail "the program did not start before the uninstaller"
+pid_running="$(installed_pid)"
+on_desktop "$win_install_dir\\unins000.exe"
+for _ in $(seq 1 100); do [ "$(where "Tessiva Uninstall" | cut -d' ' -f1)" != none ] && break; sleep 0.2; done
+[ "$(where "Tessiva Uninstall" | cut -d' ' -f1)" != none ] || fail "the uninstaller's window (titled exactly 'Tessiva Uninstall') did not open"
+kill -0 "$pid_running" 2>/dev/null || fail "the running copy quit before the uninstallation was confirmed"
+xdotool key Escape
+for _ in $(seq 1 100); do [ "$(where "Tessiva Uninstall" | cut -d' ' -f1)" = none ] && break; sleep 0.2; done
+[ "$(where "Tessiva Uninstall" | cut -d' ' -f1)" = none ] || fail "Escape did not cancel the uninstaller"
+sleep 1
+kill -0 "$pid_running" 2>/dev/null || fail "cancelling the uninstaller quit the running copy"
+[ -f "$install_dir/tessiva.exe" ] && [ -f "$install_dir/unins000.exe" ] || fail "a cancelled uninstallation removed files"
+echo "ok: a cancelled uninstaller leaves the running copy and its files alone"
 
 # Uninstall while the program runs.
 on_desktop "$win_install_dir\\tessiva.exe" --tray

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/common/errors.h"
+#include "imaging/pictures/focus_ring.h"
 #include "imaging/pictures/preset_preview.h"
 #include "imaging/pictures/zone_overlay_pictures.h"
 #include "imaging/pictures/control_pictures.h"
@@ -195,6 +196,31 @@ TEST(Overlay, HoverImage) {
     EXPECT_EQ(hover.at(0, 0).a, 0);
 }
 
+TEST(FocusRingPicture, ABandOfItsThicknessTransparentInsideAndOutside) {
+    const Rgb ink{0x1b, 0x1d, 0x22};
+    struct Case {
+        int w, h, thickness;
+        double radius;
+    };
+    for (const Case& c : {Case{200, 120, 2, 8}, Case{200, 120, 3, 12}, Case{28, 28, 2, 14}}) {
+        const Image ring = focus_ring(c.w, c.h, c.radius, c.thickness, ink);
+        ASSERT_EQ(ring.width(), c.w);
+        ASSERT_EQ(ring.height(), c.h);
+        // Across the band on the middle of the top and left edges.
+        for (int d = 0; d < c.thickness; ++d) {
+            EXPECT_GE(ring.at(c.w / 2, d).a, 220) << c.w << "x" << c.h << " row " << d;
+            EXPECT_GE(ring.at(d, c.h / 2).a, 220) << c.w << "x" << c.h << " column " << d;
+            EXPECT_LE(distance(ring.at(c.w / 2, d), ink), 3);
+        }
+        EXPECT_LE(ring.at(c.w / 2, c.thickness + 1).a, 20);
+        EXPECT_EQ(ring.at(c.w / 2, c.h / 2).a, 0);
+        // The corner follows the radius: its very pixel stays clear.
+        EXPECT_LE(ring.at(0, 0).a, 40);
+    }
+    EXPECT_TRUE(focus_ring(1, 40, 4, 2, ink).empty());
+    EXPECT_TRUE(focus_ring(40, 40, 4, 0, ink).empty());
+}
+
 TEST(Preview, FillBlendAndZoneLayout) {
     const OverlayStyle style;
     EXPECT_EQ(preview_fill_color(style), (Rgb{0x33, 0x33, 0x33}));
@@ -215,6 +241,11 @@ TEST(Preview, FillBlendAndZoneLayout) {
     EXPECT_LE(distance(preview->picture.at(static_cast<int>(preview->labels[0].x), 70), Rgb{0x33, 0x33, 0x33}), 3);
     EXPECT_EQ(preview->picture.at(2, 2), Rgba(0, 0, 0, 255));
     EXPECT_EQ(preview->picture.at(200, 148), Rgba(0, 0, 0, 255));
+    // The display's outline: its bottom edge (the last row above 8 + 1080 x
+    // scale = 142) lies below the work area's zones; black inside it.
+    // (The reduction softens a one-pixel line a little.)
+    EXPECT_LE(distance(preview->picture.at(200, 141), kPreviewDisplayEdge), 40);
+    EXPECT_LE(distance(preview->picture.at(200, 139), Rgb{0, 0, 0}), 3);
 }
 
 }  // namespace

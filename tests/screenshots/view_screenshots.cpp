@@ -1,5 +1,6 @@
-// Screenshots of the settings, spacing, guide and licence views and of the
-// key-capture dialog, to look at (not a test). Runs the App in preview mode
+// Screenshots of the settings, spacing, guide and licence views, of the
+// key-capture dialog, of the focused theme button and preset slot and of an
+// open combo box, to look at (not a test). Runs the App in preview mode
 // on a private settings file with the given theme and writes PNG files of
 // the whole X screen, taken with ImageMagick's import through start.exe.
 //   view_screenshots.exe OUTPUT_FOLDER THEME SUFFIX
@@ -11,7 +12,11 @@
 
 #include "app/app.h"
 #include "ui/controls/rounded_button.h"
+#include "ui/controls/rounded_field.h"
+#include "ui/controls/theme_picker.h"
 #include "ui/dialogs/key_capture_dialog.h"
+#include "ui/main_window/frame.h"
+#include "ui/views/home_view.h"
 
 namespace {
 
@@ -79,6 +84,22 @@ int wmain(int argc, wchar_t** argv) {
         App app(config, true, options);
         SetWindowPos(app.root(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
         pump(300);
+        // Focus rings of the home view: an unselected theme button, the
+        // selected one, and the selected preset slot.
+        SetForegroundWindow(app.root());
+        const auto& themes = app.frame()->picker->buttons();
+        for (const auto& b : themes)
+            if (b->theme() != theme) {
+                SetFocus(b->hwnd());
+                break;
+            }
+        shoot(app.root(), out, "focus-theme-" + suffix);
+        for (const auto& b : themes)
+            if (b->theme() == theme) SetFocus(b->hwnd());
+        shoot(app.root(), out, "focus-theme-selected-" + suffix);
+        if (auto* home = app.current_view<tessiva::HomeView>(); home && !home->preset_buttons().empty())
+            SetFocus(home->preset_buttons().front()->hwnd());
+        shoot(app.root(), out, "focus-slot-" + suffix);
         app.show_view("settings");
         // Through every section: one picture per visible height.
         for (int i = 0;; ++i) {
@@ -106,6 +127,16 @@ int wmain(int argc, wchar_t** argv) {
         for (const char* view : {"spacing", "guide", "licence"}) {
             app.show_view(view);
             shoot(app.root(), out, std::string(view) + "-" + suffix);
+            if (std::string(view) == "spacing")
+                // The display choice open: its list lines up with the field.
+                for (const auto& w : app.page()->widgets().widgets())
+                    if (auto* combo = dynamic_cast<tessiva::RoundedCombobox*>(w.get())) {
+                        SetFocus(combo->combo());
+                        SendMessageW(combo->combo(), CB_SHOWDROPDOWN, TRUE, 0);
+                        shoot(app.root(), out, "spacing-combo-open-" + suffix);
+                        SendMessageW(combo->combo(), CB_SHOWDROPDOWN, FALSE, 0);
+                        break;
+                    }
             if (std::string(view) == "guide") {
                 app.page()->scroll_to_fraction(0.45);
                 shoot(app.root(), out, "guide-middle-" + suffix);

@@ -207,6 +207,28 @@ TEST(Spacing, LinkedSidesCopyOnceWithoutLooping) {
     EXPECT_EQ(writes, 3);
 }
 
+TEST(Spacing, ResetWritesEachSideItsOwnDefaultLinkedOrNot) {
+    for (bool linked : {false, true}) {
+        std::array<std::string, 4> fields{"1", "2", "3", "4"};
+        int writes = 0;
+        LinkedSides* self = nullptr;
+        LinkedSides sides([&](int side, const std::string& text) {
+            ++writes;
+            fields[static_cast<std::size_t>(side)] = text;
+            self->changed(side, text);
+        });
+        self = &sides;
+        sides.set_linked(linked);
+        sides.write_all(default_margin_texts());
+        EXPECT_EQ(fields, (std::array<std::string, 4>{"7", "7", "6", "10"})) << "linked " << linked;
+        EXPECT_EQ(writes, 4) << "linked " << linked;
+        // Linking still copies what the user types afterwards.
+        sides.changed(right_side, "5");
+        EXPECT_EQ(fields, linked ? (std::array<std::string, 4>{"5", "7", "5", "5"})
+                                 : (std::array<std::string, 4>{"7", "7", "6", "10"}));
+    }
+}
+
 // --- colours ---
 
 TEST(ColourText, RgbRoundTrip) {

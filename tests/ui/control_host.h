@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -66,6 +68,31 @@ inline COLORREF client_pixel(HWND hwnd, int x, int y) {
     COLORREF c = GetPixel(dc, x, y);
     ReleaseDC(hwnd, dc);
     return c;
+}
+
+// The distance between two colours: the sum of the channel differences.
+inline int colour_distance(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+}
+
+// How many of the pixels lie within `tolerance` of the colour (anti-aliased
+// edges come within a few steps of it).
+inline int pixels_near(const std::vector<COLORREF>& pixels, COLORREF colour, int tolerance = 24) {
+    int n = 0;
+    for (COLORREF p : pixels) n += colour_distance(p, colour) <= tolerance ? 1 : 0;
+    return n;
+}
+
+// The pixels as hexadecimal RGB, for failure messages.
+inline std::string colours_text(const std::vector<COLORREF>& pixels) {
+    std::string out;
+    char buffer[16];
+    for (COLORREF p : pixels) {
+        std::snprintf(buffer, sizeof buffer, " #%02x%02x%02x", GetRValue(p), GetGValue(p), GetBValue(p));
+        out += buffer;
+    }
+    return out;
 }
 
 }  // namespace tessiva::testing

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "app_fixture.h"
+#include "control_host.h"
+#include "ui/controls/tooltip.h"
 
 namespace tessiva::testing {
 namespace {
@@ -115,6 +117,108 @@ TEST(Combobox, PicksWithTheKeyboardAndIgnoresValuesFromCode) {
     SendMessageW(b.combo->combo(), WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(b.combo->value(), "b");
     EXPECT_EQ(b.picked, (std::vector<std::string>{"b"}));
+}
+
+TEST(Combobox, TheOpenListLinesUpWithTheRoundedField) {
+    AppFixture f("combo-list");
+    Built b;
+    open_controls_view(f, b);
+    ASSERT_NE(b.combo, nullptr);
+    ASSERT_NE(b.combo->list(), nullptr);
+    SetForegroundWindow(f.app->root());
+    SetFocus(b.combo->combo());
+    SendMessageW(b.combo->combo(), CB_SHOWDROPDOWN, TRUE, 0);
+    pump(50);
+    EXPECT_TRUE(IsWindowVisible(b.combo->list()));
+    RECT field{}, inner{}, list{};
+    GetWindowRect(b.combo->hwnd(), &field);
+    GetWindowRect(b.combo->combo(), &inner);
+    GetWindowRect(b.combo->list(), &list);
+    EXPECT_GT(inner.left, field.left) << "the inner box sits inset in the field";
+    EXPECT_EQ(list.left, field.left);
+    EXPECT_EQ(list.right - list.left, field.right - field.left);
+    EXPECT_EQ(list.top, field.bottom) << "from the field's lower edge";
+    SendMessageW(b.combo->combo(), CB_SHOWDROPDOWN, FALSE, 0);
+    pump(20);
+    EXPECT_FALSE(IsWindowVisible(b.combo->list()));
+}
+
+// --- the theme picker's focus ring and tooltip ---
+
+std::vector<COLORREF> pixels_of(HWND hwnd, const std::vector<POINT>& points) {
+    std::vector<COLORREF> out;
+    for (POINT p : points) out.push_back(client_pixel(hwnd, p.x, p.y));
+    return out;
+}
+
+TEST(ThemePicker, TheFocusRingIsRoundOnBothKindsOfGlyph) {
+    AppFixture f("theme-ring");
+    ThemePicker* picker = f.app->frame()->picker;
+    ASSERT_EQ(picker->buttons().size(), 4u);
+    ThemeButton& plain = *picker->buttons()[0];     // "Light"
+    ThemeButton& selected = *picker->buttons()[1];  // "Light Gray", the theme in use
+    const Palette& colours = f.app->palette_values();
+    const COLORREF text = colorref(colours.FG), page = colorref(colours.BG);
+    const int size = f.app->_px(28), thickness = f.app->_px(2), inset = f.app->_px(2);
+    // The middle of the top, left and right edges of the ring's circle.
+    auto edges = [&](int at) {
+        return std::vector<POINT>{{size / 2, at}, {at, size / 2}, {size - 1 - at, size / 2}};
+    };
+    SetForegroundWindow(f.app->root());
+    SetFocus(f.home()->expand_button()->hwnd());
+    pump(20);
+    EXPECT_FALSE(plain.focus_ring());
+    EXPECT_EQ(pixels_near(pixels_of(plain.hwnd(), edges(0)), text), 0);
+    EXPECT_EQ(pixels_near(pixels_of(selected.hwnd(), edges(inset)), text), 3) << "the selected glyph's disc";
+
+    SetFocus(plain.hwnd());
+    pump(20);
+    ASSERT_TRUE(plain.focus_ring());
+    EXPECT_EQ(pixels_near(pixels_of(plain.hwnd(), edges(0)), text, 60), 3) << "round the unselected glyph";
+    EXPECT_EQ(pixels_near(pixels_of(plain.hwnd(), edges(thickness - 1)), text, 60), 3);
+    EXPECT_GT(colour_distance(client_pixel(plain.hwnd(), 0, 0), text), 200) << "no square corner";
+
+    SetFocus(selected.hwnd());
+    pump(20);
+    EXPECT_FALSE(plain.focus_ring());
+    ASSERT_TRUE(selected.focus_ring());
+    EXPECT_EQ(selected.focus_ring()->left, inset);
+    EXPECT_EQ(pixels_near(pixels_of(selected.hwnd(), edges(inset)), page, 60), 3) << "inside the disc, in the ink";
+    EXPECT_EQ(pixels_near(pixels_of(plain.hwnd(), edges(0)), text), 0) << "the other ring went";
+}
+
+TEST(Tooltip, FollowsThePointerNotTheFocus) {
+    AppFixture f("tooltip-pointer");
+    ThemePicker* picker = f.app->frame()->picker;
+    HWND dark = picker->buttons()[2]->hwnd();
+    SetForegroundWindow(f.app->root());
+    // The keyboard focus alone shows no tooltip.
+    SetFocus(dark);
+    EXPECT_EQ(f.app->ui().tooltip(), nullptr);
+    // The pointer on the button shows it; the focus leaving does not close it.
+    SendMessageW(dark, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    ASSERT_NE(f.app->ui().tooltip(), nullptr);
+    EXPECT_EQ(f.app->ui().tooltip()->text(), "Dark");
+    SetFocus(f.home()->expand_button()->hwnd());
+    ASSERT_NE(f.app->ui().tooltip(), nullptr);
+    // The pointer leaving does.
+    SendMessageW(dark, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(f.app->ui().tooltip(), nullptr);
+    // A leave of another button leaves this one's tooltip alone.
+    SendMessageW(dark, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    SendMessageW(picker->buttons()[0]->hwnd(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_NE(f.app->ui().tooltip(), nullptr);
+}
+
+TEST(Tooltip, APageOpenedWithTheFocusShowsNone) {
+    AppFixture f("tooltip-licence");
+    SetForegroundWindow(f.app->root());
+    SetFocus(f.app->frame()->picker->buttons()[0]->hwnd());
+    for (const char* view : {"licence", "guide", "settings", "home"}) {
+        f.app->show_view(view);
+        pump(20);
+        EXPECT_EQ(f.app->ui().tooltip(), nullptr) << view;
+    }
 }
 
 TEST(Check, SpaceTogglesAndCallsTheActionWithTheNewValue) {

@@ -74,7 +74,7 @@ TEST(NameDialog, EmptySlotCreatesAPresetFromTheTypedName) {
     Json saved = load_config(f.config);
     EXPECT_EQ(saved["slots"][2], "Focus");
     EXPECT_EQ(saved["selected"], "Focus");
-    EXPECT_EQ(f.home()->preset_buttons()[2]->text(), "[3]");
+    EXPECT_TRUE(f.home()->preset_buttons()[2]->selected());
     EXPECT_EQ(f.home()->preset_title()->text(), "3 \xC2\xB7 Focus");
 }
 
@@ -162,7 +162,7 @@ TEST(ArchiveDialog, RestoresTheChosenPresetIntoTheFirstEmptySlot) {
     EXPECT_FALSE(saved["archived_layouts"].contains("Old"));
     // The view was rendered again and the archive still holds "Work".
     EXPECT_NE(find_button(f.app->page()->widgets(), "Restore saved preset\xE2\x80\xA6"), nullptr);
-    EXPECT_EQ(f.home()->preset_buttons()[2]->text(), "[3]");
+    EXPECT_TRUE(f.home()->preset_buttons()[2]->selected());
 }
 
 TEST(ArchiveDialog, ANameInUseKeepsTheDialogOpenWithTheError) {

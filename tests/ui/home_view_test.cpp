@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app_fixture.h"
+#include "control_host.h"
 #include "shell/shell_test_access.h"
 #include "ui/controls/label.h"
 #include "ui/controls/preview_canvas.h"
@@ -31,7 +32,7 @@ TEST(HomeView, ShowsTheListedContentInOrder) {
     AppFixture f("home-order");
     auto texts = page_texts(*f.app);
     std::vector<std::string> expected = {
-        "Tessiva", "Your windows. Your space.", "Complete \xC2\xB7 maintained \xC2\xB7 v1.0.0", "Presets", "[1]", "2",
+        "Tessiva", "Your windows. Your space.", "Complete \xC2\xB7 maintained \xC2\xB7 v1.0.0", "Presets", "1", "2",
         "9", "1 \xC2\xB7 My workspace", "Edit preset", "Spacing", "Duplicate", "Rename", "Delete",
         "Drag. Hold. Drop.", "Drag a window while holding Shift. Drop it in a zone to fit.",
         "Alt + 1\xE2\x80\x93" "9 switches presets and briefly previews the zones. Only active Keep rules follow the switch.",
@@ -89,15 +90,37 @@ TEST(HomeView, SlotButtonsMarkTheSelectedSlot) {
                  R"({"schema": 3, "selected": "Work", "slots": ["My workspace", null, "Work", null, null, null, null, null, null],
                      "layouts": {"My workspace": {"zones": [{"x":0,"y":0,"w":1,"h":1}], "margins": {"left":0,"right":0,"top":0,"bottom":0}, "gap": 0},
                                  "Work": {"zones": [{"x":0,"y":0,"w":0.5,"h":1},{"x":0.5,"y":0,"w":0.5,"h":1}], "margins": {"left":0,"right":0,"top":0,"bottom":0}, "gap": 0}}})");
-    ASSERT_EQ(f.home()->preset_buttons().size(), 9u);
-    EXPECT_EQ(f.home()->preset_buttons()[0]->text(), "1");
-    EXPECT_EQ(f.home()->preset_buttons()[2]->text(), "[3]");
+    const auto& slots = f.home()->preset_buttons();
+    ASSERT_EQ(slots.size(), 9u);
+    // Every slot keeps its bare number; the selected one is marked by its look.
+    auto marked = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(slots[i]->text(), std::to_string(i + 1));
+            if (slots[i]->selected()) out.push_back(i + 1);
+        }
+        return out;
+    };
+    EXPECT_EQ(marked(), std::vector<int>{3});
     EXPECT_EQ(f.home()->preset_title()->text(), "3 \xC2\xB7 Work");
+    // Filled in the text colour, where the others show the card's surface.
+    const COLORREF text = colorref(f.app->palette_values().FG), card = colorref(f.app->palette_values().CARD);
+    auto fill_of = [](RoundedButton* b) { return client_pixel(b->hwnd(), 3, b->height() / 2); };
+    EXPECT_LE(colour_distance(fill_of(slots[2]), text), 24);
+    EXPECT_LE(colour_distance(fill_of(slots[4]), card), 24);
     // Choosing slot 1 selects it and saves at once.
-    f.home()->preset_buttons()[0]->invoke();
-    EXPECT_EQ(f.home()->preset_buttons()[0]->text(), "[1]");
-    EXPECT_EQ(f.home()->preset_buttons()[2]->text(), "3");
+    slots[0]->invoke();
+    EXPECT_EQ(marked(), std::vector<int>{1});
+    EXPECT_LE(colour_distance(fill_of(slots[0]), text), 24);
+    EXPECT_LE(colour_distance(fill_of(slots[2]), card), 24);
     EXPECT_EQ(f.app->config()["selected"], "My workspace");
+    // Focused, the selected slot shows a ring of the card colour inside its fill.
+    SetForegroundWindow(f.app->root());
+    SetFocus(slots[0]->hwnd());
+    pump(20);
+    const int inset = f.app->_px(3);
+    EXPECT_LE(colour_distance(client_pixel(slots[0]->hwnd(), slots[0]->width() / 2, inset), card), 60);
+    EXPECT_LE(colour_distance(client_pixel(slots[0]->hwnd(), slots[0]->width() / 2, inset + f.app->_px(2) + 1), text), 24);
 }
 
 TEST(HomeView, PreviewShowsTheFourDefaultZonesNumbered) {

@@ -217,7 +217,7 @@ TEST(Keyboard, TabReachesEveryControlInReadingOrder) {
     // Header themes first, then the page, then the footer.
     EXPECT_EQ(texts[0], "Light");
     EXPECT_EQ(texts[3], "Pitch Black / OLED");
-    EXPECT_EQ(texts[4], "[1]");
+    EXPECT_EQ(texts[4], "1");
     EXPECT_EQ(texts[12], "9");
     EXPECT_EQ(texts[13], "Edit preset");
     EXPECT_EQ(texts.back(), "Settings");

@@ -12,6 +12,7 @@
 #include "shell/placement/placement_controller.h"
 #include "ui/controls/check_button.h"
 #include "ui/controls/label.h"
+#include "ui/controls/rounded_button.h"
 #include "ui/controls/rounded_field.h"
 #include "ui/controls/window_list.h"
 #include "ui/controls/zone_map.h"
@@ -171,8 +172,18 @@ TEST(RulesView, PlacingOnceMovesTheWindowIntoTheChosenZone) {
     EXPECT_EQ(s.view().destination_line()->text(), "Zone 2");
     button(*s.f.app, "Place window")->invoke();
     EXPECT_EQ(s.rect_of(s.two), s.target(1));
-    EXPECT_EQ(s.status(), "Opened in zone 2.");
+    const std::string placed = "Placed \u201cRules Two\u201d in zone 2.";
+    EXPECT_EQ(s.status(), placed);
     EXPECT_TRUE(s.f.app->config()["program_rules"].empty());
+    // Quiet refreshes keep saying so, with the window still selected.
+    pump(1600);
+    EXPECT_EQ(s.status(), placed);
+    EXPECT_EQ(s.list().selected(), s.row_of("Rules Two"));
+    // Another window selected reads its own status; back again, the sentence.
+    s.select("Rules One");
+    EXPECT_EQ(s.status(), "Ready to place this window.");
+    s.select("Rules Two");
+    EXPECT_EQ(s.status(), placed);
 }
 
 TEST(RulesView, KeepSetsRememberAndClearingRememberClearsKeep) {
@@ -219,7 +230,11 @@ TEST(RulesView, RememberAddsTheProgramAtTheBottomAndRendersThePage) {
     auto texts = page_texts(*s.f.app);
     EXPECT_TRUE(has(texts, "1. other.exe"));
     EXPECT_TRUE(has(texts, "2. test_window_program"));
-    EXPECT_EQ(s.status(), "Ready to place this window.");
+    // It says what was done, and the window and its zone stay chosen.
+    EXPECT_EQ(s.status(), "Placed \u201cRules One\u201d in zone 3 and remembered its program.");
+    EXPECT_EQ(s.list().selected(), s.row_of("Rules One"));
+    EXPECT_EQ(s.view().destination_line()->text(), "Zone 3");
+    EXPECT_FALSE(check(*s.f.app, "Remember for this program")->checked()) << "the check boxes start afresh";
     // Saved at once.
     EXPECT_NE(slurp(s.f.config).find("test_window_program"), std::string::npos);
 }
@@ -309,6 +324,37 @@ TEST(RulesView, UpDownAndRemoveSaveAndRenderAgain) {
     EXPECT_EQ(rules[0]["name"], "first.exe");
     EXPECT_TRUE(has(page_texts(*s.f.app), "1. first.exe"));
     EXPECT_EQ(slurp(s.f.config).find("third.exe"), std::string::npos) << "saved at once";
+}
+
+// Moving a rule with the keyboard: the focus goes with the rule, to the same
+// button while the rule can go further that way, else to the other one.
+TEST(RulesView, AfterUpOrDownTheFocusFollowsTheMovedRule) {
+    NativeScene s("rules-move-focus", kThreeRules);
+    SetForegroundWindow(s.f.app->root());
+    const Json& rules = s.f.app->config()["program_rules"];
+    auto press = [&](RoundedButton* b) {
+        ASSERT_NE(b, nullptr);
+        SetFocus(b->hwnd());
+        SendMessageW(b->hwnd(), WM_KEYDOWN, VK_RETURN, 0);  // as the keyboard does
+        pump(20);
+    };
+    press(s.view().rule_buttons()[0].down);  // first.exe to the middle
+    EXPECT_EQ(rules[1]["name"], "first.exe");
+    EXPECT_EQ(GetFocus(), s.view().rule_buttons()[1].down->hwnd());
+    press(s.view().rule_buttons()[1].down);  // and to the bottom, where it has no Down
+    EXPECT_EQ(rules[2]["name"], "first.exe");
+    ASSERT_EQ(s.view().rule_buttons()[2].down, nullptr);
+    EXPECT_EQ(GetFocus(), s.view().rule_buttons()[2].up->hwnd());
+    press(s.view().rule_buttons()[2].up);
+    EXPECT_EQ(rules[1]["name"], "first.exe");
+    EXPECT_EQ(GetFocus(), s.view().rule_buttons()[1].up->hwnd());
+    press(s.view().rule_buttons()[1].up);  // to the top, where it has no Up
+    EXPECT_EQ(rules[0]["name"], "first.exe");
+    EXPECT_EQ(GetFocus(), s.view().rule_buttons()[0].down->hwnd());
+    // From code, with the focus elsewhere, the focus stays where it is.
+    SetFocus(button(*s.f.app, "Place window")->hwnd());
+    s.view().rule_buttons()[0].down->invoke();
+    EXPECT_EQ(window_text(GetFocus()), "Place window");
 }
 
 TEST(RulesView, EnabledKeepAndDestinationChangeTheRuleWithoutMovingWindows) {

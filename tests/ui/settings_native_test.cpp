@@ -1,7 +1,8 @@
 // The settings view of the real program (not preview mode) under Wine: the
 // action shortcuts registered and unregistered with the names of those that
 // failed, start with Windows through the Run key, the Behavior reset, and
-// the uninstaller started from beside the executable.
+// the uninstaller started from beside the executable (which asks the
+// program to quit itself once confirmed).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -99,7 +100,9 @@ TEST(SettingsViewNative, StartWithWindowsRoundTripsThroughTheRunKeyAndBehaviorRe
     EXPECT_FALSE(with_text<CheckButton>(page(f), "Start with Windows")->checked());
 }
 
-TEST(SettingsViewNative, UninstallStartsTheUninstallerBesideTheProgramAndQuits) {
+// Quitting is the uninstaller's to ask for, once it has been confirmed: the
+// program keeps running while its confirmation page is open.
+TEST(SettingsViewNative, UninstallStartsTheUninstallerBesideTheProgramAndKeepsRunning) {
     InstalledFolder folder;
     AppFixture f("settings-native-uninstall", "", AppFixture::Mode::native, folder.path);
     f.app->show_view("settings");
@@ -108,7 +111,7 @@ TEST(SettingsViewNative, UninstallStartsTheUninstallerBesideTheProgramAndQuits) 
     EXPECT_TRUE(uninstall->enabled());
     EXPECT_EQ(with_text<Label>(page(f), "Available in the installed app."), nullptr);
     uninstall->invoke();
-    EXPECT_FALSE(f.app->running());
+    EXPECT_TRUE(f.app->running());
     bool started = false;
     for (int i = 0; i < 250 && !started; ++i) {
         started = std::filesystem::exists(folder.path / "unins000.exe.started");

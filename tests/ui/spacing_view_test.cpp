@@ -101,15 +101,20 @@ TEST(SpacingView, LinkAllSidesCopiesEachChangeOnce) {
     view.link_all_sides()->toggle();
     view.margin(top_side)->set_text("3");
     for (int side : {left_side, right_side, top_side, bottom_side}) EXPECT_EQ(view.margin(side)->text(), "3");
-    // The reset writes left, right, top, bottom in turn, each copied: all end with the bottom default.
+    // The reset gives each side its own default even while linked, and
+    // linking goes on copying what is typed afterwards.
+    const std::array<std::string, 4> defaults{"7", "7", "6", "10"};
     with_text<RoundedButton>(page(f), "Reset margins to defaults")->invoke();
-    for (int side : {left_side, right_side, top_side, bottom_side}) EXPECT_EQ(view.margin(side)->text(), "10");
+    for (int side : {left_side, right_side, top_side, bottom_side})
+        EXPECT_EQ(view.margin(side)->text(), defaults[static_cast<std::size_t>(side)]) << "linked, side " << side;
+    view.margin(bottom_side)->set_text("4");
+    for (int side : {left_side, right_side, top_side, bottom_side}) EXPECT_EQ(view.margin(side)->text(), "4");
     view.link_all_sides()->toggle();
     view.margin(left_side)->set_text("2");
-    EXPECT_EQ(view.margin(right_side)->text(), "10");
+    EXPECT_EQ(view.margin(right_side)->text(), "4");
     with_text<RoundedButton>(page(f), "Reset margins to defaults")->invoke();
-    EXPECT_EQ(view.margin(left_side)->text(), "7");
-    EXPECT_EQ(view.margin(top_side)->text(), "6");
+    for (int side : {left_side, right_side, top_side, bottom_side})
+        EXPECT_EQ(view.margin(side)->text(), defaults[static_cast<std::size_t>(side)]) << "unlinked, side " << side;
 }
 
 TEST(SpacingView, ResetButtonsChangeOnlyTheWorkingValues) {

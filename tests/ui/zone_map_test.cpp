@@ -18,7 +18,7 @@ std::vector<Rect> quadrants() {
 }
 
 struct MapScene {
-    MapScene() {
+    explicit MapScene(const std::string& theme = "light", double scale = 1) : host(theme, scale) {
         ZoneMapSource source;
         source.scene = [this] {
             if (fail) throw ValidationError("This layout leaves a window too small. Reduce margins/gaps or use fewer zones.");
@@ -29,7 +29,8 @@ struct MapScene {
             picks.push_back(zone);
             chosen = zone;
         };
-        map = std::make_unique<ZoneMap>(host.ui, host.window, host.ui.palette.CARD, 180, source);
+        map = std::make_unique<ZoneMap>(host.ui, host.window, host.ui.palette.CARD, 180, source,
+                                        host.ui.focus_ring_style(8));
         map->place(0, 0, 400, 180);
         pump_messages();
     }
@@ -98,6 +99,50 @@ TEST(ZoneMap, AnErrorOfTheSceneReachesTheHost) {
     s.map->place(0, 0, 500, 180);
     ASSERT_EQ(s.host.host.errors.size(), 1u);
     EXPECT_EQ(s.host.host.errors[0], "This layout leaves a window too small. Reduce margins/gaps or use fewer zones.");
+}
+
+// The map takes the arrow keys, so it shows when it has them: a ring round
+// the whole map in the text colour, clear of the display and its zones.
+TEST(ZoneMap, AFocusRingInTheTextColourShowsOnlyWhileFocused) {
+    struct Case {
+        const char* theme;
+        double scale;
+    };
+    for (const Case& c : {Case{"light", 1}, Case{"gray", 1.5}}) {
+        SCOPED_TRACE(std::string(c.theme) + " at " + std::to_string(c.scale));
+        MapScene s(c.theme, c.scale);
+        HWND other = CreateWindowExW(0, L"BUTTON", L"other", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 450, 10, 80, 30,
+                                     s.host.window, nullptr, nullptr, nullptr);
+        SetForegroundWindow(s.host.window);
+        SetFocus(other);
+        pump_messages();
+        const COLORREF card = colorref(s.host.ui.palette.CARD), text = colorref(s.host.ui.palette.FG);
+        const int thickness = s.host.ui.px(2);
+        const MapBox zone = s.map->boxes()[0];
+        const COLORREF zone_colour =
+            client_pixel(s.map->hwnd(), static_cast<int>(zone.centre_x()), static_cast<int>(zone.top) + 4);
+        auto on_ring = [&] {
+            return std::vector<COLORREF>{client_pixel(s.map->hwnd(), 200, 0), client_pixel(s.map->hwnd(), 200, thickness - 1),
+                                         client_pixel(s.map->hwnd(), 0, 90), client_pixel(s.map->hwnd(), 399, 90)};
+        };
+        EXPECT_FALSE(s.map->focus_ring());
+        EXPECT_EQ(pixels_near(on_ring(), card, 0), 4) << colours_text(on_ring());
+
+        SetFocus(s.map->hwnd());
+        pump_messages();
+        ASSERT_TRUE(s.map->focus_ring());
+        EXPECT_EQ(pixels_near(on_ring(), text, 60), 4) << colours_text(on_ring());
+        EXPECT_LE(colour_distance(client_pixel(s.map->hwnd(), 0, 0), card), 60) << "round corners";
+        EXPECT_EQ(client_pixel(s.map->hwnd(), static_cast<int>(zone.centre_x()), static_cast<int>(zone.top) + 4),
+                  zone_colour)
+            << "the zones look the same";
+
+        SetFocus(other);
+        pump_messages();
+        EXPECT_FALSE(s.map->focus_ring());
+        EXPECT_EQ(pixels_near(on_ring(), card, 0), 4) << colours_text(on_ring());
+        DestroyWindow(other);
+    }
 }
 
 }  // namespace

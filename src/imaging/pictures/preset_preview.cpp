@@ -23,6 +23,15 @@ std::optional<PresetPreview> preset_preview(int canvas_width, int canvas_height,
     const double oy = (canvas_height - screen.h * scale) / 2;
 
     Image canvas(2 * canvas_width, 2 * canvas_height, Rgba(0, 0, 0, 255));
+    // The display itself is black on black: its outline shows where it ends,
+    // quieter than the zones' outlines drawn over it.
+    ShapePaint<Rgba> edge;
+    edge.outline = Rgba(kPreviewDisplayEdge, 255);
+    edge.outline_width = 2;
+    draw_rounded_rectangle(canvas,
+                           Corners{round_even(2 * ox), round_even(2 * oy), round_even(2 * (ox + screen.w * scale)) - 1,
+                                   round_even(2 * (oy + screen.h * scale)) - 1},
+                           12, edge);
     ShapePaint<Rgba> paint;
     paint.fill = Rgba(preview_fill_color(style), 255);
     paint.outline = Rgba(style.border, 255);

@@ -1,6 +1,6 @@
 #pragma once
-// The home view's preview of a preset: the display as a black picture with
-// every zone target as a filled, outlined rounded rectangle. Drawn at twice
+// The home view's preview of a preset: the display as a black picture with a
+// quiet outline, and every zone target as a filled, outlined rounded rectangle. Drawn at twice
 // the canvas size and reduced with Lanczos. Zone numbers are text, which the
 // view writes at the label positions afterwards.
 
@@ -24,6 +24,9 @@ struct PresetPreview {
     Image picture;  // canvas size, opaque
     std::vector<ZoneLabel> labels;
 };
+
+// The outline of the display on the black preview.
+inline constexpr Rgb kPreviewDisplayEdge{0x5c, 0x5f, 0x66};
 
 // The overlay's fill blended over black: each channel times fill_opacity /
 // 100, rounded (ties to even). White at 20 % gives #333333.

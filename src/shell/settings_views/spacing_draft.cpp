@@ -58,15 +58,28 @@ Json checked_spacing(const Json& stored, const SpacingValues& values, const Disp
     return checked;
 }
 
+namespace {
+
+// Sets a flag for the life of a scope, however it ends.
+struct Raised {
+    explicit Raised(bool& flag) : flag(flag) { flag = true; }
+    ~Raised() { flag = false; }
+    bool& flag;
+};
+
+}  // namespace
+
 void LinkedSides::changed(int side, const std::string& text) {
     if (!linked_ || copying_) return;
-    copying_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{copying_};
+    Raised copying(copying_);
     for (int other = 0; other < 4; ++other)
         if (other != side) write_side_(other, text);
+}
+
+void LinkedSides::write_all(const std::array<std::string, 4>& texts) {
+    if (copying_) return;
+    Raised copying(copying_);
+    for (int side = 0; side < 4; ++side) write_side_(side, texts[static_cast<std::size_t>(side)]);
 }
 
 }  // namespace tessiva

@@ -55,6 +55,9 @@ public:
     void set_linked(bool linked) { linked_ = linked; }
     // A side's text changed (by the user, or by a copy).
     void changed(int side, const std::string& text);
+    // Writes each side its own text (the reset to defaults); linked or not,
+    // these writes are not copied to the other sides.
+    void write_all(const std::array<std::string, 4>& texts);
 
 private:
     std::function<void(int, const std::string&)> write_side_;

@@ -32,7 +32,15 @@ bool RoundedButton::reuse(UiContext&, HWND parent, const std::string& text, cons
     command_ = command;
     set_text(text);
     set_enabled(true);
+    set_selected(false);
     return true;
+}
+
+void RoundedButton::set_selected(bool selected) {
+    if (selected == selected_) return;
+    selected_ = selected;
+    last_size_.reset();
+    InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 std::string RoundedButton::text() const { return narrow(text_); }
@@ -71,17 +79,19 @@ int RoundedButton::natural_width() const {
 NaturalSize RoundedButton::natural(int) { return {natural_width(), style_.height}; }
 
 const PictureBitmap& RoundedButton::picture_for(const Signature& signature) {
-    auto [w, h, focused, hovered, enabled] = signature;
+    auto [w, h, focused, hovered, enabled, selected] = signature;
     if (painted_geometry_ != std::pair{w, h}) {
         pictures_.clear();
         painted_geometry_ = {w, h};
     }
     auto it = pictures_.find(signature);
     if (it != pictures_.end()) return it->second;
-    const std::string& fill = hovered && enabled ? style_.hover : style_.surface;
-    const std::string& outline = focused && enabled ? style_.foreground : style_.edge;
+    const bool marked = selected && enabled;
+    const std::string& fill = marked ? style_.foreground : hovered && enabled ? style_.hover : style_.surface;
+    const std::string& outline = marked || (focused && enabled) ? style_.foreground : style_.edge;
     auto image = rounded_surface(ui_.surfaces(), w, h, style_.radius, parse_hex_color(fill),
-                                 parse_hex_color(style_.backdrop), parse_hex_color(outline), focused && enabled);
+                                 parse_hex_color(style_.backdrop), parse_hex_color(outline),
+                                 focused && enabled && !marked);
     return pictures_.emplace(signature, PictureBitmap(*image)).first->second;
 }
 
@@ -89,7 +99,8 @@ void RoundedButton::draw(const DRAWITEMSTRUCT& item) {
     int w = std::max(2, static_cast<int>(item.rcItem.right - item.rcItem.left));
     int h = std::max(2, static_cast<int>(item.rcItem.bottom - item.rcItem.top));
     bool is_enabled = (item.itemState & ODS_DISABLED) == 0;
-    Signature signature{w, h, focused_, hovered_, is_enabled};
+    const bool marked = selected_ && is_enabled;
+    Signature signature{w, h, focused_, hovered_, is_enabled, selected_};
     if (last_size_ != signature) {
         last_size_ = signature;
         ++paints_;
@@ -101,8 +112,17 @@ void RoundedButton::draw(const DRAWITEMSTRUCT& item) {
     SelectedObject selected(buffer.get(), bitmap.get());
     fill_rect(buffer.get(), RECT{0, 0, w, h}, style_.backdrop);
     picture_for(signature).draw(buffer.get(), 0, 0);
+    if (marked && focused_) {
+        // The outline would vanish in the filled surface: a ring inside it.
+        const int inset = ui_.px(3);
+        const FocusRingStyle ring{style_.surface, ui_.px(1), std::max(0.0, style_.radius - inset)};
+        if (!(selected_ring_.style() == ring)) selected_ring_ = FocusRing(ring);
+        selected_ring_.draw(buffer.get(), RECT{inset, inset, w - inset, h - inset});
+    }
     SetBkMode(buffer.get(), TRANSPARENT);
-    SetTextColor(buffer.get(), colorref(is_enabled ? style_.foreground : style_.disabled_foreground));
+    SetTextColor(buffer.get(), colorref(!is_enabled ? style_.disabled_foreground
+                                        : marked    ? style_.surface
+                                                    : style_.foreground));
     SelectedObject font(buffer.get(), ui_.font(style_.font));
     RECT rc{0, 0, w, h};
     DrawTextW(buffer.get(), text_.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -1,6 +1,9 @@
 #pragma once
 // A real push button (keyboard focus, Space and Return, BN_CLICKED) whose
-// surface is a rounded picture with the text drawn over it in GDI.
+// surface is a rounded picture with the text drawn over it in GDI. A button
+// marked selected (the home view's chosen preset slot) is filled in the text
+// colour with its text in the surface colour; focused, it shows a ring of
+// the surface colour just inside its edge instead of the outline.
 
 #include <functional>
 #include <map>
@@ -8,6 +11,7 @@
 #include <string>
 #include <tuple>
 
+#include "ui/controls/focus_ring.h"
 #include "ui/controls/picture_bitmap.h"
 #include "ui/controls/owner_drawn_button.h"
 
@@ -48,6 +52,8 @@ public:
 
     bool focused() const { return focused_; }
     bool hovered() const { return hovered_; }
+    bool selected() const { return selected_; }
+    void set_selected(bool selected);
     // How many times a new surface picture was put on screen.
     int paints() const { return paints_; }
     int natural_width() const;
@@ -58,7 +64,7 @@ protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
-    using Signature = std::tuple<int, int, bool, bool, bool>;  // w, h, focused, hovered, enabled
+    using Signature = std::tuple<int, int, bool, bool, bool, bool>;  // w, h, focused, hovered, enabled, selected
     const PictureBitmap& picture_for(const Signature& signature);
     void draw(const DRAWITEMSTRUCT& item) override;
     void clicked() override { invoke(); }
@@ -68,7 +74,9 @@ private:
     std::function<void()> command_;
     bool focused_ = false;
     bool hovered_ = false;
+    bool selected_ = false;
     bool tracking_ = false;
+    FocusRing selected_ring_;
     std::optional<Signature> last_size_;
     std::pair<int, int> painted_geometry_{-1, -1};
     std::map<Signature, PictureBitmap> pictures_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <commctrl.h>
+
 #include "core/layout/geometry.h"
 #include "imaging/raster/color.h"
 #include "imaging/pictures/rounded_surface.h"
@@ -67,6 +69,33 @@ private:
     RoundedEntry& entry_;
 };
 
+constexpr UINT_PTR kListAlignId = 0x7E56;
+
+// The open list of a combo box takes the left edge and width of the whole
+// rounded field, not of the inner control that sits inset in it, and opens
+// from the field's edge (below it, or above it where the screen has no room
+// below). Whenever Windows places the list, the field's edges win.
+LRESULT CALLBACK align_list(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id, DWORD_PTR field) {
+    if (message == WM_WINDOWPOSCHANGING) {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
+        RECT edges{};
+        if (IsWindow(reinterpret_cast<HWND>(field)) && GetWindowRect(reinterpret_cast<HWND>(field), &edges)) {
+            if (!(pos->flags & SWP_NOSIZE)) pos->cx = edges.right - edges.left;
+            if (!(pos->flags & SWP_NOMOVE)) {
+                pos->x = edges.left;
+                RECT now{};
+                GetWindowRect(list, &now);
+                const int height = (pos->flags & SWP_NOSIZE) ? now.bottom - now.top : pos->cy;
+                const bool below = pos->y >= (edges.top + edges.bottom) / 2;
+                pos->y = below ? edges.bottom : edges.top - height;
+            }
+        }
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(list, &align_list, id);
+    }
+    return DefSubclassProc(list, message, wparam, lparam);
+}
+
 class ComboControl : public FieldControl {
 public:
     ComboControl(UiContext& ui, RoundedCombobox& box, int list_height) : FieldControl(ui, box), box_(box) {
@@ -74,6 +103,9 @@ public:
                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
                           CBS_HASSTRINGS,
                       0, L"", ui_.font(box.style().font));
+        COMBOBOXINFO info{sizeof(COMBOBOXINFO)};
+        if (GetComboBoxInfo(hwnd(), &info) && info.hwndList)
+            SetWindowSubclass(info.hwndList, &align_list, kListAlignId, reinterpret_cast<DWORD_PTR>(box.hwnd()));
         list_height_ = list_height;
         int line = ui_.measure(box.style().font, L"Ag").cy;
         SendMessageW(hwnd(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), line);
@@ -342,6 +374,11 @@ bool RoundedCombobox::reuse(UiContext&, HWND parent, const std::string& value,
         set_value(value);
     }
     return true;
+}
+
+HWND RoundedCombobox::list() const {
+    COMBOBOXINFO info{sizeof(COMBOBOXINFO)};
+    return GetComboBoxInfo(combo(), &info) ? info.hwndList : nullptr;
 }
 
 std::string RoundedCombobox::value() const {

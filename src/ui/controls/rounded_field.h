@@ -117,6 +117,8 @@ public:
                const FieldStyle& style, int width = 20, const std::function<void()>& command = nullptr);
 
     HWND combo() const { return control(); }
+    // The drop-down list's window; it opens along the whole field.
+    HWND list() const;
     std::string value() const;
     // Only one of the values can be chosen; others are ignored.
     void set_value(const std::string& value);

@@ -1,10 +1,13 @@
 #include "ui/controls/theme_picker.h"
 
+#include <algorithm>
+
 #include "core/common/errors.h"
 #include "imaging/raster/color.h"
 #include "imaging/pictures/control_pictures.h"
 #include "imaging/raster/raster_ops.h"
 #include "ui/controls/buffered_paint.h"
+#include "ui/controls/tooltip.h"
 #include "win/common/text_conversion.h"
 #include "win/common/win_handles.h"
 
@@ -36,7 +39,7 @@ ThemePicker::ThemePicker(UiContext& ui, HWND parent, const std::vector<std::stri
         std::string theme = themes[i];
         auto button = std::make_unique<ThemeButton>(
             ui, hwnd(), theme, theme_label(ui.interface(), theme), pictures_->glyphs[static_cast<size_t>(i)],
-            RECT{slot.left, slot.top, slot.right, slot.bottom},
+            RECT{slot.left, slot.top, slot.right, slot.bottom}, theme == current,
             [choose, theme] { choose(theme); });
         buttons_.push_back(std::move(button));
     }
@@ -70,14 +73,47 @@ LRESULT ThemePicker::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
 }
 
+namespace {
+
+// A round ring: the whole button's circle, or on the selected disc a thinner
+// one inside it in the ink (page) colour.
+FocusRingStyle theme_ring(const UiContext& ui, bool selected, int size) {
+    FocusRingStyle ring = selected ? ui.focus_ring_style(0, 1) : ui.focus_ring_style(0);
+    if (selected) ring.colour = ui.palette.BG;
+    ring.radius = size / 2.0;
+    return ring;
+}
+
+}  // namespace
+
 ThemeButton::ThemeButton(UiContext& ui, HWND parent, const std::string& theme, const std::string& label,
-                         const PictureBitmap& glyph, RECT bounds, std::function<void()> command)
-    : OwnerDrawnButton(ui), theme_(theme), label_(label), ring_(ui.palette.FG), glyph_(glyph), command_(std::move(command)) {
+                         const PictureBitmap& glyph, RECT bounds, bool selected, std::function<void()> command)
+    : OwnerDrawnButton(ui),
+      theme_(theme),
+      label_(label),
+      selected_(selected),
+      ring_inset_(selected ? ui.px(2) : 0),
+      ring_(theme_ring(ui, selected, static_cast<int>(bounds.right - bounds.left) - 2 * ring_inset_)),
+      glyph_(glyph),
+      command_(std::move(command)) {
     create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, widen(label), nullptr,
                   bounds);
 }
 
+ThemeButton::~ThemeButton() {
+    // A tooltip of a button that goes would have no pointer to leave it.
+    if (hwnd() && ui_.tooltip() && ui_.tooltip()->control() == hwnd()) ui_.hide_tooltip();
+}
+
 std::string ThemeButton::text() const { return label_; }
+
+std::optional<RECT> ThemeButton::focus_ring() const {
+    if (!focused_) return std::nullopt;
+    RECT rc{};
+    GetClientRect(hwnd(), &rc);
+    InflateRect(&rc, -ring_inset_, -ring_inset_);
+    return rc;
+}
 
 void ThemeButton::invoke() {
     auto command = command_;
@@ -85,24 +121,29 @@ void ThemeButton::invoke() {
 }
 
 void ThemeButton::draw(const DRAWITEMSTRUCT& item) {
-    glyph_.draw(item.hDC, 0, 0);
-    if (focused_) {
-        UniqueBrush brush(CreateSolidBrush(colorref(ring_)));
-        FrameRect(item.hDC, &item.rcItem, brush.get());
-    }
+    const int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
+    // Composed off screen: the ring's soft edge blends into the glyph, not
+    // into what the button showed before.
+    UniqueMemoryDc buffer(CreateCompatibleDC(item.hDC));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(item.hDC, std::max(1, w), std::max(1, h)));
+    if (!buffer || !bitmap) return;
+    SelectedObject selected(buffer.get(), bitmap.get());
+    glyph_.draw(buffer.get(), 0, 0);
+    if (auto ring = focus_ring()) ring_.draw(buffer.get(), *ring);
+    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, buffer.get(), 0, 0, SRCCOPY);
 }
 
 LRESULT ThemeButton::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
+        // The focus shows the ring; the tooltip is the pointer's alone, so
+        // a button focused by a new page shows none.
         case WM_SETFOCUS:
             focused_ = true;
             InvalidateRect(hwnd(), nullptr, FALSE);
-            ui_.show_tooltip(hwnd(), label_);
             break;
         case WM_KILLFOCUS:
             focused_ = false;
             InvalidateRect(hwnd(), nullptr, FALSE);
-            ui_.hide_tooltip();
             break;
         case WM_MOUSEMOVE:
             if (!tracking_) {
@@ -113,7 +154,7 @@ LRESULT ThemeButton::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             break;
         case WM_MOUSELEAVE:
             tracking_ = false;
-            ui_.hide_tooltip();
+            if (ui_.tooltip() && ui_.tooltip()->control() == hwnd()) ui_.hide_tooltip();
             break;
         case WM_SETCURSOR:
             SetCursor(LoadCursorW(nullptr, IDC_HAND));

@@ -1,13 +1,18 @@
 #pragma once
 // The pill-shaped row of theme buttons. Each button is a real push button
-// showing only its glyph, with the theme's label as its text and tooltip.
+// showing only its glyph, with the theme's label as its text and as a
+// tooltip while the pointer rests on it. The focused button shows a round
+// ring that follows its glyph: round its edge, or, on the selected glyph's
+// full disc, inside it in the ink colour.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "imaging/raster/raster.h"
+#include "ui/controls/focus_ring.h"
 #include "ui/controls/picture_bitmap.h"
 #include "ui/controls/owner_drawn_button.h"
 
@@ -49,14 +54,18 @@ private:
 class ThemeButton : public OwnerDrawnButton {
 public:
     // glyph: held by the picker's pictures, which outlive the button.
-    // bounds: its slot on the pill.
+    // bounds: its slot on the pill; selected: its glyph is the full disc.
     ThemeButton(UiContext& ui, HWND parent, const std::string& theme, const std::string& label,
-                const PictureBitmap& glyph, RECT bounds, std::function<void()> command);
+                const PictureBitmap& glyph, RECT bounds, bool selected, std::function<void()> command);
+    ~ThemeButton() override;
 
     const std::string& theme() const { return theme_; }
     std::string text() const;
     void invoke();
     void set_command(std::function<void()> command) { command_ = std::move(command); }
+    // Where the focus ring is drawn (button client coordinates); absent
+    // without the focus.
+    std::optional<RECT> focus_ring() const;
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -66,7 +75,9 @@ private:
     void clicked() override { invoke(); }
 
     std::string theme_, label_;
-    std::string ring_;
+    bool selected_;
+    int ring_inset_;
+    FocusRing ring_;
     const PictureBitmap& glyph_;
     std::function<void()> command_;
     bool focused_ = false;

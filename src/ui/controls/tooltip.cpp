@@ -8,6 +8,7 @@ namespace tessiva {
 
 Tooltip::Tooltip(UiContext& ui, HWND owner, HWND control, const std::string& text)
     : Widget(ui),
+      control_(control),
       text_(text),
       background_(ui.palette.CARD),
       foreground_(ui.palette.FG),

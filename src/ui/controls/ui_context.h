@@ -16,6 +16,7 @@
 #include "core/common/json.h"
 #include "imaging/pictures/control_pictures.h"
 #include "imaging/pictures/rounded_surface.h"
+#include "ui/controls/focus_ring.h"
 #include "ui/controls/palette.h"
 #include "win/common/win_handles.h"
 
@@ -62,6 +63,12 @@ public:
     // layout asks for the same sizes many times and a device context round
     // trip is dear under some systems.
     SIZE measure(const FontSpec& spec, const std::wstring& text, int wrap = 0);
+
+    // The keyboard-focus ring of the list, the map and the theme buttons, in
+    // the text colour; thickness and corner radius in design pixels.
+    FocusRingStyle focus_ring_style(double radius, double thickness = 2) const {
+        return {palette.FG, px(thickness), double(px(radius))};
+    }
 
     // The surface pictures shared by every widget.
     SurfaceCache& surfaces() { return surfaces_; }

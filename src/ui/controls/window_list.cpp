@@ -37,6 +37,12 @@ protected:
             case LB_SETCURSEL:
                 owner_.sync_bar();
                 break;
+            case WM_SETFOCUS:
+                owner_.set_focused(true);
+                break;
+            case WM_KILLFOCUS:
+                owner_.set_focused(false);
+                break;
             default:
                 break;
         }
@@ -89,7 +95,7 @@ private:
 };
 
 WindowList::WindowList(UiContext& ui, HWND parent, WindowListStyle style, std::function<void()> selection_changed)
-    : Widget(ui), style_(std::move(style)), selection_changed_(std::move(selection_changed)) {
+    : Widget(ui), style_(std::move(style)), selection_changed_(std::move(selection_changed)), ring_(style_.ring) {
     row_height_ = std::max(1, static_cast<int>(ui_.measure(style_.font, L"Ag").cy) + style_.row_padding);
     create_panel(parent, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, L"Visible windows");
     rows_ = std::make_unique<Rows>(ui_, *this);
@@ -106,7 +112,9 @@ WindowList::~WindowList() {
 
 HWND WindowList::list_hwnd() const { return rows_->hwnd(); }
 
-NaturalSize WindowList::natural(int available_width) { return {available_width, style_.rows * row_height_}; }
+NaturalSize WindowList::natural(int available_width) {
+    return {available_width, style_.rows * row_height_ + 2 * margin()};
+}
 
 std::size_t WindowList::count() const {
     LRESULT n = SendMessageW(list_hwnd(), LB_GETCOUNT, 0, 0);
@@ -169,12 +177,16 @@ bool WindowList::bar_shown() const { return IsWindowVisible(bar_->hwnd()) != FAL
 void WindowList::arrange() {
     RECT rc{};
     GetClientRect(hwnd(), &rc);
-    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    // Rows and bar sit inside the ring's margin, focused or not, so nothing
+    // moves when the focus comes or goes.
+    const int m = margin();
+    const int w = std::max(1, static_cast<int>(rc.right - rc.left) - 2 * m);
+    const int h = std::max(1, static_cast<int>(rc.bottom - rc.top) - 2 * m);
     const bool bar = static_cast<int>(count()) > style_.rows;
     const int list_w = bar ? std::max(1, w - style_.bar_width - style_.bar_gap) : w;
-    SetWindowPos(list_hwnd(), nullptr, 0, 0, list_w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(list_hwnd(), nullptr, m, m, list_w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     if (bar)
-        SetWindowPos(bar_->hwnd(), nullptr, w - style_.bar_width, 0, style_.bar_width, h,
+        SetWindowPos(bar_->hwnd(), nullptr, m + w - style_.bar_width, m, style_.bar_width, h,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(bar_->hwnd(), bar ? SW_SHOWNA : SW_HIDE);
     sync_bar();
@@ -184,6 +196,19 @@ void WindowList::sync_bar() {
     if (!bar_) return;
     // Rows are the bar's units: content, visible part and offset.
     bar_->set_range(static_cast<int>(count()), style_.rows, top_row());
+}
+
+void WindowList::set_focused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+std::optional<RECT> WindowList::focus_ring() const {
+    if (!focused_) return std::nullopt;
+    RECT rc{};
+    GetClientRect(hwnd(), &rc);
+    return rc;
 }
 
 void WindowList::user_selected() {
@@ -202,11 +227,15 @@ LRESULT WindowList::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_SIZE:
             if (rows_) arrange();
             return 0;
-        case WM_ERASEBKGND: {
-            RECT rc{};
-            GetClientRect(hwnd(), &rc);
-            fill_rect(reinterpret_cast<HDC>(wparam), rc, style_.background);
+        case WM_ERASEBKGND:
             return 1;
+        case WM_PAINT: {
+            // The margin round the rows (the children are clipped out).
+            BufferedPaint paint(hwnd());
+            const RECT all{0, 0, paint.width(), paint.height()};
+            fill_rect(paint.dc(), all, style_.background);
+            if (auto ring = focus_ring()) ring_.draw(paint.dc(), *ring);
+            return 0;
         }
         default:
             return call_default(message, wparam, lparam);

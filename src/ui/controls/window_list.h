@@ -2,8 +2,11 @@
 // The themed list of the Windows & rules view: a real list box (arrow keys,
 // Home, End, Page Up and Down and type-ahead work as everywhere in Windows)
 // with rows painted in the card's colours, the selected row inverted, no
-// border and no focus rectangle, and the themed scrollbar at its right when
-// the rows do not fit. Refilling keeps the scroll position where it can.
+// border and no focus rectangle on a row, and the themed scrollbar at its
+// right when the rows do not fit. While the list has the keyboard focus a
+// rounded ring goes round the rows and the bar, in the margin kept for it,
+// so arrow keys are never used blind. Refilling keeps the scroll position
+// where it can.
 
 #include <windows.h>
 
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/focus_ring.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/widget.h"
 
@@ -28,6 +32,8 @@ struct WindowListStyle {
     int text_inset = 8;      // device pixels left and right of the text
     int bar_width = 10;
     int bar_gap = 4;
+    FocusRingStyle ring;     // shown while the list has the focus
+    int ring_gap = 2;        // device pixels between the ring and the rows
 };
 
 class WindowList : public Widget {
@@ -51,6 +57,9 @@ public:
     HWND list_hwnd() const;
     bool bar_shown() const;
     int fills() const { return fills_; }
+    // Where the focus ring is drawn (panel client coordinates); absent while
+    // the list does not have the focus.
+    std::optional<RECT> focus_ring() const;
 
     NaturalSize natural(int available_width) override;
 
@@ -63,11 +72,15 @@ private:
     void arrange();
     void sync_bar();
     void user_selected();
+    void set_focused(bool focused);
+    int margin() const { return style_.ring.thickness + style_.ring_gap; }
 
     WindowListStyle style_;
     std::function<void()> selection_changed_;
     int row_height_ = 1;
     int fills_ = 0;
+    bool focused_ = false;
+    FocusRing ring_;
     std::unique_ptr<Rows> rows_;
     std::unique_ptr<ScrollBar> bar_;
 };

@@ -19,8 +19,9 @@ constexpr UINT kIdleRedraw = WM_APP + 40;
 
 }  // namespace
 
-ZoneMap::ZoneMap(UiContext& ui, HWND parent, std::string background, int height, ZoneMapSource source)
-    : Widget(ui), background_(std::move(background)), height_(height), source_(std::move(source)) {
+ZoneMap::ZoneMap(UiContext& ui, HWND parent, std::string background, int height, ZoneMapSource source,
+                 FocusRingStyle ring)
+    : Widget(ui), background_(std::move(background)), height_(height), source_(std::move(source)), ring_(std::move(ring)) {
     create_panel(parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, L"Zone map");
     PostMessageW(hwnd(), kIdleRedraw, 0, 0);
 }
@@ -51,11 +52,20 @@ void ZoneMap::choose(std::size_t zone) {
     redraw();
 }
 
+std::optional<RECT> ZoneMap::focus_ring() const {
+    if (!focused_) return std::nullopt;
+    RECT rc{};
+    GetClientRect(hwnd(), &rc);
+    return rc;
+}
+
 void ZoneMap::paint() {
     BufferedPaint paint(hwnd());
     fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);
-    if (picture_.empty()) return;
     picture_.draw(paint.dc(), 0, 0);
+    // The display keeps at least 8 pixels clear on every side: the ring
+    // lies there and never covers a zone.
+    if (auto ring = focus_ring()) ring_.draw(paint.dc(), *ring);
     SelectedObject font(paint.dc(), ui_.font("label"));
     SetBkMode(paint.dc(), TRANSPARENT);
     SetTextColor(paint.dc(), RGB(255, 255, 255));
@@ -79,6 +89,11 @@ LRESULT ZoneMap::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case kIdleRedraw:
             redraw();
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            focused_ = message == WM_SETFOCUS;
+            InvalidateRect(hwnd(), nullptr, FALSE);
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;

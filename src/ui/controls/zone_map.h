@@ -3,7 +3,8 @@
 // keyboard focus, chooses the first zone box under a click (edges included)
 // and steps through the zones with the arrow keys, wrapping at both ends.
 // The picture is made for the canvas's size whenever that changes and on
-// redraw(); the zone numbers are written over it in the "label" font.
+// redraw(); the zone numbers are written over it in the "label" font, and
+// a rounded ring goes round the whole map while it has the keyboard focus.
 
 #include <cstddef>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "core/layout/zone_map_geometry.h"
 #include "imaging/pictures/zone_overlay_pictures.h"
+#include "ui/controls/focus_ring.h"
 #include "ui/controls/picture_bitmap.h"
 #include "ui/controls/widget.h"
 
@@ -39,13 +41,16 @@ struct ZoneMapSource {
 class ZoneMap : public Widget {
 public:
     // height in device pixels; background is the parent's.
-    ZoneMap(UiContext& ui, HWND parent, std::string background, int height, ZoneMapSource source);
+    ZoneMap(UiContext& ui, HWND parent, std::string background, int height, ZoneMapSource source,
+            FocusRingStyle ring);
 
     // Draws again for the current size; nothing when the smaller side is
     // below 16 pixels.
     void redraw();
     const std::vector<MapBox>& boxes() const { return boxes_; }
     int draws() const { return draws_; }
+    // Where the focus ring is drawn; absent while the map does not have the focus.
+    std::optional<RECT> focus_ring() const;
 
     NaturalSize natural(int available_width) override { return {available_width, height_}; }
 
@@ -64,6 +69,8 @@ private:
     std::vector<std::pair<POINT, std::wstring>> labels_;
     int drawn_w_ = -1, drawn_h_ = -1;
     int draws_ = 0;
+    bool focused_ = false;
+    FocusRing ring_;
 };
 
 }  // namespace tessiva

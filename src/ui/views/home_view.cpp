@@ -183,9 +183,11 @@ void HomeView::update_preset_ui() {
     for (int i = 0; i < static_cast<int>(slots.size()); ++i)
         if (slots[i].is_string() && slots[i].get<std::string>() == selected) selected_slot = i;
     bool changed = false;
+    // The selected slot is marked by its look (filled in the text colour),
+    // not by brackets, so every slot keeps its bare number.
     for (int i = 0; i < static_cast<int>(preset_buttons_.size()); ++i) {
-        std::string n = std::to_string(i + 1);
-        changed |= preset_buttons_[i]->set_text(i == selected_slot ? "[" + n + "]" : n);
+        changed |= preset_buttons_[i]->set_text(std::to_string(i + 1));
+        preset_buttons_[i]->set_selected(i == selected_slot);
     }
     if (preset_title_)
         changed |= preset_title_->set_text(std::to_string(selected_slot + 1) + " \xC2\xB7 " + selected);

@@ -17,6 +17,7 @@
 #include "shell/placement/window_rows.h"
 #include "ui/controls/control_factory.h"
 #include "ui/controls/panel.h"
+#include "ui/controls/rounded_button.h"
 #include "ui/controls/window_list.h"
 #include "ui/views/rows.h"
 
@@ -64,6 +65,7 @@ struct RulesView::Page {
     std::optional<WindowHandle> current_window;
     std::size_t current_zone = 0;
     RememberKeep checks;
+    std::vector<RuleButtons> rule_buttons;
 };
 
 ZoneMap& zone_map(ViewContext& context, Container& parent, std::function<void(std::size_t)> on_select,
@@ -81,7 +83,8 @@ ZoneMap& zone_map(ViewContext& context, Container& parent, std::function<void(st
     source.selected = selected ? std::move(selected) : [] { return std::optional<std::size_t>(); };
     source.on_select = std::move(on_select);
     FamilyControls& c = context.controls;
-    return parent.store.make<ZoneMap>(c.ui(), parent.window, parent.background, c._px(height), std::move(source));
+    return parent.store.make<ZoneMap>(c.ui(), parent.window, parent.background, c._px(height), std::move(source),
+                                      c.ui().focus_ring_style(8));
 }
 
 RulesView::RulesView(ViewContext& context) : context_(context) {}
@@ -100,14 +103,25 @@ PlacementController& RulesView::controller() const {
     return *context_.assignments;
 }
 
-void RulesView::leave() {
+std::vector<RulesView::RuleButtons> RulesView::rule_buttons() const {
+    return page_ ? page_->rule_buttons : std::vector<RuleButtons>{};
+}
+
+void RulesView::drop_page() {
     if (refresh_job_) context_.timers.cancel(*refresh_job_);
     refresh_job_.reset();
     page_.reset();
 }
 
+void RulesView::leave() {
+    drop_page();
+    kept_window_.reset();
+    kept_zone_ = 0;
+    placed_.reset();
+}
+
 void RulesView::build(Container& body) {
-    leave();
+    drop_page();
     FamilyControls& c = context_.controls;
     Rows& rows = context_.rows;
     Column& col = body.column;
@@ -120,9 +134,13 @@ void RulesView::build(Container& body) {
         return;
     }
     auto page = std::make_shared<Page>();
+    // The same view built again goes on with the window and zone chosen.
+    page->current_window = kept_window_;
+    if (kept_zone_ >= zones_of(context_.shell.layout()).size()) kept_zone_ = 0;
+    page->current_zone = kept_zone_;
     controller().scan(true);
     build_chooser(card, page);
-    build_rules(body);
+    build_rules(body, *page);
     col.add(rows.label(body, kClosing, "label", true, c._px(570)), Align::fill, 16, 16);
     // Only a page that was built whole refreshes.
     page_ = page;
@@ -152,14 +170,16 @@ void RulesView::build_chooser(Container& card, const std::shared_ptr<Page>& shar
     style.text_inset = c._px(8);
     style.bar_width = c._px(10);
     style.bar_gap = c._px(4);
+    style.ring = c.ui().focus_ring_style(8);
+    style.ring_gap = c._px(2);
     page.list = &card.store.make<WindowList>(c.ui(), card.window, style,
                                              on_page([this](Page& p) { selection_changed(p); }));
     columns->add(*page.list, true, 0, 8);
     auto right = std::make_unique<Column>();
     page.map = &zone_map(
         context_, card,
-        on_page([](Page& p, std::size_t zone) {
-            p.current_zone = zone;
+        on_page([this](Page& p, std::size_t zone) {
+            p.current_zone = kept_zone_ = zone;
             p.destination->set_text("Zone " + std::to_string(zone + 1));
         }),
         [weak = std::weak_ptr<Page>(shared)] {
@@ -167,7 +187,7 @@ void RulesView::build_chooser(Container& card, const std::shared_ptr<Page>& shar
             return p ? std::optional<std::size_t>(p->current_zone) : std::nullopt;
         });
     right->add(*page.map, Align::fill);
-    page.destination = &rows.label(card, "Zone 1", "label");
+    page.destination = &rows.label(card, "Zone " + std::to_string(page.current_zone + 1), "label");
     right->add(*page.destination, Align::fill, 4);
     columns->add(std::move(right), true, 8, 0);
     card.column.add(std::move(columns), 12);
@@ -188,7 +208,7 @@ void RulesView::build_chooser(Container& card, const std::shared_ptr<Page>& shar
     card.column.add(c._button(card, "Place window", on_page([this](Page& p) { place(p); })), Align::fill);
 }
 
-void RulesView::build_rules(Container& body) {
+void RulesView::build_rules(Container& body, Page& page) {
     FamilyControls& c = context_.controls;
     Rows& rows = context_.rows;
     Container card = rows.section(body, "Remembered programs", kRememberedDescription);
@@ -226,8 +246,15 @@ void RulesView::build_rules(Container& body) {
 
         const RuleMoves moves = rule_moves(i, rules.size());
         auto buttons = std::make_unique<Row>();
-        if (moves.up) buttons->add(c._button(card, "Up", [this, i] { move(i, -1); }, false, true), false, 0, 4);
-        if (moves.down) buttons->add(c._button(card, "Down", [this, i] { move(i, +1); }, false, true), false, 0, 4);
+        RuleButtons& moving = page.rule_buttons.emplace_back();
+        if (moves.up) {
+            moving.up = &c._button(card, "Up", [this, i] { move(i, -1); }, false, true);
+            buttons->add(*moving.up, false, 0, 4);
+        }
+        if (moves.down) {
+            moving.down = &c._button(card, "Down", [this, i] { move(i, +1); }, false, true);
+            buttons->add(*moving.down, false, 0, 4);
+        }
         const std::string program = rule_program(rule);
         buttons->add(c._button(card, "Reapply", [this, program] { controller().reapply(program); }, false, true),
                      false, 0, 4);
@@ -245,11 +272,16 @@ void RulesView::set_status(Page& page, const std::string& text) {
     if (page.status->natural(width).height != before) context_.host.relayout();
 }
 
+void RulesView::show_status(Page& page) {
+    set_status(page, status_for_selection(controller().status, page.current_window, placed_));
+}
+
 void RulesView::selection_changed(Page& page) {
     const auto row = page.list->selected();
     page.current_window =
         row && *row < page.shown.handles.size() ? std::optional(page.shown.handles[*row]) : std::nullopt;
-    set_status(page, selection_status(controller().status, page.current_window));
+    kept_window_ = page.current_window;
+    show_status(page);
 }
 
 void RulesView::refresh() {
@@ -265,7 +297,7 @@ void RulesView::refresh(Page& page) {
         page.shown = std::move(fresh);
         selection_changed(page);
     } else if (page.current_window) {
-        set_status(page, selection_status(controller().status, page.current_window));
+        show_status(page);
     }
 }
 
@@ -287,18 +319,29 @@ void RulesView::place(Page& page) {
         return;
     }
     const WindowHandle window = *page.current_window;
-    const RememberKeep checks = page.checks;
     PlacementController& assignments = controller();
-    const bool placed = assignments.assign(window, page.current_zone, checks.remember, checks.keep);
+    PlaceResult result;
+    result.checks = page.checks;
+    result.succeeded = assignments.assign(window, page.current_zone, result.checks.remember, result.checks.keep);
+    for (const WindowSnapshot& snapshot : assignments.snapshots)
+        if (snapshot.hwnd == window) result.name = snapshot.title.empty() ? snapshot.program_name : snapshot.title;
+    // Where it is now: a Keep rule of higher priority may have given it
+    // another zone than the one chosen.
+    if (const PlacementRecord* record = context_.shell.placements().find(window))
+        result.zone_number = record->zone + 1;
     auto status = assignments.status.find(window);
-    const PlaceOutcome outcome =
-        place_outcome(checks.remember, placed, status == assignments.status.end() ? nullptr : &status->second);
+    if (status != assignments.status.end()) result.controller_status = &status->second;
+    const PlaceOutcome outcome = place_outcome(result);
+    placed_ = PlacedNote{window, result.controller_status ? std::optional(*result.controller_status) : std::nullopt,
+                         outcome.status};
+    kept_window_ = window;
     if (outcome.render_page) {
-        // The new or updated rule shows up; the page state starts afresh.
+        // The new or updated rule shows up; the new page keeps the window
+        // selected and says what was done.
         context_.host.render();
         return;
     }
-    set_status(page, outcome.status);
+    show_status(page);
 }
 
 void RulesView::change_rules(unsigned heard_by, const std::function<void(Json& rules)>& edit) {
@@ -330,9 +373,22 @@ void RulesView::choose_destination(std::size_t index, const std::string& choice)
 }
 
 void RulesView::move(std::size_t index, int step) {
+    // The focus follows the rule when it was on one of the moving buttons
+    // (keyboard or click); a page built again would leave it where the rule was.
+    bool follow = false;
+    if (page_)
+        for (const RuleButtons& b : page_->rule_buttons)
+            follow |= (b.up && GetFocus() == b.up->hwnd()) || (b.down && GetFocus() == b.down->hwnd());
     bool moved = false;
     change_rules(audience::rules, [&](Json& rules) { moved = move_rule(rules, index, step); });
-    if (moved) context_.host.render();
+    if (!moved) return;
+    context_.host.render();
+    const std::size_t now = step < 0 ? index - 1 : index + 1;
+    if (!follow || !page_ || now >= page_->rule_buttons.size()) return;
+    const RuleButtons& b = page_->rule_buttons[now];
+    // The same direction again when it can go further, else the other.
+    RoundedButton* target = step < 0 ? (b.up ? b.up : b.down) : (b.down ? b.down : b.up);
+    if (target) SetFocus(target->hwnd());
 }
 
 void RulesView::remove(std::size_t index) {

@@ -2,7 +2,9 @@
 // The Windows & rules view: an open window placed into a zone once, a
 // program remembered for its future windows (and held there with Keep), and
 // the remembered programs in their priority order. The window list refreshes
-// every 700 ms while its page exists.
+// every 700 ms while its page exists. A page built again for the same view
+// (after Remember, Up, Down or Remove) keeps the selected window and zone,
+// and the status line keeps saying what was just placed where.
 
 #include <cstddef>
 #include <functional>
@@ -10,7 +12,10 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "core/settings/program_rule.h"
+#include "shell/placement/place_form.h"
 #include "ui/controls/container.h"
 #include "ui/controls/zone_map.h"
 #include "ui/views/view.h"
@@ -21,6 +26,7 @@ namespace tessiva {
 class CheckButton;
 class Label;
 class PlacementController;
+class RoundedButton;
 class WindowList;
 
 // A clickable miniature of the selected preset's zones on its display.
@@ -37,6 +43,14 @@ public:
     void build(Container& body) override;
     void leave() override;
 
+    // The moving buttons of each rule on the current page, in rule order
+    // (null where a rule has none).
+    struct RuleButtons {
+        RoundedButton* up = nullptr;
+        RoundedButton* down = nullptr;
+    };
+    std::vector<RuleButtons> rule_buttons() const;
+
     // Handles of the current page; null when none is shown (or in preview mode).
     WindowList* window_list() const;
     ZoneMap* map() const;
@@ -52,12 +66,14 @@ public:
 private:
     struct Page;
     PlacementController& controller() const;
+    void drop_page();
     void build_chooser(Container& card, const std::shared_ptr<Page>& page);
-    void build_rules(Container& body);
+    void build_rules(Container& body, Page& page);
     void selection_changed(Page& page);
     void refresh(Page& page);
     void schedule_refresh(std::weak_ptr<Page> page);
     void set_status(Page& page, const std::string& text);
+    void show_status(Page& page);
     void place(Page& page);
     // Changes the rules through the settings; heard_by as the store takes it.
     void change_rules(unsigned heard_by, const std::function<void(Json& rules)>& edit);
@@ -70,6 +86,11 @@ private:
     ViewContext& context_;
     std::shared_ptr<Page> page_;
     std::optional<TimerId> refresh_job_;
+    // Outlive a page, until another view is shown: the selection and zone a
+    // new page of this view starts with, and what was placed last.
+    std::optional<WindowHandle> kept_window_;
+    std::size_t kept_zone_ = 0;
+    std::optional<PlacedNote> placed_;
 };
 
 }  // namespace tessiva

@@ -24,7 +24,7 @@ public:
     virtual void startup(bool enabled) = 0;
     // Whether "unins000.exe" stands beside the executable.
     virtual bool uninstaller_available() = 0;
-    // Starts the uninstaller and quits.
+    // Starts the uninstaller; it asks the program to quit once confirmed.
     virtual void uninstall() = 0;
     // Registers (true) or unregisters the Ctrl+Alt action shortcuts and
     // returns the names of those that failed; nothing without an event

@@ -83,9 +83,8 @@ void SpacingView::build_margins(Container& body) {
     });
     card.column.add(c._button(card, "Reset margins to defaults",
                               [this] {
-                                  const auto defaults = default_margin_texts();
-                                  for (std::size_t i = 0; i < 4; ++i)
-                                      if (margins_[i]) margins_[i]->set_text(defaults[i]);
+                                  // Each side its own default, "Link all sides" or not.
+                                  if (linked_) linked_->write_all(default_margin_texts());
                               },
                               true),
                     Align::left, c._px(6));
