@@ -398,3 +398,33 @@ TEST(RulesView, ANewDestinationMovesNoWindowUntilReapply) {
 
 }  // namespace
 }  // namespace tessiva::testing
+
+namespace tessiva::testing {
+namespace {
+
+TEST(RulesView, AProgramCanBeLeftAloneAndTakenBackFromTheList) {
+    NativeScene s("rules-left-alone");
+    s.select("Rules Two");
+    pump(50);
+    ASSERT_NE(button(*s.f.app, "Never place this program automatically"), nullptr);
+    button(*s.f.app, "Never place this program automatically")->invoke();
+    pump(50);
+    const std::vector<std::string> listed = s.f.app->settings().texts(Setting::never_place);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_NE(listed[0].find("test_window_program.exe"), std::string::npos) << listed[0];
+    EXPECT_TRUE(has(page_texts(*s.f.app), listed[0]));
+    EXPECT_NE(slurp(s.f.config).find("never_place"), std::string::npos) << "saved at once";
+    // The same program twice is listed once.
+    s.select("Rules One");
+    pump(50);
+    button(*s.f.app, "Never place this program automatically")->invoke();
+    EXPECT_EQ(s.f.app->settings().texts(Setting::never_place).size(), 1u);
+    // Removed, it is placed automatically again.
+    button(*s.f.app, "Remove")->invoke();
+    pump(50);
+    EXPECT_TRUE(s.f.app->settings().texts(Setting::never_place).empty());
+    EXPECT_TRUE(has(page_texts(*s.f.app), "No program is left alone."));
+}
+
+}  // namespace
+}  // namespace tessiva::testing

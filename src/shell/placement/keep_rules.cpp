@@ -54,7 +54,7 @@ void PlacementController::reconcile(bool force) {
     for (WindowHandle hwnd : sticky.keys()) {
         KeepState* state = sticky.find(hwnd);
         if (!state) continue;
-        if (!is_keep_rule(matching_rule(state->program))) {
+        if (never_placed(state->program) || !is_keep_rule(matching_rule(state->program))) {
             sticky.erase(hwnd);
             status[hwnd] = ENFORCEMENT_OFF;
             continue;
@@ -110,7 +110,7 @@ void PlacementController::correct(double now, const std::unordered_map<WindowHan
         if (found == current.end() || manual.contains(hwnd)) continue;
         WindowSnapshot& window = *found->second;
 
-        if (!is_keep_rule(matching_rule(state->program))) {
+        if (never_placed(state->program) || !is_keep_rule(matching_rule(state->program))) {
             sticky.erase(hwnd);
             needs_reconcile = true;  // its zone is free for another program
             continue;

@@ -20,6 +20,7 @@ const char* const RELEASED_WHILE_SUSPENDED = "Released while management was susp
 const char* const COULD_NOT_PLACE = "This window could not be placed. Other windows remain available.";
 const char* const REFUSED_PLACEMENT = "This window refused placement. Try a larger zone or place it manually.";
 const char* const NOT_READY = "This window was not ready to be placed in time, so it stays where it opened.";
+const char* const LEFT_ALONE = "This program is never placed automatically. You can still drop it into a zone.";
 
 double steady_seconds() {
     using namespace std::chrono;
@@ -275,7 +276,19 @@ void PlacementController::end_manual(WindowHandle hwnd) { manual.erase(hwnd); }
 
 // ---- placing ----
 
+bool PlacementController::never_placed(std::string_view program) const {
+    const std::string key = program_key(program);
+    if (key.empty()) return false;
+    for (const std::string& listed : texts_value(shell_.config(), Setting::never_place))
+        if (listed == key) return true;
+    return false;
+}
+
 void PlacementController::place_new(WindowSnapshot& window) {
+    if (never_placed(window.program_path)) {
+        status[window.hwnd] = LEFT_ALONE;
+        return;
+    }
     const Json* rule = matching_rule(window.program_path);
     if (is_keep_rule(rule)) {
         sticky.set(window.hwnd, KeepState{program_key(std::string_view(window.program_path))});

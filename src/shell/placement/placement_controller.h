@@ -102,6 +102,8 @@ public:
     std::vector<WindowSnapshot> snapshot(WindowFacts facts = WindowFacts::may_be_kept);
     StickyAllocation allocations() const;
     std::vector<Rect> occupied(WindowHandle exclude) const;
+    // The program is on the list of those never placed automatically (nor kept).
+    bool never_placed(std::string_view program) const;
     void place_new(WindowSnapshot& window);
     // Updates window.rect on success.
     bool _place(WindowSnapshot& window, std::size_t index);

@@ -56,6 +56,7 @@ public:
     std::string text(Setting setting) const { return text_value(document_, setting); }
     std::vector<int> keys(Setting setting) const { return keys_value(document_, setting); }
     std::array<double, 2> point(Setting setting) const { return point_value(document_, setting); }
+    std::vector<std::string> texts(Setting setting) const { return texts_value(document_, setting); }
     const Json& value(Setting setting) const { return stored_value(document_, setting); }
 
     // Snapshots, rebuilt when their group changes.

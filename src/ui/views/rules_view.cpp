@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "core/common/errors.h"
+#include "core/placement/program_key.h"
 #include "core/settings/document_members.h"
 #include "core/settings/layout_record.h"
 #include "core/settings/program_rule.h"
 #include "core/layout/geometry.h"
 #include "imaging/pictures/zone_overlay_pictures.h"
 #include "shell/management/shell.h"
+#include "shell/settings/settings_store.h"
 #include "shell/placement/place_form.h"
 #include "shell/placement/placement_controller.h"
 #include "shell/placement/rule_list.h"
@@ -40,6 +42,11 @@ const char* const kRememberedDescription =
     "Destination changes affect future openings; Reapply moves currently open windows. Windows of one program "
     "share a destination.";
 const char* const kNoRules = "No remembered programs yet. Place a window with Remember enabled to add one.";
+const char* const kLeftAloneDescription =
+    "Their new windows stay where they open and Keep does not hold them. You can still drop them into a zone.";
+const char* const kNoneLeftAlone = "No program is left alone.";
+const char* const kLeftAloneNotice = "This program's new windows will stay where they open.";
+const char* const kNoIdentityToLeaveAlone = "Windows did not provide this program\u2019s identity.";
 const char* const kClosing =
     "Opening rules follow a position in the layout, so they also work when its number of zones changes. Keep is "
     "optional; ordinary windows stay where you put them.";
@@ -141,6 +148,7 @@ void RulesView::build(Container& body) {
     controller().scan(true);
     build_chooser(card, page);
     build_rules(body, *page);
+    build_left_alone(body);
     col.add(rows.label(body, kClosing, "label", true, c._px(570)), Align::fill, 16, 16);
     // Only a page that was built whole refreshes.
     page_ = page;
@@ -206,6 +214,57 @@ void RulesView::build_chooser(Container& card, const std::shared_ptr<Page>& shar
     page.status = &rows.label(card, SELECT_WINDOW_STATUS, "label", true, c._px(520));
     card.column.add(*page.status, Align::fill, 0, 8);
     card.column.add(c._button(card, "Place window", on_page([this](Page& p) { place(p); })), Align::fill);
+    card.column.add(c._button(card, "Never place this program automatically",
+                              on_page([this](Page& p) { leave_alone(p); }), true),
+                    Align::left, c._px(6));
+}
+
+void RulesView::build_left_alone(Container& body) {
+    FamilyControls& c = context_.controls;
+    Rows& rows = context_.rows;
+    const std::vector<std::string> programs = context_.shell.settings().texts(Setting::never_place);
+    Container card = rows.section(body, "Programs left alone", kLeftAloneDescription);
+    if (programs.empty()) {
+        card.column.add(rows.label(card, kNoneLeftAlone, "label", true, c._px(520)), Align::fill, 8);
+        return;
+    }
+    for (const std::string& program : programs) {
+        auto line = std::make_unique<Row>();
+        line->add(rows.label(card, program, "caption", false, c._px(440), Anchor::left), true, 0, 0, Align::left);
+        line->add(c._button(card, "Remove", [this, program] { place_again(program); }, true, true), false,
+                  c._px(8));
+        card.column.add(std::move(line), c._px(8));
+    }
+}
+
+void RulesView::leave_alone(Page& page) {
+    if (!page.current_window) {
+        context_.host.notice(SELECT_WINDOW_STATUS);
+        return;
+    }
+    std::string program;
+    for (const WindowSnapshot& snapshot : controller().snapshots)
+        if (snapshot.hwnd == *page.current_window) program = program_key(std::string_view(snapshot.program_path));
+    if (program.empty()) {
+        context_.host.notice(kNoIdentityToLeaveAlone);
+        return;
+    }
+    SettingsStore& settings = context_.shell.settings();
+    Json list = settings.value(Setting::never_place);
+    if (!list.is_array()) list = Json::array();
+    list.push_back(program);
+    settings.set(Setting::never_place, list);
+    context_.host.render();
+    context_.host.notice(kLeftAloneNotice);
+}
+
+void RulesView::place_again(const std::string& program) {
+    SettingsStore& settings = context_.shell.settings();
+    Json list = Json::array();
+    for (const std::string& listed : settings.texts(Setting::never_place))
+        if (listed != program) list.push_back(listed);
+    settings.set(Setting::never_place, list);
+    context_.host.render();
 }
 
 void RulesView::build_rules(Container& body, Page& page) {

@@ -78,6 +78,9 @@ private:
     // Changes the rules through the settings; heard_by as the store takes it.
     void change_rules(unsigned heard_by, const std::function<void(Json& rules)>& edit);
     static Json& rule_at(Json& rules, std::size_t index);
+    void build_left_alone(Container& body);
+    void leave_alone(Page& page);
+    void place_again(const std::string& program);
     void set_rule_flag(std::size_t index, RuleField field, bool value);
     void choose_destination(std::size_t index, const std::string& choice);
     void move(std::size_t index, int step);
