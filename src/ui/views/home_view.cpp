@@ -112,6 +112,10 @@ void HomeView::build_presets(Container& body) {
     manage_row->add(c._button(card, "Rename", [&shell] { shell.rename_preset(); }, true), true);
     manage_row->add(c._button(card, "Delete", [&shell] { shell.delete_layout(); }, true), true);
     card.column.add(std::move(manage_row), c._px(4));
+    auto file_row = std::make_unique<Row>();
+    file_row->add(c._button(card, "Export preset\xE2\x80\xA6", [&shell] { shell.export_preset(); }, true), true);
+    file_row->add(c._button(card, "Import preset\xE2\x80\xA6", [&shell] { shell.import_preset(); }, true), true);
+    card.column.add(std::move(file_row), c._px(2));
     const Json* archive = archive_of(shell.config());
     if (archive && archive->is_object() && !archive->empty())
         card.column.add(
