@@ -28,7 +28,8 @@ TEST(GuideView, FillsInTheChosenKeys) {
         "Presets and your windows", "Place once or remember a program", "A priority ladder for sticky zones",
         "Automatic new-window placement", "Keep without fighting you", "Edit by grabbing the zone",
         "Desktop space and gaps", "Resize without losing the gap", "Expand and restore explicitly", "Make it yours",
-        "Pause and keep running", "Displays and local data", "Complete \xC2\xB7 maintained",
+        "Pause and keep running", "Displays and local data", "Leave a program alone", "Fixed-size windows",
+        "While the window is hidden", "Presets in files", "Complete \xC2\xB7 maintained",
         "Version 1.0.0 supports Windows 10/11 x64. Automated geometry and native Windows checks cover the core workflows. Particular apps, elevated windows and physical multi-display setups can behave differently.",
         "Licence"}));
     EXPECT_EQ(with_text<RoundedButton>(page(f), "Reset defaults"), nullptr);

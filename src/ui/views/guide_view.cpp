@@ -1,4 +1,4 @@
-// The guide: three first steps and thirteen cards that explain the whole
+// The guide: three first steps and the cards that explain the whole
 // utility, with the keys the user chose filled in.
 #include "ui/views/guide_view.h"
 
@@ -83,6 +83,19 @@ constexpr Card kCards[] = {
      "pointer. Display changes pause management. Settings, preset geometry and remembered program paths stay in "
      "LocalAppData/Velkorin/Tessiva. Placed-window history and temporary editor screenshots remain in memory "
      "only. The installed utility has no accounts, telemetry or network requests."},
+    {"Leave a program alone",
+     "In Windows & rules, Never place this program automatically keeps that program's new windows where they "
+     "open, and Keep no longer holds them; you can still drop them into a zone by hand. Remove puts the program "
+     "back under automatic placement."},
+    {"Fixed-size windows",
+     "A window that cannot be resized keeps its size: it is centred in its zone, or set at the zone's top left "
+     "when it is larger."},
+    {"While the window is hidden",
+     "Preset switches, empty slots, pause and expand show a passing card on the display beneath the pointer; "
+     "Settings can turn it off. The tray's tooltip shows a pause, and its menu switches presets."},
+    {"Presets in files",
+     "Export preset saves the selected preset to a file of its own. Import preset adds one from such a file to "
+     "the first empty slot, checked like every preset."},
 };
 
 }  // namespace
