@@ -187,7 +187,8 @@ public:
 class FakeDialogs : public PresetDialogsPort {
 public:
     std::optional<std::string> ask_text(const std::string& title, const std::string& prompt,
-                                        const std::string& initial) override {
+                                        const std::string& initial, const TextCheck& check = {}) override {
+        if (check) checks.push_back(check);
         asked.push_back({title, prompt, initial});
         if (answers.empty()) return std::nullopt;
         auto answer = answers.front();
@@ -200,6 +201,7 @@ public:
     }
     std::optional<std::filesystem::path> ask_import_path() override { return import_path; }
     std::vector<std::string> suggested;
+    std::vector<TextCheck> checks;
     std::optional<std::filesystem::path> export_path, import_path;
     bool ask_yes_no(const std::string& title, const std::string& question) override {
         questions.push_back({title, question});

@@ -262,3 +262,21 @@ TEST(Presets, ASwitchLeavesPlacedWindowsWhereTheyAre) {
 
 }  // namespace
 }  // namespace tessiva::test
+
+namespace tessiva::test {
+namespace {
+
+// The name dialog is given the same checks, so it can refuse a name and stay open.
+TEST(Presets, TheNameDialogIsGivenTheChecks) {
+    Harness h;
+    h.dialogs.answers = {"Fresh"};
+    h.shell->create_preset(3);
+    ASSERT_EQ(h.dialogs.checks.size(), 1u);
+    const auto& check = h.dialogs.checks[0];
+    EXPECT_EQ(check("My workspace"), std::optional<std::string>("That name already exists. Choose a different name."));
+    EXPECT_EQ(check(std::string(81, 'x')), std::optional<std::string>("Use a preset name of 80 characters or fewer."));
+    EXPECT_EQ(check("  Another  "), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tessiva::test

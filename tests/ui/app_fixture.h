@@ -22,6 +22,7 @@ namespace tessiva::testing {
 struct RecordedBox {
     std::string title;
     std::string text;
+    UINT flags = 0;
 };
 
 inline std::filesystem::path program_folder() { return std::filesystem::path(TESSIVA_RESOURCES).parent_path(); }
@@ -70,8 +71,8 @@ public:
         if (!settings.empty()) std::ofstream(config, std::ios::binary) << settings;
         App::Options options;
         options.program_folder = folder;
-        options.message_box = [this](HWND, const std::string& title, const std::string& text, UINT) {
-            boxes.push_back({title, text});
+        options.message_box = [this](HWND, const std::string& title, const std::string& text, UINT flags) {
+            boxes.push_back({title, text, flags});
             if (on_box) on_box(boxes.back());
             return IDOK;
         };

@@ -120,20 +120,48 @@ TEST(NameDialog, CarriesTheProgramIconAndIsSizedForItsDpi) {
     EXPECT_EQ(outer.bottom - outer.top, expected.bottom - expected.top);
 }
 
-TEST(NameDialog, DuplicateWithATakenNameShowsTheError) {
+TEST(NameDialog, ATakenOrTooLongNameIsRefusedAndTheDialogKeepsWhatWasTyped) {
     AppFixture f("dialog-taken", kTwoPresetsWithArchive);
     DialogScript script;
-    script.act = [](ModalDialog& d) {
-        find_widget<RoundedEntry>(d)->set_text("Work");
+    bool still_open = false;
+    DWORD selection_start = 99, selection_end = 0;
+    std::string kept;
+    script.act = [&](ModalDialog& d) {
+        RoundedEntry* entry = find_widget<RoundedEntry>(d);
+        entry->set_text("Work");
+        find_button(d.widgets(), "OK")->invoke();
+        entry->set_text(std::string(81, 'x'));
+        find_button(d.widgets(), "OK")->invoke();
+        // Refused twice, it is still open with the text kept and selected.
+        still_open = f.app->active_dialog() == &d;
+        kept = entry->text();
+        SendMessageW(entry->entry(), EM_GETSEL, reinterpret_cast<WPARAM>(&selection_start),
+                     reinterpret_cast<LPARAM>(&selection_end));
+        entry->set_text("Fresh");
         find_button(d.widgets(), "OK")->invoke();
     };
     when_dialog_opens(*f.app, script);
     for (const auto& w : f.app->page()->widgets().widgets())
         if (auto* b = dynamic_cast<RoundedButton*>(w.get()); b && b->text() == "Duplicate") b->invoke();
     EXPECT_EQ(script.title, "Duplicate preset");
-    ASSERT_EQ(f.boxes.size(), 1u);
+    ASSERT_EQ(f.boxes.size(), 2u);
     EXPECT_EQ(f.boxes[0].text, "That name already exists. Choose a different name.");
-    EXPECT_EQ(f.app->config()["layouts"].size(), 2u);
+    EXPECT_EQ(f.boxes[1].text, "Use a preset name of 80 characters or fewer.");
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(kept, std::string(81, 'x'));
+    EXPECT_EQ(selection_start, 0u);
+    EXPECT_EQ(selection_end, 81u);
+    EXPECT_EQ(f.app->config()["layouts"].size(), 3u);
+    EXPECT_EQ(f.app->config()["selected"], "Fresh");
+}
+
+TEST(DeleteQuestion, NoIsTheDefaultAnswer) {
+    AppFixture f("dialog-delete-default", kTwoPresetsWithArchive);
+    f.app->shell().delete_layout();
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes[0].title, "Delete preset");
+    EXPECT_EQ(f.boxes[0].flags & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+    EXPECT_EQ(f.app->config()["layouts"].size(), 2u);  // the box was not answered "Yes"
 }
 
 TEST(ArchiveDialog, RestoresTheChosenPresetIntoTheFirstEmptySlot) {

@@ -42,18 +42,23 @@ bool Shell::select_preset(int slot) {
     return true;
 }
 
+std::optional<std::string> Shell::name_refusal(const std::string& typed, const std::string& initial) const {
+    const std::string name(trim_white_space(typed));
+    if (code_points(name) > MAX_NAME_LENGTH) return std::string("Use a preset name of 80 characters or fewer.");
+    if (layouts_of(config()).contains(name) && name != initial) return std::string(NAME_TAKEN);
+    return std::nullopt;
+}
+
 std::optional<std::string> Shell::preset_name(const std::string& title, const std::string& initial) {
     if (!services.dialogs) return std::nullopt;
-    const std::optional<std::string> answer = services.dialogs->ask_text(title, "Preset name:", initial);
+    const std::optional<std::string> answer = services.dialogs->ask_text(
+        title, "Preset name:", initial, [this, initial](const std::string& typed) { return name_refusal(typed, initial); });
     if (!answer) return std::nullopt;
     const std::string name(trim_white_space(*answer));
     if (name.empty()) return std::nullopt;
-    if (code_points(name) > MAX_NAME_LENGTH) {
-        error("Use a preset name of 80 characters or fewer.");
-        return std::nullopt;
-    }
-    if (layouts_of(config()).contains(name) && name != initial) {
-        error(NAME_TAKEN);
+    // A dialog that let a refused name through still gets the sentence.
+    if (const auto refused = name_refusal(name, initial)) {
+        error(*refused);
         return std::nullopt;
     }
     return name;

@@ -123,6 +123,8 @@ public:
     void choose_slot(int slot);
     bool select_preset(int slot);
     std::optional<std::string> preset_name(const std::string& title, const std::string& initial = "");
+    // Why a typed preset name cannot be taken, or nothing.
+    std::optional<std::string> name_refusal(const std::string& typed, const std::string& initial) const;
     void create_preset(std::optional<int> slot = std::nullopt, bool duplicate = false);
     void duplicate_preset();
     void rename_preset();

@@ -163,9 +163,13 @@ public:
 class PresetDialogsPort {
 public:
     virtual ~PresetDialogsPort() = default;
-    // Modal text input; absent when cancelled.
+    // A refusal of a typed text: the sentence to show, nothing when accepted.
+    using TextCheck = std::function<std::optional<std::string>(const std::string& text)>;
+    // Modal text input; absent when cancelled. A text `check` refuses is
+    // told and the dialog stays open with the text selected.
     virtual std::optional<std::string> ask_text(const std::string& title, const std::string& prompt,
-                                                const std::string& initial) = 0;
+                                                const std::string& initial, const TextCheck& check = {}) = 0;
+    // "No" is the default answer.
     virtual bool ask_yes_no(const std::string& title, const std::string& question) = 0;
     // The modal "Restore saved preset" dialog over names (first one chosen).
     // restore(name) runs on "Restore preset"; the dialog closes when it returns true.

@@ -23,19 +23,32 @@ struct ActiveDialog {
 }  // namespace
 
 std::optional<std::string> PresetDialogs::ask_text(const std::string& title, const std::string& prompt,
-                                                   const std::string& initial) {
+                                                   const std::string& initial, const TextCheck& check) {
     FamilyControls& c = controls_;
     ModalDialog dialog(c.ui(), owner_, title, c.palette_values().BG, c._px(24), c._px(340));
     Container body = dialog.body();
     body.column.add(rows_.label(body, prompt, "body", false, 0, Anchor::left));
     RoundedEntry& entry = c._entry(body, initial, 30);
     body.column.add(entry, Align::fill, c._px(10));
+    // A refused text is told over the dialog, which stays with the text selected for retyping.
+    RoundedEntry* typed = &entry;
+    auto accept = [this, &dialog, typed, &check] {
+        if (check) {
+            if (const std::optional<std::string> refused = check(typed->text())) {
+                message_box_("Tessiva", *refused, MB_OK | MB_ICONERROR);
+                SetFocus(typed->entry());
+                SendMessageW(typed->entry(), EM_SETSEL, 0, -1);
+                return;
+            }
+        }
+        dialog.end(true);
+    };
     auto buttons = std::make_unique<Row>(Align::right);
-    buttons->add(c._button(body, "OK", [&dialog] { dialog.end(true); }), false, 0, c._px(8));
+    buttons->add(c._button(body, "OK", accept), false, 0, c._px(8));
     buttons->add(c._button(body, "Cancel", [&dialog] { dialog.end(false); }, true), false);
     body.column.add(std::move(buttons), c._px(16));
-    dialog.on_return = [&dialog] { dialog.end(true); };
-    entry.on_return = [&dialog] { dialog.end(true); };
+    dialog.on_return = accept;
+    entry.on_return = accept;
     SendMessageW(entry.entry(), EM_SETSEL, 0, -1);
 
     ActiveDialog active(active_, dialog);
@@ -45,7 +58,7 @@ std::optional<std::string> PresetDialogs::ask_text(const std::string& title, con
 }
 
 bool PresetDialogs::ask_yes_no(const std::string& title, const std::string& question) {
-    return message_box_(title, question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return message_box_(title, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void PresetDialogs::choose_archived(const std::vector<std::string>& names,

@@ -22,7 +22,7 @@ public:
         : controls_(controls), rows_(rows), owner_(owner), message_box_(std::move(message_box)) {}
 
     std::optional<std::string> ask_text(const std::string& title, const std::string& prompt,
-                                        const std::string& initial) override;
+                                        const std::string& initial, const TextCheck& check = {}) override;
     bool ask_yes_no(const std::string& title, const std::string& question) override;
     void choose_archived(const std::vector<std::string>& names,
                          const std::function<bool(const std::string&)>& restore) override;
