@@ -252,3 +252,39 @@ TEST(OverflowChoice, ZoneTwoOfTwoColumnsStoresItsCentre) {
 
 }  // namespace
 }  // namespace tessiva
+
+namespace tessiva {
+namespace {
+
+TEST(KeyCapture, TheKeyboardAlwaysHasAWayOut) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, bool>> keys;  // code, down
+        CaptureStep last;
+        std::vector<int> captured;
+    };
+    const Case cases[] = {
+        {"Enter uses what is shown", {{160, true}, {160, false}, {13, true}}, CaptureStep::use, {16}},
+        {"Esc twice cancels", {{27, true}, {27, false}, {27, true}}, CaptureStep::cancel, {27}},
+        {"Esc once is a key", {{27, true}, {27, false}}, CaptureStep::captured, {27}},
+        {"Enter first is a key", {{13, true}, {13, false}}, CaptureStep::captured, {13}},
+        {"Enter while a key is held is part of the chord", {{17, true}, {13, true}}, CaptureStep::captured, {13, 17}},
+        {"another key between two Esc presses", {{27, true}, {27, false}, {65, true}, {65, false}, {27, true}},
+         CaptureStep::captured, {27}},
+    };
+    for (const Case& c : cases) {
+        KeyCapture capture(CaptureKind::activation);
+        CaptureStep step = CaptureStep::captured;
+        for (const auto& [code, down] : c.keys) {
+            if (down)
+                step = capture.press(code);
+            else
+                capture.release(code);
+        }
+        EXPECT_EQ(step, c.last) << c.name;
+        EXPECT_EQ(capture.captured(), c.captured) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace tessiva

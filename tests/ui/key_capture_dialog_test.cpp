@@ -108,16 +108,44 @@ TEST(KeyCaptureDialog, ShiftThenCtrlHeldTogetherIsStored) {
     EXPECT_TRUE(IsWindowEnabled(f.app->root()));
 }
 
-TEST(KeyCaptureDialog, TabAndEscapeAreKeysLikeAnyOther) {
-    AppFixture f("capture-tab-escape");
+TEST(KeyCaptureDialog, EscapeOnceIsAKeyAndEnterUsesIt) {
+    AppFixture f("capture-escape-enter");
     Visit v;
-    v.steps = {L"keydown Tab", L"keydown Escape", L"keyup Escape", L"keyup Tab"};
-    v.finish = use_binding;
+    v.steps = {L"keydown Escape", L"keyup Escape", L"key Return"};
+    v.finish = [](KeyCaptureSession& s, KeyCaptureDialog&) { ADD_FAILURE() << "Enter left the dialog open"; s.close(); };
     Outcome out = visit(f, CaptureKind::activation, v);
-    EXPECT_EQ(v.status, "Tab + Esc");
-    EXPECT_TRUE(v.focus_inside);  // Tab did not move the focus away, Escape did not close it
     ASSERT_TRUE(out.stored.has_value());
-    EXPECT_EQ(*out.stored, (std::vector<int>{9, 27}));
+    EXPECT_EQ(*out.stored, std::vector<int>{27});
+}
+
+TEST(KeyCaptureDialog, EscapePressedTwiceCancels) {
+    AppFixture f("capture-escape-twice");
+    Visit v;
+    // The last press closes the dialog: it goes down and up in one step, so no key stays held.
+    v.steps = {L"keydown Shift_L", L"keyup Shift_L", L"keydown Escape", L"keyup Escape", L"key Escape"};
+    v.finish = [&v](KeyCaptureSession& s, KeyCaptureDialog&) {
+        ADD_FAILURE() << "Esc twice left the dialog open, showing " << v.status;
+        s.close();
+    };
+    Outcome out = visit(f, CaptureKind::activation, v);
+    EXPECT_FALSE(out.stored.has_value());
+    EXPECT_EQ(out.changes, 2);
+}
+
+TEST(KeyCaptureDialog, TabGoesToTheButtonsWhereTheUsualKeysApply) {
+    AppFixture f("capture-tab");
+    Visit v;
+    HWND focused = nullptr;
+    v.steps = {L"keydown Control_L", L"keyup Control_L", L"keydown Tab", L"keyup Tab"};
+    v.finish = [&focused](KeyCaptureSession&, KeyCaptureDialog& d) {
+        focused = GetFocus();
+        EXPECT_EQ(focused, d.use_button().hwnd());
+        d.use_button().invoke();
+    };
+    Outcome out = visit(f, CaptureKind::activation, v);
+    EXPECT_EQ(v.status, "Ctrl");  // Tab was not captured
+    ASSERT_TRUE(out.stored.has_value());
+    EXPECT_EQ(*out.stored, std::vector<int>{17});
 }
 
 TEST(KeyCaptureDialog, AThirdKeyIsRefusedAndUseBindingWaits) {

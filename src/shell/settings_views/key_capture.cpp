@@ -1,5 +1,7 @@
 #include "shell/settings_views/key_capture.h"
 
+#include <utility>
+
 #include "core/gestures/key_names.h"
 
 namespace tessiva {
@@ -16,23 +18,28 @@ int KeyCapture::fold(int code) {
     }
 }
 
-void KeyCapture::press(int code) {
+CaptureStep KeyCapture::press(int code) {
     code = fold(code);
     // The settings document takes only these codes.
-    if (code < 8 || code > 254) return;
-    if (held_.contains(code)) return;  // auto-repeat
+    if (code < 8 || code > 254) return CaptureStep::captured;
+    if (held_.contains(code)) return CaptureStep::captured;  // auto-repeat
+    const int previous = std::exchange(last_press_, code);
+    constexpr int kEnter = 13, kEscape = 27;
+    if (held_.empty() && code == kEscape && previous == kEscape) return CaptureStep::cancel;
+    if (held_.empty() && code == kEnter && !captured_.empty()) return CaptureStep::use;
     if (held_.empty()) captured_.clear();
     held_.insert(code);
     const int most = maximum();
     if (static_cast<int>(held_.size()) > most) {
         status_ = "Use at most " + std::to_string(most) + (most == 1 ? " key." : " keys.");
         captured_.clear();
-        return;
+        return CaptureStep::captured;
     }
     if (held_.size() >= captured_.size()) {
         captured_.assign(held_.begin(), held_.end());
         status_ = binding_name(captured_);
     }
+    return CaptureStep::captured;
 }
 
 void KeyCapture::release(int code) {

@@ -13,6 +13,12 @@ namespace tessiva {
 
 enum class CaptureKind { activation, preset_modifier };
 
+// What a key press asks of the dialog besides capturing: with keys captured
+// and none held, Enter uses them; Escape pressed twice in a row cancels.
+// So the keyboard always has a way out, while Enter and Escape can still be
+// chosen (Enter as the first key, Escape pressed once).
+enum class CaptureStep { captured, use, cancel };
+
 class KeyCapture {
 public:
     // release_clears_all: every release empties the held set (for input
@@ -26,7 +32,7 @@ public:
     // Left and right Shift, Ctrl and Alt fold to 16, 17 and 18.
     static int fold(int code);
 
-    void press(int code);
+    CaptureStep press(int code);
     void release(int code);
 
     const std::set<int>& held() const { return held_; }
@@ -49,6 +55,7 @@ private:
     std::set<int> held_;
     std::vector<int> captured_;
     std::string status_;
+    int last_press_ = 0;
 };
 
 }  // namespace tessiva

@@ -32,6 +32,11 @@ KeyCaptureDialog::KeyCaptureDialog(FamilyControls& controls, HWND owner, Capture
     b.column.add(dialog_label(controls, b, "Then release and click Use binding. Keys with other functions are allowed.",
                               "label", true, controls._px(380)),
                  Align::fill, controls._px(6));
+    b.column.add(dialog_label(controls, b,
+                              "With the keyboard: Enter uses the keys shown, Esc pressed twice cancels, Tab goes to "
+                              "the buttons.",
+                              "label", true, controls._px(380)),
+                 Align::fill, controls._px(6));
     status_ = &dialog_label(controls, b, capture_.status(), "body", false, 0);
     b.column.add(*status_, Align::fill, controls._px(16), controls._px(16));
     auto row = std::make_unique<Row>();
@@ -59,10 +64,23 @@ bool KeyCaptureDialog::run_at_owner_corner() {
 }
 
 bool KeyCaptureDialog::intercept(MSG& message) {
+    // On a button the dialog's usual keys apply: Tab, Enter or Space, Esc.
+    const HWND focus = GetFocus();
+    if (focus && (focus == cancel_->hwnd() || focus == use_->hwnd())) return false;
     switch (message.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            capture_.press(static_cast<int>(message.wParam));
+            if (message.wParam == VK_TAB) {
+                SetFocus(use_->hwnd());
+                return true;
+            }
+            // Alt+F4 closes the dialog, as it closes any window.
+            if (message.wParam == VK_F4 && (GetKeyState(VK_MENU) & 0x8000)) return false;
+            switch (capture_.press(static_cast<int>(message.wParam))) {
+                case CaptureStep::use: use_binding(); return true;
+                case CaptureStep::cancel: end(false); return true;
+                case CaptureStep::captured: break;
+            }
             show_status();
             return true;
         case WM_KEYUP:
