@@ -3,6 +3,9 @@
 // the latest change once the file is free.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app_fixture.h"
 #include "core/settings/settings_document.h"
 #include "ui/controls/label.h"
@@ -59,6 +62,37 @@ TEST(SettingsSave, AFileHeldOpenKeepsTheChangeSaysSoAndGetsTheLatestChangeWhenRe
     EXPECT_EQ(load_config(f.config)["theme"], "black");
     EXPECT_TRUE(f.app->notice_label() == nullptr || f.app->notice_label()->text() != sentence);
     EXPECT_TRUE(f.boxes.empty());
+}
+
+}  // namespace
+}  // namespace tessiva::testing
+
+namespace tessiva::testing {
+namespace {
+
+// A file that loads but whose indented text would be over the limit: the
+// change stays in memory, the sentence says why, the file is untouched.
+TEST(SettingsSave, ADocumentThatWouldSaveOverTheLimitLeavesTheFileAsItWas) {
+    std::string compact = R"({"schema":3,"carried":[)";
+    while (compact.size() < 700000) compact += "[1,2,3,4,5,6,7,8],";
+    compact += "0]}";
+    AppFixture f("save-too-large", compact);
+    const std::string before = [&] {
+        std::ifstream in(f.config, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    f.app->set_theme("black");
+    pump(50);
+    EXPECT_EQ(f.app->settings().text(Setting::theme), "black");
+    ASSERT_TRUE(f.app->settings().problem());
+    const std::string& sentence = *f.app->settings().problem();
+    EXPECT_NE(sentence.find("more than the 1 MB"), std::string::npos) << sentence;
+    ASSERT_NE(f.app->notice_label(), nullptr);
+    EXPECT_EQ(f.app->notice_label()->text(), sentence);
+    std::ifstream in(f.config, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    for (const auto& entry : std::filesystem::directory_iterator(f.dir))
+        EXPECT_EQ(entry.path().filename(), "settings.json") << "left behind: " << entry.path();
 }
 
 }  // namespace
