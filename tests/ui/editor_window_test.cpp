@@ -180,20 +180,23 @@ TEST(EditorWindow, APressOutsideEveryZoneKeepsTheSelection) {
     EXPECT_EQ(f.editor->model().zones()[1], (Rect{0.2, 0, 0.8, 1}));
 }
 
-TEST(EditorWindow, TabSelectsTheNextZoneWhereverTheFocusIs) {
+TEST(EditorWindow, TabOnTheZonesSelectsTheNextZoneAndInAPanelTheNextControl) {
     EditorFixture f("editor-tab", apart());
     f.key(f.canvas(), VK_TAB);
     EXPECT_EQ(f.editor->model().selected(), 1u);
+    EXPECT_EQ(GetFocus(), f.canvas());
     EXPECT_EQ(f.editor->field(0).text(), "20.000");
     SetFocus(f.editor->field(1).entry());
     f.key(f.editor->field(1).entry(), VK_TAB);
-    EXPECT_EQ(f.editor->model().selected(), 0u);
-    EXPECT_EQ(GetFocus(), f.editor->field(1).entry());  // the focus stays
+    EXPECT_EQ(GetFocus(), f.editor->field(2).entry());
+    EXPECT_EQ(f.editor->model().selected(), 1u);  // the zone stays
     {
         ShiftHeld shift;
+        f.key(f.editor->field(2).entry(), VK_TAB);
+        EXPECT_EQ(GetFocus(), f.editor->field(1).entry());
         f.key(f.canvas(), VK_TAB);
     }
-    EXPECT_EQ(f.editor->model().selected(), 1u);
+    EXPECT_EQ(f.editor->model().selected(), 0u);
 }
 
 TEST(EditorWindow, ArrowsMoveAndShiftArrowsResizeTheSelectedZone) {
@@ -242,7 +245,7 @@ TEST(EditorWindow, ValueFieldsSetTheZoneOrExplainInABoxTitledZone) {
         const char* message;
     };
     const Case cases[] = {
-        {2, "150", "Zone coordinate must be between 0 and 1."},
+        {2, "150", "Width % must be between 1 and 100."},
         {0, "60", "Zones must fit inside the workspace and have a positive size."},
         {1, "half", "Top % must be a number, such as 25.5."},
     };
@@ -344,10 +347,15 @@ TEST(EditorWindow, PanelsDragByGripFrameAndSurfaceAndStopAtTheEdge) {
     EXPECT_EQ(top.placement.x, 0);
     EXPECT_EQ(top.placement.y, 0);
     EXPECT_TRUE(top.placement.manual);
-    RECT frame{};
+    // The controls stand the inset into the surface; the frame reaches the
+    // focus ring's margin beyond them.
+    RECT frame{}, grip_rect{};
     GetWindowRect(top.frame(), &frame);
-    EXPECT_EQ(frame.left, top.inset());
-    EXPECT_EQ(frame.top, top.inset());
+    GetWindowRect(grip, &grip_rect);
+    EXPECT_EQ(grip_rect.left, top.inset());
+    EXPECT_EQ(grip_rect.top, top.inset());
+    EXPECT_EQ(frame.left, top.inset() - top.ring_margin());
+    EXPECT_EQ(frame.top, top.inset() - top.ring_margin());
 
     // By the frame, beyond the bottom-right corner.
     SendMessageW(bottom.frame(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
@@ -376,10 +384,12 @@ TEST(EditorWindow, TheCaptionsAndTheHintAreTextsOfTheFrameThatAPressDoesNotDrag)
     FloatingPanel& bottom = f.editor->panel(PanelSide::bottom);
     std::vector<std::string> texts;
     for (const auto& text : bottom.texts()) texts.push_back(text->text());
-    ASSERT_EQ(texts.size(), 5u);
+    ASSERT_EQ(texts.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 4),
               (std::vector<std::string>{"Left %", "Top %", "Width %", "Height %"}));
     EXPECT_EQ(texts[4], f.editor->hint().text());
+    EXPECT_EQ(texts[5], "F6 moves between the zones and the panels; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves.");
+    EXPECT_GT(f.editor->keys_hint().bounds().top, f.editor->hint().bounds().bottom);
     // Each caption stands above its field, the hint below the row.
     for (std::size_t i = 0; i < 4; ++i) {
         RECT field{};
@@ -432,9 +442,9 @@ TEST(EditorWindow, ANarrowDisplayGetsTheCompactLayout) {
         GetWindowRect(h, &r);
         return r.left;
     };
-    const char* first_row[] = {"Add zone", "Remove", "Four zones"};
-    const char* second_row[] = {"Two columns", "Save", "Cancel"};
-    for (int i = 0; i < 3; ++i) {
+    const char* first_row[] = {"Add zone", "Remove", "Four zones", "Two columns"};
+    const char* second_row[] = {"Undo", "Redo", "Save", "Cancel"};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(top_of(f.editor->button(first_row[i])->hwnd()), top_of(f.editor->button("Add zone")->hwnd()));
         EXPECT_GT(top_of(f.editor->button(second_row[i])->hwnd()), top_of(f.editor->button("Add zone")->hwnd()));
         EXPECT_EQ(left_of(f.editor->button(second_row[i])->hwnd()), left_of(f.editor->button(first_row[i])->hwnd()));
