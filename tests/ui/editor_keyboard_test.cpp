@@ -223,16 +223,23 @@ TEST(EditorKeyboard, RefusedValuesSayWhyInPercentAndSnapBackAndSaveSetsTypedValu
     EXPECT_DOUBLE_EQ(f.host.config["layouts"]["Work"]["zones"][0]["w"].get<double>(), 0.25);
 }
 
-TEST(EditorKeyboard, TheTopPanelOpensClearOfTheDefaultPresetsHandlesAndNumbers) {
+Rect rect_of(const RECT& r) {
+    return {static_cast<double>(r.left), static_cast<double>(r.top), static_cast<double>(r.right - r.left),
+            static_cast<double>(r.bottom - r.top)};
+}
+
+TEST(EditorKeyboard, ThePanelsOpenClearOfTheDefaultPresetsHandlesAndNumbers) {
     EditorFixture f("editor-default-preset", default_layout());
     Editor& e = *f.editor;
     const FloatingPanel& top = e.panel(PanelSide::top);
     const RECT b = top.bounds();
-    const Rect panel{static_cast<double>(b.left), static_cast<double>(b.top), static_cast<double>(b.right - b.left),
-                     static_cast<double>(b.bottom - b.top)};
     LabelMasks labels(f.app.app->ui().font(f.app.app->_font("heading", true)));
     const PanelMarks marks = panel_marks(e.model(), [&](const std::string& t) { return labels.get(t); });
-    EXPECT_EQ(panel_cover(panel, marks).marks, 0) << panel;
+    EXPECT_EQ(panel_cover(rect_of(b), marks).marks, 0) << rect_of(b);
+    // Below the lower zones there is room for the bottom panel.
+    const PanelCover below = panel_cover(rect_of(e.panel(PanelSide::bottom).bounds()), marks);
+    EXPECT_EQ(below.marks, 0);
+    EXPECT_EQ(below.outline, 0);
     // Where it used to open it hid handles and a number.
     const double w = top.placement.width, h = top.placement.height;
     EXPECT_GT(panel_cover({(1920 - w) / 2, 12, w, h}, marks).marks, 0);

@@ -337,7 +337,10 @@ TEST(EditorWindow, PanelsDragByGripFrameAndSurfaceAndStopAtTheEdge) {
     EXPECT_EQ(top.placement.x, (1920 - top.placement.width) / 2);
     EXPECT_EQ(top.placement.y, 12);
     FloatingPanel& bottom = f.editor->panel(PanelSide::bottom);
-    EXPECT_EQ(bottom.placement.y, 1080 - bottom.placement.height - 12);
+    // 12 pixels from the bottom it would hide zone 2's bottom edge (y 1040):
+    // it opens just above the handle in the middle of that edge instead.
+    EXPECT_EQ(bottom.placement.x, (1920 - bottom.placement.width) / 2);
+    EXPECT_EQ(bottom.placement.y + bottom.placement.height, 1040 - 4 - 2);  // the radius and 2 pixels clear
 
     // By the grip, far beyond the top-left corner.
     HWND grip = top.grip().hwnd();
@@ -384,12 +387,19 @@ TEST(EditorWindow, TheCaptionsAndTheHintAreTextsOfTheFrameThatAPressDoesNotDrag)
     FloatingPanel& bottom = f.editor->panel(PanelSide::bottom);
     std::vector<std::string> texts;
     for (const auto& text : bottom.texts()) texts.push_back(text->text());
-    ASSERT_EQ(texts.size(), 6u);
+    ASSERT_EQ(texts.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 4),
               (std::vector<std::string>{"Left %", "Top %", "Width %", "Height %"}));
     EXPECT_EQ(texts[4], f.editor->hint().text());
-    EXPECT_EQ(texts[5], "F6 moves between the zones and the panels; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves.");
-    EXPECT_GT(f.editor->keys_hint().bounds().top, f.editor->hint().bounds().bottom);
+    // The keys are named in the top panel, under its buttons.
+    FloatingPanel& top = f.editor->panel(PanelSide::top);
+    ASSERT_EQ(top.texts().size(), 1u);
+    EXPECT_EQ(top.texts()[0]->text(),
+              "F6 moves between the zones and the panels; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves.");
+    RECT save{};
+    GetWindowRect(f.editor->button("Save")->hwnd(), &save);
+    MapWindowPoints(nullptr, top.frame(), reinterpret_cast<POINT*>(&save), 2);
+    EXPECT_GT(f.editor->keys_hint().bounds().top, save.bottom);
     // Each caption stands above its field, the hint below the row.
     for (std::size_t i = 0; i < 4; ++i) {
         RECT field{};

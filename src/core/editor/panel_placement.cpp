@@ -114,8 +114,8 @@ PanelMetrics panel_metrics(int screen_width, int px_870, int px_700) {
 
 PanelCover panel_cover(const Rect& panel, const PanelMarks& marks) { return cover_of(panel, features_of(marks)); }
 
-PanelSpot choose_panel_spot(PanelSpot usual, double width, double height, double screen_width, double screen_height,
-                            const PanelMarks& marks, std::optional<Rect> avoid) {
+PanelSpot choose_panel_spot(PanelSide side, PanelSpot usual, double width, double height, double screen_width,
+                            double screen_height, const PanelMarks& marks, std::optional<Rect> avoid) {
     const auto clamped = editor_geometry::panel_position(usual.x, usual.y, width, height, screen_width, screen_height);
     usual = {clamped.x, clamped.y};
     const std::vector<Feature> features = features_of(marks);
@@ -128,7 +128,14 @@ PanelSpot choose_panel_spot(PanelSpot usual, double width, double height, double
     for (const Feature& f : features) boxes.push_back(f.box);
     if (avoid) boxes.push_back(*avoid);
     const std::vector<double> xs = candidates(usual.x, width, std::max(0.0, screen_width - width), boxes, true);
-    const std::vector<double> ys = candidates(usual.y, height, std::max(0.0, screen_height - height), boxes, false);
+    std::vector<double> ys = candidates(usual.y, height, std::max(0.0, screen_height - height), boxes, false);
+    // Each panel keeps to its own half, so the two never trade places.
+    const double half = screen_height / 2;
+    const double top_limit = std::max(0.0, half - height), bottom_limit = std::min(half, screen_height - height);
+    ys.push_back(side == PanelSide::top ? top_limit : bottom_limit);
+    std::erase_if(ys, [&](double y) {
+        return side == PanelSide::top ? y > top_limit + kSlack : y < bottom_limit - kSlack;
+    });
 
     struct Best {
         bool clear = false;

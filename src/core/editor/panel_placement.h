@@ -1,8 +1,8 @@
 #pragma once
-// Where the editor's two floating panels stand on the canvas: the bottom one
-// centred at the bottom, the top one centred at the top unless that would
-// hide the zones' edges, handles or numbers, and both wholly on the display.
-// A panel the user moved stays where it was put.
+// Where the editor's two floating panels stand on the canvas: centred at the
+// top and at the bottom unless that would hide the zones' edges, handles or
+// numbers, and wholly on the display. A panel the user moved stays where it
+// was put.
 
 #include <optional>
 #include <string_view>
@@ -64,10 +64,12 @@ struct PanelCover {
 PanelCover panel_cover(const Rect& panel, const PanelMarks& marks);
 
 // Where a panel of this size opens: at `usual` when it hides nothing there;
-// otherwise, clear of `avoid` (the other panel), at the spot that hides the
-// fewest handles and numbers, then the least zone outline, then lies nearest
-// to `usual`. Always wholly on the display.
-PanelSpot choose_panel_spot(PanelSpot usual, double width, double height, double screen_width, double screen_height,
-                            const PanelMarks& marks, std::optional<Rect> avoid = std::nullopt);
+// otherwise in its own half of the display (the top panel in the upper
+// half, the bottom one in the lower half) and clear of `avoid` (the other
+// panel), at the spot that hides the fewest handles and numbers, then the
+// least zone outline, then lies nearest to `usual`. Always wholly on the
+// display.
+PanelSpot choose_panel_spot(PanelSide side, PanelSpot usual, double width, double height, double screen_width,
+                            double screen_height, const PanelMarks& marks, std::optional<Rect> avoid = std::nullopt);
 
 }  // namespace tessiva

@@ -46,7 +46,7 @@ PanelMarks panel_marks(const EditorModel& model, const LabelSource& labels) {
                                 static_cast<double>(round_even_int(r.y + 10 * scale)), w, h});
     }
     marks.handle_radius = handle_radius(scale);
-    marks.clearance = std::max(2, round_even_int(4 * scale));
+    marks.clearance = std::max(1, round_even_int(2 * scale));
     return marks;
 }
 

@@ -60,7 +60,7 @@ Editor::Editor(FamilyControls& controls, EditorHost& host, EditorRequest request
     build_panels();
     update_hint();
     position_panels();
-    place_top_panel();
+    place_panels();
     Desktop picture = desktop.get();
     if (!picture.shot) throw ValidationError("The display has no area to edit.");
     scene_ = std::make_unique<EditorScene>(std::make_shared<ScenePixels>(std::move(picture.blends.shade)),
@@ -139,6 +139,12 @@ void Editor::build_buttons(FloatingPanel& panel, int columns) {
         if (i % columns == static_cast<std::size_t>(columns) - 1 || i + 1 == std::size(commands))
             c.column.add(std::move(row), between, between);
     }
+    // The way round by keyboard, under the commands it names.
+    const int wrap = std::max(240, static_cast<int>(panel.placement.width) - controls_._px(56));
+    keys_hint_ = &panel.text(controls_._font("caption"), wrap,
+                             "F6 moves between the zones and the panels; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves.",
+                             controls_.colors.at("secondary").get<std::string>());
+    c.column.add(std::make_unique<PanelTextNode>(*keys_hint_, Align::left), 4, 0);
 }
 
 void Editor::build_fields(FloatingPanel& panel) {
@@ -183,22 +189,22 @@ void Editor::build_fields(FloatingPanel& panel) {
         c.column.add(std::move(row), 6);
     }
     c.column.add(std::make_unique<PanelTextNode>(*hint_, Align::fill), 10);
-    keys_hint_ = &panel.text(controls_._font("caption"), wrap,
-                             "F6 moves between the zones and the panels; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves.",
-                             secondary);
-    c.column.add(std::make_unique<PanelTextNode>(*keys_hint_, Align::fill), 4);
 }
 
-void Editor::place_top_panel() {
-    FloatingPanel& top = *top_;
-    const PanelPlacement& p = top.placement;
-    const PanelSpot usual = usual_spot(PanelSide::top, p.width, p.height, width_, height_);
+void Editor::place_panels() {
+    const PanelMarks marks = panel_marks(model_, [this](const std::string& text) { return labels_->get(text); });
+    auto open = [&](FloatingPanel& panel, std::optional<Rect> avoid) {
+        PanelPlacement& p = panel.placement;
+        const PanelSpot usual = usual_spot(panel.side(), p.width, p.height, width_, height_);
+        const PanelSpot spot = choose_panel_spot(panel.side(), usual, p.width, p.height, width_, height_, marks, avoid);
+        // At its usual spot the bottom panel keeps its bottom edge when its hint grows.
+        if (spot != PanelSpot{p.x, p.y}) p.opened_at = spot;
+        panel.position(width_, height_);
+    };
+    open(*bottom_, std::nullopt);
     const RECT b = bottom_->bounds();
     const double clear = controls_._px(8);
-    const Rect avoid{b.left - clear, b.top - clear, b.right - b.left + 2 * clear, b.bottom - b.top + 2 * clear};
-    const PanelMarks marks = panel_marks(model_, [this](const std::string& text) { return labels_->get(text); });
-    top.placement.opened_at = choose_panel_spot(usual, p.width, p.height, width_, height_, marks, avoid);
-    top.position(width_, height_);
+    open(*top_, Rect{b.left - clear, b.top - clear, b.right - b.left + 2 * clear, b.bottom - b.top + 2 * clear});
 }
 
 void Editor::position_panels() {

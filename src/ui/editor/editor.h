@@ -126,8 +126,9 @@ private:
     void build_fields(FloatingPanel& panel);
     void position_panels();
     void route_keys();
-    // Opens the top panel where it hides the least of the zones.
-    void place_top_panel();
+    // Opens each panel where it hides the least of the zones, the bottom one
+    // first and the top one clear of it.
+    void place_panels();
     // Shows the hint; true when its height changed.
     bool update_hint();
     // After each change: draw, refresh the fields and the Undo and Redo buttons.

@@ -110,36 +110,46 @@ std::vector<Rect> default_preset_zones() {
     return zones;
 }
 
-TEST(PanelSpotChoice, TheTopPanelOpensWhereItHidesTheLeastOfTheZones) {
-    const PanelSpot usual{525, 12};  // 870 x 72 on 1920 x 1080
+TEST(PanelSpotChoice, APanelOpensWhereItHidesTheLeastOfTheZonesInItsOwnHalf) {
+    // 870 x 72 on 1920 x 1080; the other panel 120 high at the bottom.
+    const PanelSpot top{525, 12}, bottom{525, 1080 - 12 - 72};
     const std::vector<Rect> presets = default_preset_zones();
     const Rect bottom_panel{525, 948, 870, 120};
     // Three columns from y 60 to 960: no spot inside one is wide enough.
     const std::vector<Rect> columns{{0, 60, 640, 900}, {640, 60, 640, 900}, {1280, 60, 640, 900}};
     struct Case {
         const char* name;
+        PanelSide side;
         std::vector<Rect> zones;
         std::optional<Rect> avoid;
         PanelSpot expected;
     };
     const Case cases[] = {
-        {"nothing near the top: the usual spot", {{0, 200, 1920, 800}}, std::nullopt, usual},
-        {"zones from the very top, the panel inside one", {{0, 0, 192, 1040}, {384, 0, 1536, 1040}}, std::nullopt,
-         usual},
+        {"nothing near the top: the usual spot", PanelSide::top, {{0, 200, 1920, 800}}, std::nullopt, top},
+        {"zones from the very top, the panel inside one", PanelSide::top, {{0, 0, 192, 1040}, {384, 0, 1536, 1040}},
+         std::nullopt, top},
         // Its number is far to the left: just below the top handle.
-        {"one zone below the top: inside it", {{100, 60, 1720, 900}}, std::nullopt, {525, 60 + 4 + 4}},
+        {"one zone below the top: inside it", PanelSide::top, {{100, 60, 1720, 900}}, std::nullopt,
+         {525, 60 + 4 + 4}},
         // Any spot crosses an edge; the one nearest the top centre crosses
         // only zone 1's left edge, under the numbers and above the side handles.
-        {"the default preset", presets, bottom_panel,
+        {"the default preset", PanelSide::top, presets, bottom_panel,
          {presets[0].right() - 4 - 870, presets[0].y + 10 + 27 + 4}},
-        {"columns, with the strip below them free", columns, std::nullopt, {525, 960 + 4 + 4}},
-        // The free strip lies under the bottom panel: across one column edge instead.
-        {"columns, with the bottom panel in that strip", columns, bottom_panel, {1280 - 4 - 870, 60 + 10 + 27 + 4}},
+        // The strip below the columns is free but lies in the other half.
+        {"columns: across one column edge", PanelSide::top, columns, std::nullopt,
+         {1280 - 4 - 870, 60 + 10 + 27 + 4}},
+        {"columns, the bottom panel: at home in the free strip below", PanelSide::bottom, columns, std::nullopt,
+         bottom},
+        // The strip is taken by the other panel: as near to it as hides nothing
+        // but one column edge (the lower side handles stand at y 510).
+        {"columns, the strip taken", PanelSide::bottom, columns, Rect{0, 968, 1920, 112},
+         {1280 - 4 - 870, 960 - 4 - 4 - 72}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const PanelMarks m = marks_of(c.zones);
-        const PanelSpot spot = choose_panel_spot(usual, 870, 72, 1920, 1080, m, c.avoid);
+        const PanelSpot usual = c.side == PanelSide::top ? top : bottom;
+        const PanelSpot spot = choose_panel_spot(c.side, usual, 870, 72, 1920, 1080, m, c.avoid);
         EXPECT_NEAR(spot.x, c.expected.x, 1e-6);
         EXPECT_NEAR(spot.y, c.expected.y, 1e-6);
         const Rect panel{spot.x, spot.y, 870, 72};
@@ -155,8 +165,19 @@ TEST(PanelSpotChoice, TheTopPanelOpensWhereItHidesTheLeastOfTheZones) {
                      72);
 }
 
+TEST(PanelSpotChoice, TheBottomPanelMovesDownBelowTheZonesWhereThereIsRoom) {
+    const std::vector<Rect> presets = default_preset_zones();  // the lower zones end at y 949
+    const PanelMarks m = marks_of(presets);
+    const PanelSpot usual = usual_spot(PanelSide::bottom, 870, 120, 1920, 1080);
+    ASSERT_EQ(usual, (PanelSpot{525, 948}));
+    EXPECT_GT(panel_cover({525, 948, 870, 120}, m).marks, 0);  // a bottom handle of zone 3
+    const PanelSpot spot = choose_panel_spot(PanelSide::bottom, usual, 870, 120, 1920, 1080, m);
+    EXPECT_NEAR(spot.x, 525, 1e-6);
+    EXPECT_NEAR(spot.y, presets[2].bottom() + 4 + 4, 1e-6);  // clear of the handles' circles
+}
+
 TEST(PanelSpotChoice, APanelWiderThanTheDisplayStaysOnIt) {
-    const PanelSpot spot = choose_panel_spot({-100, 12}, 900, 72, 640, 480, marks_of({{0, 0, 640, 440}}));
+    const PanelSpot spot = choose_panel_spot(PanelSide::top, {-100, 12}, 900, 72, 640, 480, marks_of({{0, 0, 640, 440}}));
     EXPECT_EQ(spot.x, 0);
     EXPECT_GE(spot.y, 0);
     EXPECT_LE(spot.y, 480 - 72);
