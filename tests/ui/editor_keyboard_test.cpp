@@ -41,6 +41,22 @@ void keys(const std::wstring& names) {
 
 HWND focus_of(RoundedButton* b) { return b ? b->hwnd() : nullptr; }
 
+// Keys held for GetKeyState while it lives.
+class KeysHeld {
+public:
+    explicit KeysHeld(std::initializer_list<int> keys) {
+        GetKeyboardState(state_);
+        BYTE held[256];
+        std::copy(std::begin(state_), std::end(state_), held);
+        for (int k : keys) held[k] = 0x80;
+        SetKeyboardState(held);
+    }
+    ~KeysHeld() { SetKeyboardState(state_); }
+
+private:
+    BYTE state_[256];
+};
+
 // The screen pixel as the window shows it now.
 Rgb screen_pixel(int x, int y) {
     WindowDc screen(nullptr);
@@ -150,6 +166,27 @@ TEST(EditorKeyboard, UndoAndRedoButtonsFollowTheHistoryAndTheFocusNeverRestsOnAD
     f.mouse(WM_LBUTTONUP, 160, 500);
     const std::vector<Rect> dragged = e.model().zones();
     EXPECT_TRUE(e.button("Undo")->enabled());
+    {
+        // Ctrl+Alt is AltGr, which types: no shortcut.
+        KeysHeld altgr{VK_CONTROL, VK_MENU};
+        f.key(f.canvas(), 'Z');
+        f.key(e.field(0).entry(), 'S');
+    }
+    EXPECT_EQ(e.model().zones(), dragged);
+    EXPECT_FALSE(e.closed());
+    {
+        // In a field, Ctrl+Z first drops what was typed there, then undoes.
+        KeysHeld ctrl{VK_CONTROL};
+        const std::string shown = e.field(0).text();
+        e.field(0).set_text("33");
+        f.key(e.field(0).entry(), 'Z');
+        EXPECT_EQ(e.field(0).text(), shown);
+        EXPECT_EQ(e.model().zones(), dragged);
+        f.key(e.field(0).entry(), 'Z');
+        EXPECT_EQ(e.model().zones(), start);
+        f.key(e.field(0).entry(), 'Y');
+        EXPECT_EQ(e.model().zones(), dragged);
+    }
     e.button("Add zone")->invoke();
     ASSERT_EQ(e.model().zones().size(), 3u);
 

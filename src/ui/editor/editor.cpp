@@ -361,21 +361,21 @@ bool Editor::editor_key(HWND from, const EditorKey& k) {
             next_pane(direction);
             return true;
         case VK_TAB:
-            if (k.control) next_pane(direction);
+            if (k.shortcut()) next_pane(direction);
             else if (panel_of(from)) next_control(from, direction);
             else next_zone(direction);
             return true;
         case 'S':
-            if (!k.control) return false;
+            if (!k.shortcut()) return false;
             if (!k.repeat) save();
             return true;
         case 'Z':
-            if (!k.control) return false;
+            if (!k.shortcut()) return false;
             if (k.shift) redo();
             else undo();
             return true;
         case 'Y':
-            if (!k.control) return false;
+            if (!k.shortcut()) return false;
             redo();
             return true;
         case VK_LEFT:

@@ -16,12 +16,13 @@ struct Hooks {
 bool routed(const EditorKey& k) {
     switch (k.key) {
         case VK_ESCAPE: case VK_TAB: case VK_F6: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: return true;
-        case 'S': case 'Z': case 'Y': return k.control;
+        case 'S': case 'Z': case 'Y': return k.shortcut();
         default: return false;
     }
 }
 
-// The characters TranslateMessage makes of the keys the editor takes.
+// The characters TranslateMessage makes of the keys the editor takes
+// (AltGr makes printable ones instead).
 bool swallowed(WPARAM ch) {
     switch (ch) {
         case L'\t': case 0x1B: case 0x13 /* Ctrl+S */: case 0x1A /* Ctrl+Z */: case 0x19 /* Ctrl+Y */: return true;
@@ -78,7 +79,7 @@ bool held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 EditorKey editor_key(WPARAM wparam, LPARAM lparam) {
     // Bit 30: the key was already down, so this is a repeat.
-    return {static_cast<UINT>(wparam), held(VK_SHIFT), held(VK_CONTROL), (lparam & (1 << 30)) != 0};
+    return {static_cast<UINT>(wparam), held(VK_SHIFT), held(VK_CONTROL), held(VK_MENU), (lparam & (1 << 30)) != 0};
 }
 
 void route_editor_keys(HWND control, EditorKeyHandler keys, EditorFocusHandler focus) {

@@ -14,7 +14,10 @@ struct EditorKey {
     UINT key = 0;         // virtual-key code
     bool shift = false;
     bool control = false;
+    bool alt = false;     // with Ctrl: AltGr, which types characters
     bool repeat = false;  // the key is held down (auto-repeat)
+    // Ctrl held for a shortcut, not as half of AltGr.
+    bool shortcut() const { return control && !alt; }
 };
 
 // The key of a WM_KEYDOWN, with the modifiers held as it arrived.
