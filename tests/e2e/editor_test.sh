@@ -6,7 +6,9 @@
 #   - "Add zone" splits the selected zone, a value typed into "Width %" with
 #     Return sets it, and Save writes the preset to the settings file;
 #   - Ctrl+Alt+E opens it again, and Escape after edits leaves the settings
-#     file byte for byte as it was.
+#     file byte for byte as it was;
+#   - by keyboard alone: Ctrl+Alt+E, Tab to a zone, arrows move it, Ctrl+Z
+#     takes one step back, F6 and Tab reach Save and Return presses it.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -127,5 +129,27 @@ xdotool key Escape; sleep 1
 sleep 1
 cmp -s "$settings" "$e2e_dir/saved.json" || fail "Escape changed the settings file"
 echo "ok: Ctrl+Alt+E opened the editor and Escape kept the file byte for byte"
+
+# 5. Keyboard only. Tab on the zones selects zone 3 (x 0.3, w 0.3, h 0.5),
+#    four Downs move it, Ctrl+Z undoes one; F6 goes to "Add zone", and past
+#    Remove, Four zones, Two columns, Undo and Redo the sixth Tab is on Save.
+sleep 1
+xdotool key ctrl+alt+e
+until_visible "Tessiva editor" || fail "Ctrl+Alt+E did not open the editor the third time"
+sleep 1
+read -r ox oy < <(desktop_origin)
+xdotool mousemove $((ox + 960)) $((oy + 700)); sleep 0.2
+xdotool key --delay 120 Tab Tab Down Down Down Down ctrl+z F6 Tab Tab Tab Tab Tab Tab Return
+sleep 1.5
+[ "$(where "Tessiva editor" | awk '{print $5}')" != 1 ] || fail "Return on Save did not close the editor"
+python3 - "$settings" <<'PY' || fail "the keyboard edit was not saved: $(cat "$settings")"
+import json, sys
+zones = json.load(open(sys.argv[1]))["layouts"]["Work"]["zones"]
+assert len(zones) == 3, zones
+y = zones[2]["y"]
+assert any(abs(y * height - 3) < 1e-6 for height in (1060, 1080)), zones[2]
+assert abs(zones[2]["x"] - 0.3) < 1e-9 and abs(zones[2]["h"] - 0.5) < 1e-9, zones[2]
+PY
+echo "ok: by keyboard alone zone 3 moved down 3 pixels and was saved: $(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['layouts']['Work']['zones'][2])" "$settings")"
 [ -n "${TESSIVA_E2E_SHOTS:-}" ] && cp "$shots"/*.png "$TESSIVA_E2E_SHOTS/" 2>/dev/null
 exit 0

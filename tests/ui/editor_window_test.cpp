@@ -180,20 +180,23 @@ TEST(EditorWindow, APressOutsideEveryZoneKeepsTheSelection) {
     EXPECT_EQ(f.editor->model().zones()[1], (Rect{0.2, 0, 0.8, 1}));
 }
 
-TEST(EditorWindow, TabSelectsTheNextZoneWhereverTheFocusIs) {
+TEST(EditorWindow, TabOnTheZonesSelectsTheNextZoneAndInAPanelTheNextControl) {
     EditorFixture f("editor-tab", apart());
     f.key(f.canvas(), VK_TAB);
     EXPECT_EQ(f.editor->model().selected(), 1u);
+    EXPECT_EQ(GetFocus(), f.canvas());
     EXPECT_EQ(f.editor->field(0).text(), "20.000");
     SetFocus(f.editor->field(1).entry());
     f.key(f.editor->field(1).entry(), VK_TAB);
-    EXPECT_EQ(f.editor->model().selected(), 0u);
-    EXPECT_EQ(GetFocus(), f.editor->field(1).entry());  // the focus stays
+    EXPECT_EQ(GetFocus(), f.editor->field(2).entry());
+    EXPECT_EQ(f.editor->model().selected(), 1u);  // the zone stays
     {
         ShiftHeld shift;
+        f.key(f.editor->field(2).entry(), VK_TAB);
+        EXPECT_EQ(GetFocus(), f.editor->field(1).entry());
         f.key(f.canvas(), VK_TAB);
     }
-    EXPECT_EQ(f.editor->model().selected(), 1u);
+    EXPECT_EQ(f.editor->model().selected(), 0u);
 }
 
 TEST(EditorWindow, ArrowsMoveAndShiftArrowsResizeTheSelectedZone) {
@@ -242,7 +245,7 @@ TEST(EditorWindow, ValueFieldsSetTheZoneOrExplainInABoxTitledZone) {
         const char* message;
     };
     const Case cases[] = {
-        {2, "150", "Zone coordinate must be between 0 and 1."},
+        {2, "150", "Width % must be between 1 and 100."},
         {0, "60", "Zones must fit inside the workspace and have a positive size."},
         {1, "half", "Top % must be a number, such as 25.5."},
     };
@@ -334,7 +337,10 @@ TEST(EditorWindow, PanelsDragByGripFrameAndSurfaceAndStopAtTheEdge) {
     EXPECT_EQ(top.placement.x, (1920 - top.placement.width) / 2);
     EXPECT_EQ(top.placement.y, 12);
     FloatingPanel& bottom = f.editor->panel(PanelSide::bottom);
-    EXPECT_EQ(bottom.placement.y, 1080 - bottom.placement.height - 12);
+    // 12 pixels from the bottom it would hide zone 2's bottom edge (y 1040):
+    // it opens just above the handle in the middle of that edge instead.
+    EXPECT_EQ(bottom.placement.x, (1920 - bottom.placement.width) / 2);
+    EXPECT_EQ(bottom.placement.y + bottom.placement.height, 1040 - 4 - 2);  // the radius and 2 pixels clear
 
     // By the grip, far beyond the top-left corner.
     HWND grip = top.grip().hwnd();
@@ -344,10 +350,15 @@ TEST(EditorWindow, PanelsDragByGripFrameAndSurfaceAndStopAtTheEdge) {
     EXPECT_EQ(top.placement.x, 0);
     EXPECT_EQ(top.placement.y, 0);
     EXPECT_TRUE(top.placement.manual);
-    RECT frame{};
+    // The controls stand the inset into the surface; the frame reaches the
+    // focus ring's margin beyond them.
+    RECT frame{}, grip_rect{};
     GetWindowRect(top.frame(), &frame);
-    EXPECT_EQ(frame.left, top.inset());
-    EXPECT_EQ(frame.top, top.inset());
+    GetWindowRect(grip, &grip_rect);
+    EXPECT_EQ(grip_rect.left, top.inset());
+    EXPECT_EQ(grip_rect.top, top.inset());
+    EXPECT_EQ(frame.left, top.inset() - top.ring_margin());
+    EXPECT_EQ(frame.top, top.inset() - top.ring_margin());
 
     // By the frame, beyond the bottom-right corner.
     SendMessageW(bottom.frame(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
@@ -380,6 +391,15 @@ TEST(EditorWindow, TheCaptionsAndTheHintAreTextsOfTheFrameThatAPressDoesNotDrag)
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 4),
               (std::vector<std::string>{"Left %", "Top %", "Width %", "Height %"}));
     EXPECT_EQ(texts[4], f.editor->hint().text());
+    // The keys are named in the top panel, under its buttons.
+    FloatingPanel& top = f.editor->panel(PanelSide::top);
+    ASSERT_EQ(top.texts().size(), 1u);
+    EXPECT_EQ(top.texts()[0]->text(),
+              "F6 moves between the zones and the panels; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves.");
+    RECT save{};
+    GetWindowRect(f.editor->button("Save")->hwnd(), &save);
+    MapWindowPoints(nullptr, top.frame(), reinterpret_cast<POINT*>(&save), 2);
+    EXPECT_GT(f.editor->keys_hint().bounds().top, save.bottom);
     // Each caption stands above its field, the hint below the row.
     for (std::size_t i = 0; i < 4; ++i) {
         RECT field{};
@@ -432,9 +452,9 @@ TEST(EditorWindow, ANarrowDisplayGetsTheCompactLayout) {
         GetWindowRect(h, &r);
         return r.left;
     };
-    const char* first_row[] = {"Add zone", "Remove", "Four zones"};
-    const char* second_row[] = {"Two columns", "Save", "Cancel"};
-    for (int i = 0; i < 3; ++i) {
+    const char* first_row[] = {"Add zone", "Remove", "Four zones", "Two columns"};
+    const char* second_row[] = {"Undo", "Redo", "Save", "Cancel"};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(top_of(f.editor->button(first_row[i])->hwnd()), top_of(f.editor->button("Add zone")->hwnd()));
         EXPECT_GT(top_of(f.editor->button(second_row[i])->hwnd()), top_of(f.editor->button("Add zone")->hwnd()));
         EXPECT_EQ(left_of(f.editor->button(second_row[i])->hwnd()), left_of(f.editor->button(first_row[i])->hwnd()));

@@ -1,14 +1,11 @@
-#include "core/settings/layout_record.h"
-#include "core/settings/setting_table.h"
 #include "core/editor/editor_model.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
+#include <algorithm>
 #include <span>
 
 #include "core/common/errors.h"
-#include "core/common/text_trim.h"
+#include "core/settings/layout_record.h"
+#include "core/settings/setting_table.h"
 #include "core/settings/settings_document.h"
 
 namespace tessiva {
@@ -16,18 +13,6 @@ namespace tessiva {
 namespace eg = editor_geometry;
 
 namespace {
-
-
-
-double percent_from_text(const std::string& original, std::string_view caption) {
-    std::string_view text = trim_white_space(original);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        throw ValidationError(std::string(caption) + " must be a number, such as 25.5.");
-    return value;
-}
 
 std::vector<Rect> all_but(const std::vector<Rect>& zones, std::size_t skipped) {
     std::vector<Rect> others;
@@ -62,6 +47,37 @@ EditorModel::EditorModel(std::string preset_name, Json layout, DisplayRecord mon
     const double smallest = 32 + gap * monitor_.scale;
     minimum_ = {smallest / area_.w, smallest / area_.h};
     for (const Json& zone : layout_zones(layout_)) zones_.push_back(zone_fractions(zone));
+}
+
+void EditorModel::restore(const EditorState& state) {
+    zones_ = state.zones;
+    selected_ = std::min(state.selected, zones_.empty() ? 0 : zones_.size() - 1);
+    guides_ = {};
+    zones_changed();
+}
+
+void EditorModel::changed_from(EditorState before) {
+    nudging_.reset();
+    if (before.zones == zones_) return;
+    history_.record(std::move(before), state());
+}
+
+bool EditorModel::undo() {
+    if (drag_) return false;
+    auto before = history_.undo();
+    if (!before) return false;
+    nudging_.reset();
+    restore(*before);
+    return true;
+}
+
+bool EditorModel::redo() {
+    if (drag_) return false;
+    auto after = history_.redo();
+    if (!after) return false;
+    nudging_.reset();
+    restore(*after);
+    return true;
 }
 
 void EditorModel::zones_changed() {
@@ -139,6 +155,8 @@ bool EditorModel::press(double x, double y) {
     if (!hit.index) return false;
     selected_ = *hit.index;
     drag_ = ZoneDrag{x, y, zones_[selected_], std::string(*hit.handle)};
+    drag_before_ = state();
+    nudging_.reset();
     return true;
 }
 
@@ -165,10 +183,12 @@ bool EditorModel::motion(double x, double y, bool alt) {
 bool EditorModel::release() {
     if (!drag_) return false;
     drag_.reset();
+    if (drag_before_) changed_from(std::move(*drag_before_));
+    drag_before_.reset();
     return true;
 }
 
-void EditorModel::keyboard(ArrowKey key, bool shift) {
+void EditorModel::keyboard(ArrowKey key, bool shift, bool repeat) {
     double dx = 0, dy = 0;
     switch (key) {
         case ArrowKey::left: dx = -1 / area_.w; break;
@@ -178,19 +198,25 @@ void EditorModel::keyboard(ArrowKey key, bool shift) {
     }
     guides_ = {};
     const Rect moved = eg::transform(zones_[selected_], dx, dy, shift ? "se" : eg::move_handle, minimum_);
-    if (moved != zones_[selected_]) {
-        zones_[selected_] = moved;
-        zones_changed();
-    }
+    if (moved == zones_[selected_]) return;
+    EditorState before = state();
+    zones_[selected_] = moved;
+    zones_changed();
+    const std::pair<std::size_t, bool> nudge{selected_, shift};
+    if (repeat && nudging_ == nudge && history_.amend_last(state())) return;
+    changed_from(std::move(before));
+    nudging_ = nudge;
 }
 
 void EditorModel::next_zone(int direction) {
     const auto n = static_cast<long long>(zones_.size());
     selected_ = static_cast<std::size_t>(((static_cast<long long>(selected_) + direction) % n + n) % n);
     guides_ = {};
+    nudging_.reset();
 }
 
 void EditorModel::add() {
+    EditorState before = state();
     const Rect z = zones_[selected_];
     if (z.w * area_.w >= z.h * area_.h) {
         zones_[selected_] = {z.x, z.y, z.w / 2, z.h};
@@ -202,50 +228,50 @@ void EditorModel::add() {
     selected_ = zones_.size() - 1;
     guides_ = {};
     zones_changed();
+    changed_from(std::move(before));
 }
 
 bool EditorModel::remove() {
     if (zones_.size() <= 1) return false;
+    EditorState before = state();
     zones_.erase(zones_.begin() + static_cast<std::ptrdiff_t>(selected_));
     if (selected_ >= zones_.size()) selected_ = zones_.size() - 1;
     guides_ = {};
     zones_changed();
+    changed_from(std::move(before));
     return true;
 }
 
 void EditorModel::preset(int columns, int rows) {
+    EditorState before = state();
     zones_.clear();
     for (const Json& zone : grid(columns, rows)) zones_.push_back(zone_fractions(zone));
     selected_ = 0;
     guides_ = {};
     zones_changed();
+    changed_from(std::move(before));
 }
 
 void EditorModel::check_targets(const Json& layout) const { targets(monitor_.work, layout, false, scale()); }
 
 void EditorModel::set_values(const std::array<std::string, 4>& texts) {
     std::array<double, 4> v{};
-    for (std::size_t i = 0; i < 4; ++i) v[i] = percent_from_text(texts[i], VALUE_CAPTIONS[i]) / 100;
+    for (std::size_t i = 0; i < 4; ++i) v[i] = field_percent(i, texts[i]) / 100;
     Json candidate = layout_;
     Json zones = layout_zones(layout_);
     zones.at(selected_) = zone_record({v[0], v[1], v[2], v[3]});
     set_layout_zones(candidate, std::move(zones));
     check_targets(validate_layout(candidate));
+    EditorState before = state();
     zones_[selected_] = {v[0], v[1], v[2], v[3]};
     guides_ = {};
     zones_changed();
+    changed_from(std::move(before));
 }
 
 std::array<std::string, 4> EditorModel::values() const {
     const Rect& z = zones_[selected_];
-    const double fields[4] = {z.x, z.y, z.w, z.h};
-    std::array<std::string, 4> texts;
-    for (std::size_t i = 0; i < 4; ++i) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.3f", fields[i] * 100);
-        texts[i] = buffer;
-    }
-    return texts;
+    return {field_text(z.x), field_text(z.y), field_text(z.w), field_text(z.h)};
 }
 
 Json EditorModel::validated() const {

@@ -14,7 +14,9 @@
 
 #include "core/common/desktop_types.h"
 #include "core/common/json.h"
+#include "core/editor/edit_history.h"
 #include "core/editor/editor_geometry.h"
+#include "core/editor/value_fields.h"
 #include "core/layout/geometry.h"
 
 namespace tessiva {
@@ -35,9 +37,6 @@ struct ZoneHit {
 };
 
 enum class ArrowKey { left, right, up, down };
-
-// The captions of the four value fields, in field order x, y, w, h.
-inline constexpr std::array<std::string_view, 4> VALUE_CAPTIONS{"Left %", "Top %", "Width %", "Height %"};
 
 class EditorModel {
 public:
@@ -85,9 +84,11 @@ public:
     // Moves or resizes the dragged zone; alt skips magnetic alignment.
     // False when no drag is under way.
     bool motion(double x, double y, bool alt);
-    // Ends the zone drag; false when none was under way.
+    // Ends the zone drag, which is one step of the history when it changed
+    // the zone; false when no drag was under way.
     bool release();
-    void keyboard(ArrowKey key, bool shift);
+    // repeat: the key is held down (auto-repeat); a held key is one step.
+    void keyboard(ArrowKey key, bool shift, bool repeat = false);
     void next_zone(int direction);
 
     // --- commands ---
@@ -97,8 +98,9 @@ public:
     // False (and nothing changes) when only one zone is left.
     bool remove();
     void preset(int columns, int rows);
-    // The four field texts (percent) become the selected zone when the
-    // preset stays valid; throws ValidationError (nothing changes) otherwise.
+    // The four field texts (percent) become the selected zone when each is
+    // within its field's bounds and the preset stays valid; throws
+    // ValidationError (nothing changes) otherwise.
     void set_values(const std::array<std::string, 4>& texts);
     // The selected zone in percent with three decimals, field order.
     std::array<std::string, 4> values() const;
@@ -109,7 +111,20 @@ public:
     // "Zone {n} · {note}" and whether it is the warning.
     std::string hint() const;
 
+    // --- history of this session ---
+    // Each change of the zones is one step; undo and redo restore the zones
+    // and the selection of that step. False (nothing changes) when there is
+    // nothing to undo or redo, or while a zone drag is under way.
+    bool undo();
+    bool redo();
+    bool can_undo() const { return history_.can_undo(); }
+    bool can_redo() const { return history_.can_redo(); }
+
 private:
+    EditorState state() const { return {zones_, selected_}; }
+    void restore(const EditorState& state);
+    // Records the change from before to now as one step, when the zones changed.
+    void changed_from(EditorState before);
     void zones_changed();
     void check_targets(const Json& layout) const;
 
@@ -124,6 +139,10 @@ private:
     std::optional<ZoneDrag> drag_;
     editor_geometry::Guides guides_;
     std::size_t revision_ = 0;
+    EditHistory history_;
+    std::optional<EditorState> drag_before_;
+    // The zone and mode (Shift) of the last nudge, while a held key may extend it.
+    std::optional<std::pair<std::size_t, bool>> nudging_;
     // display_rects for the current revision
     mutable std::optional<std::size_t> rects_revision_;
     mutable std::vector<Rect> rects_;

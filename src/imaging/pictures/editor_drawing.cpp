@@ -28,6 +28,28 @@ std::vector<SceneHandle> handle_centres(const Rect& r) {
             {left, cy}};
 }
 
+namespace {
+
+int handle_radius(double scale) { return std::max(3, round_even_int(4 * scale)); }
+
+}  // namespace
+
+PanelMarks panel_marks(const EditorModel& model, const LabelSource& labels) {
+    const double scale = model.scale();
+    PanelMarks marks;
+    marks.zones = model.display_rects();
+    for (std::size_t i = 0; i < marks.zones.size(); ++i) {
+        const Rect& r = marks.zones[i];
+        const auto coverage = labels ? labels(std::to_string(i + 1)) : nullptr;
+        const double w = coverage ? coverage->width() : 0, h = coverage ? coverage->height() : 0;
+        marks.labels.push_back({static_cast<double>(round_even_int(r.x + 12 * scale)),
+                                static_cast<double>(round_even_int(r.y + 10 * scale)), w, h});
+    }
+    marks.handle_radius = handle_radius(scale);
+    marks.clearance = std::max(1, round_even_int(2 * scale));
+    return marks;
+}
+
 SceneContent draw_editor(const EditorModel& model, const OverlayStyle& style, int canvas_width, int canvas_height,
                          ZonePatches& patches, const LabelSource& labels, std::vector<ScenePanel> panels) {
     const double scale = model.scale();
@@ -51,7 +73,7 @@ SceneContent draw_editor(const EditorModel& model, const OverlayStyle& style, in
                                     labels(std::to_string(i + 1))});
     }
     if (model.selected() < rects.size()) scene.handles = handle_centres(rects[model.selected()]);
-    scene.handle_radius = std::max(3, round_even_int(4 * scale));
+    scene.handle_radius = handle_radius(scale);
     scene.handle_fill = style.border;
     const Rect& area = model.area();
     const Rect& screen = model.screen();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/editor/editor_model.h"
+#include "core/editor/panel_placement.h"
 #include "imaging/pictures/editor_scene.h"
 #include "imaging/pictures/zone_overlay_pictures.h"
 
@@ -43,5 +44,9 @@ SceneContent draw_editor(const EditorModel& model, const OverlayStyle& style, in
 
 // The selected zone's handle centres in HANDLES order.
 std::vector<SceneHandle> handle_centres(const Rect& zone);
+
+// What draw_editor shows of every zone that a panel must not hide: its
+// outline, its number and where its handles are drawn once it is selected.
+PanelMarks panel_marks(const EditorModel& model, const LabelSource& labels);
 
 }  // namespace tessiva

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "imaging/raster/resample.h"
 #include "imaging/raster/rounding.h"
 
 namespace tessiva {
@@ -160,6 +161,20 @@ Image rounded_zone_patch(const ScenePixels& tint, PixelBox box, double radius, R
         }
     }
     return image;
+}
+
+Image focus_ring(int width, int height, double radius, int gap, int thickness, Rgb ink) {
+    const int grow = std::max(0, gap) + std::max(1, thickness);
+    const int w = std::max(1, width) + 2 * grow, h = std::max(1, height) + 2 * grow;
+    // Drawn at three times the size and reduced, for smooth corners; the
+    // transparent pixels carry the ink too, so the reduction leaves no dark fringe.
+    constexpr int k = 3;
+    Image big(k * w, k * h, Rgba(ink, 0));
+    ShapePaint<Rgba> paint;
+    paint.outline = Rgba(ink, 255);
+    paint.outline_width = k * std::max(1, thickness);
+    draw_rounded_rectangle(big, Corners{0, 0, k * w - 1.0, k * h - 1.0}, k * (std::max(0.0, radius) + grow), paint);
+    return resize(big, w, h, Filter::box);
 }
 
 }  // namespace tessiva

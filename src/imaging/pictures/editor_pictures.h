@@ -97,4 +97,11 @@ std::shared_ptr<const ZonePatch> zone_patch(const ZonePatchKey& key);
 // rounded rectangle, the outline in ink, transparent outside.
 Image rounded_zone_patch(const ScenePixels& tint, PixelBox box, double radius, Rgb ink, double border_width);
 
+// The ring that marks the focused control of an editor panel: `thickness`
+// pixels wide, standing `gap` pixels outside a control of width x height
+// whose corners have the given radius; ink where the ring is, transparent
+// elsewhere, with smooth edges. The picture is the control grown by
+// gap + thickness on every side.
+Image focus_ring(int width, int height, double radius, int gap, int thickness, Rgb ink);
+
 }  // namespace tessiva

@@ -1,5 +1,6 @@
 #include "ui/editor/editor.h"
 
+#include <algorithm>
 #include <future>
 #include <limits>
 #include <optional>
@@ -59,6 +60,7 @@ Editor::Editor(FamilyControls& controls, EditorHost& host, EditorRequest request
     build_panels();
     update_hint();
     position_panels();
+    place_panels();
     Desktop picture = desktop.get();
     if (!picture.shot) throw ValidationError("The display has no area to edit.");
     scene_ = std::make_unique<EditorScene>(std::make_shared<ScenePixels>(std::move(picture.blends.shade)),
@@ -66,6 +68,7 @@ Editor::Editor(FamilyControls& controls, EditorHost& host, EditorRequest request
     canvas_->adopt(std::move(*picture.shot));
     draw();
     sync_values();
+    update_history_buttons();
     // Everything is laid out and drawn while the window is hidden: no
     // visible window moves, and the first paint is the only one.
     top_->show();
@@ -89,16 +92,30 @@ void Editor::build_panels() {
     compact_ = metrics.compact;
     top_ = std::make_unique<FloatingPanel>(controls_, canvas_->hwnd(), PanelSide::top, metrics.width, *this);
     bottom_ = std::make_unique<FloatingPanel>(controls_, canvas_->hwnd(), PanelSide::bottom, metrics.width, *this);
-    build_buttons(*top_, compact_ ? 3 : 6);
+    build_buttons(*top_, compact_ ? 4 : 8);
     build_fields(*bottom_);
-    auto route = [this](HWND from, UINT key, bool shift) { return editor_key(from, key, shift); };
-    for (FloatingPanel* panel : {top_.get(), bottom_.get()})
+    route_keys();
+}
+
+void Editor::route_keys() {
+    auto keys = [this](HWND from, const EditorKey& key) { return editor_key(from, key); };
+    auto focus = [this](HWND control, bool focused) { control_focus(control, focused); };
+    for (FloatingPanel* panel : {top_.get(), bottom_.get()}) {
+        std::vector<HWND>& order = panel == top_.get() ? top_order_ : bottom_order_;
+        // The grip keeps its arrows (they move the panel) and sends the rest itself.
+        route_editor_keys(panel->grip().hwnd(), nullptr, focus);
+        order.push_back(panel->grip().hwnd());
         for (const auto& widget : panel->store().widgets()) {
-            if (&panel->grip() == widget.get()) continue;
-            route_editor_keys(widget->hwnd(), route);
-            if (auto* field = dynamic_cast<RoundedField*>(widget.get()); field && field->control())
-                route_editor_keys(field->control(), route);
+            if (&panel->grip() == widget.get() || widget->hwnd() == panel->frame()) continue;
+            if (auto* field = dynamic_cast<RoundedField*>(widget.get()); field && field->control()) {
+                route_editor_keys(field->control(), keys, focus);
+                order.push_back(field->control());
+            } else {
+                route_editor_keys(widget->hwnd(), keys, focus);
+                order.push_back(widget->hwnd());
+            }
         }
+    }
 }
 
 void Editor::build_buttons(FloatingPanel& panel, int columns) {
@@ -106,17 +123,28 @@ void Editor::build_buttons(FloatingPanel& panel, int columns) {
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"Add zone", [this] { add(); }},           {"Remove", [this] { remove(); }},
         {"Four zones", [this] { preset(2, 2); }},  {"Two columns", [this] { preset(2, 1); }},
+        {"Undo", [this] { undo(); }},              {"Redo", [this] { redo(); }},
         {"Save", [this] { save(); }},              {"Cancel", [this] { close(); }},
     };
+    // Rows stand far enough apart for the focus ring between them.
+    const int between = std::max(2, (panel.ring_margin() + 1) / 2);
     std::unique_ptr<Row> row;
     for (std::size_t i = 0; i < std::size(commands); ++i) {
         if (i % columns == 0) row = std::make_unique<Row>();
         RoundedButton& b = controls_._button(c, commands[i].first, commands[i].second);
         buttons_.push_back(&b);
+        if (b.text() == "Undo") undo_ = &b;
+        if (b.text() == "Redo") redo_ = &b;
         row->add(b, true, 3, 3);
         if (i % columns == static_cast<std::size_t>(columns) - 1 || i + 1 == std::size(commands))
-            c.column.add(std::move(row), 2, 2);
+            c.column.add(std::move(row), between, between);
     }
+    // The way round by keyboard, under the commands it names.
+    const int wrap = std::max(240, static_cast<int>(panel.placement.width) - controls_._px(56));
+    keys_hint_ = &panel.text(controls_._font("caption"), wrap,
+                             "F6 moves between the zones and the panels; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves.",
+                             controls_.colors.at("secondary").get<std::string>());
+    c.column.add(std::make_unique<PanelTextNode>(*keys_hint_, Align::left), 4, 0);
 }
 
 void Editor::build_fields(FloatingPanel& panel) {
@@ -132,8 +160,10 @@ void Editor::build_fields(FloatingPanel& panel) {
         fields_[i] = &entry;
         cells[i] = column();
         cells[i]->add(std::make_unique<PanelTextNode>(caption, Align::left));
-        cells[i]->add(entry, Align::fill, 2);
-        caption_height = std::max(caption_height, caption.natural(1000).height + 2);
+        // The focus ring around the entry leaves the caption's descenders alone.
+        const int below_caption = std::max(2, panel.ring_margin());
+        cells[i]->add(entry, Align::fill, below_caption);
+        caption_height = std::max(caption_height, caption.natural(1000).height + below_caption);
     }
     RoundedButton& set = controls_._button(c, "Set", [this] { set_values(); });
     buttons_.push_back(&set);
@@ -159,6 +189,22 @@ void Editor::build_fields(FloatingPanel& panel) {
         c.column.add(std::move(row), 6);
     }
     c.column.add(std::make_unique<PanelTextNode>(*hint_, Align::fill), 10);
+}
+
+void Editor::place_panels() {
+    const PanelMarks marks = panel_marks(model_, [this](const std::string& text) { return labels_->get(text); });
+    auto open = [&](FloatingPanel& panel, std::optional<Rect> avoid) {
+        PanelPlacement& p = panel.placement;
+        const PanelSpot usual = usual_spot(panel.side(), p.width, p.height, width_, height_);
+        const PanelSpot spot = choose_panel_spot(panel.side(), usual, p.width, p.height, width_, height_, marks, avoid);
+        // At its usual spot the bottom panel keeps its bottom edge when its hint grows.
+        if (spot != PanelSpot{p.x, p.y}) p.opened_at = spot;
+        panel.position(width_, height_);
+    };
+    open(*bottom_, std::nullopt);
+    const RECT b = bottom_->bounds();
+    const double clear = controls_._px(8);
+    open(*top_, Rect{b.left - clear, b.top - clear, b.right - b.left + 2 * clear, b.bottom - b.top + 2 * clear});
 }
 
 void Editor::position_panels() {
@@ -198,6 +244,35 @@ void Editor::redraw() {
     sync_values();
 }
 
+void Editor::refresh() {
+    draw();
+    sync_values();
+    update_history_buttons();
+}
+
+void Editor::update_history_buttons() {
+    if (closed_ || !undo_ || !redo_) return;
+    const std::pair<RoundedButton*, bool> states[2] = {{undo_, model_.can_undo()}, {redo_, model_.can_redo()}};
+    std::vector<HWND> leaving;
+    for (const auto& [button, can] : states) {
+        if (can) button->set_enabled(true);
+        else if (button->enabled()) leaving.push_back(button->hwnd());
+    }
+    // A disabled window cannot keep the keyboard focus (on Windows the keys
+    // would then go nowhere): it passes on to the next control first.
+    HWND focus = GetFocus();
+    if (std::find(leaving.begin(), leaving.end(), focus) != leaving.end()) next_control(focus, 1, leaving);
+    for (const auto& [button, can] : states)
+        if (!can) button->set_enabled(false);
+}
+
+bool Editor::fields_typed() const {
+    const auto texts = model_.values();
+    for (std::size_t i = 0; i < 4; ++i)
+        if (fields_[i]->text() != texts[i]) return true;
+    return false;
+}
+
 void Editor::sync_values() {
     if (closed_) return;
     const auto texts = model_.values();
@@ -233,8 +308,7 @@ void Editor::release() {
     }
     model_.release();
     if (schedule_.cancel()) canvas_->cancel_redraw();
-    draw();
-    sync_values();
+    refresh();
 }
 
 void Editor::hover(int x, int y) {
@@ -274,16 +348,35 @@ void Editor::canvas_close_request() { close(); }
 
 // --- keys ---
 
-bool Editor::canvas_key(HWND from, UINT key, bool shift) { return editor_key(from, key, shift); }
+bool Editor::canvas_key(HWND from, const EditorKey& key) { return editor_key(from, key); }
 
-bool Editor::editor_key(HWND from, UINT key, bool shift) {
+bool Editor::editor_key(HWND from, const EditorKey& k) {
     if (closed_) return false;
-    switch (key) {
+    const int direction = k.shift ? -1 : 1;
+    switch (k.key) {
         case VK_ESCAPE:
             close();
             return true;
+        case VK_F6:
+            next_pane(direction);
+            return true;
         case VK_TAB:
-            next_zone(shift ? -1 : 1);
+            if (k.shortcut()) next_pane(direction);
+            else if (panel_of(from)) next_control(from, direction);
+            else next_zone(direction);
+            return true;
+        case 'S':
+            if (!k.shortcut()) return false;
+            if (!k.repeat) save();
+            return true;
+        case 'Z':
+            if (!k.shortcut()) return false;
+            if (k.shift) redo();
+            else undo();
+            return true;
+        case 'Y':
+            if (!k.shortcut()) return false;
+            redo();
             return true;
         case VK_LEFT:
         case VK_RIGHT:
@@ -293,11 +386,11 @@ bool Editor::editor_key(HWND from, UINT key, bool shift) {
             wchar_t cls[16] = {};
             GetClassNameW(from, cls, 16);
             if (lstrcmpiW(cls, L"Edit") == 0) return false;
-            const ArrowKey arrow = key == VK_LEFT    ? ArrowKey::left
-                                   : key == VK_RIGHT ? ArrowKey::right
-                                   : key == VK_UP    ? ArrowKey::up
-                                                     : ArrowKey::down;
-            keyboard(arrow, shift);
+            const ArrowKey arrow = k.key == VK_LEFT    ? ArrowKey::left
+                                   : k.key == VK_RIGHT ? ArrowKey::right
+                                   : k.key == VK_UP    ? ArrowKey::up
+                                                       : ArrowKey::down;
+            keyboard(arrow, k.shift, k.repeat);
             return true;
         }
         default:
@@ -305,16 +398,98 @@ bool Editor::editor_key(HWND from, UINT key, bool shift) {
     }
 }
 
-void Editor::keyboard(ArrowKey key, bool shift) {
-    model_.keyboard(key, shift);
-    draw();
-    sync_values();
+void Editor::keyboard(ArrowKey key, bool shift, bool repeat) {
+    model_.keyboard(key, shift, repeat);
+    refresh();
 }
 
 void Editor::next_zone(int direction) {
     model_.next_zone(direction);
     draw();
     sync_values();
+}
+
+FloatingPanel* Editor::panel_of(HWND window) const {
+    if (!window) return nullptr;
+    for (FloatingPanel* panel : {top_.get(), bottom_.get()})
+        if (window == panel->frame() || IsChild(panel->frame(), window)) return panel;
+    return nullptr;
+}
+
+std::vector<HWND> Editor::focusable(const FloatingPanel& panel) const {
+    std::vector<HWND> result;
+    for (HWND control : &panel == top_.get() ? top_order_ : bottom_order_)
+        if (IsWindowEnabled(control) && IsWindowVisible(control)) result.push_back(control);
+    return result;
+}
+
+void Editor::focus_control(HWND control) {
+    SetFocus(control);
+    // Tabbing into a field selects its text, as in a dialog.
+    wchar_t cls[16] = {};
+    GetClassNameW(control, cls, 16);
+    if (lstrcmpiW(cls, L"Edit") == 0) SendMessageW(control, EM_SETSEL, 0, -1);
+}
+
+void Editor::next_pane(int direction) {
+    if (closed_) return;
+    HWND focus = GetFocus();
+    FloatingPanel* from = panel_of(focus);
+    if (from == top_.get()) top_last_ = focus;
+    if (from == bottom_.get()) bottom_last_ = focus;
+    // Zones, top panel, bottom panel, round again.
+    FloatingPanel* const panes[3] = {nullptr, top_.get(), bottom_.get()};
+    int at = from == top_.get() ? 1 : from == bottom_.get() ? 2 : 0;
+    at = (at + (direction < 0 ? 2 : 1)) % 3;
+    FloatingPanel* to = panes[at];
+    if (!to) {
+        SetFocus(canvas_->hwnd());
+        return;
+    }
+    const std::vector<HWND> controls = focusable(*to);
+    if (controls.empty()) {
+        SetFocus(canvas_->hwnd());
+        return;
+    }
+    HWND last = to == top_.get() ? top_last_ : bottom_last_;
+    if (std::find(controls.begin(), controls.end(), last) != controls.end()) {
+        focus_control(last);
+        return;
+    }
+    // The first command, not the grip, the first time.
+    focus_control(controls.size() > 1 && controls[0] == to->grip().hwnd() ? controls[1] : controls[0]);
+}
+
+void Editor::next_control(HWND from, int direction, const std::vector<HWND>& skipped) {
+    FloatingPanel* panel = panel_of(from);
+    if (!panel || closed_) return;
+    const std::vector<HWND>& order = panel == top_.get() ? top_order_ : bottom_order_;
+    std::vector<HWND> controls = focusable(*panel);
+    std::erase_if(controls, [&](HWND c) { return std::find(skipped.begin(), skipped.end(), c) != skipped.end(); });
+    if (controls.empty()) {
+        SetFocus(canvas_->hwnd());
+        return;
+    }
+    // Where `from` stands in the whole order, even when it cannot take the focus now.
+    HWND control = from;
+    while (control && std::find(order.begin(), order.end(), control) == order.end()) control = GetParent(control);
+    auto at = std::find(order.begin(), order.end(), control);
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t i = at == order.end() ? (direction > 0 ? -1 : 0) : at - order.begin();
+    for (std::ptrdiff_t step = 0; step < n; ++step) {
+        i = ((i + direction) % n + n) % n;
+        if (std::find(controls.begin(), controls.end(), order[static_cast<std::size_t>(i)]) != controls.end()) {
+            focus_control(order[static_cast<std::size_t>(i)]);
+            return;
+        }
+    }
+}
+
+void Editor::control_focus(HWND control, bool focused) {
+    if (closed_) return;
+    for (FloatingPanel* panel : {top_.get(), bottom_.get()})
+        if (focused) panel->show_focus(control);
+        else if (panel_of(control) == panel) panel->show_focus(nullptr);
 }
 
 // --- panels ---
@@ -349,41 +524,67 @@ void Editor::panel_key(PanelSide side, int dx, int dy) {
 
 void Editor::add() {
     model_.add();
-    draw();
-    sync_values();
+    refresh();
 }
 
 void Editor::remove() {
     model_.remove();
-    draw();
-    sync_values();
+    refresh();
 }
 
 void Editor::preset(int columns, int rows) {
     model_.preset(columns, rows);
-    draw();
-    sync_values();
+    refresh();
 }
 
-void Editor::set_values() {
+void Editor::undo() {
     if (closed_) return;
+    if (fields_typed()) {
+        sync_values();
+        return;
+    }
+    if (model_.undo()) refresh();
+}
+
+void Editor::redo() {
+    if (closed_) return;
+    if (model_.redo()) refresh();
+}
+
+bool Editor::set_values() {
+    if (closed_) return false;
     std::array<std::string, 4> texts;
     for (std::size_t i = 0; i < 4; ++i) texts[i] = fields_[i]->text();
+    std::string refusal;
     try {
         model_.set_values(texts);
     } catch (const ValidationError& e) {
-        host_.error_box(canvas_->hwnd(), "Zone", e.what());
-        return;
+        refusal = e.what();
     } catch (const ConversionError& e) {
-        host_.error_box(canvas_->hwnd(), "Zone", e.what());
-        return;
+        refusal = e.what();
     }
-    draw();
-    sync_values();
+    if (refusal.empty()) {
+        refresh();
+        return true;
+    }
+    host_.error_box(canvas_->hwnd(), "Zone", refusal);
+    if (closed_) return false;
+    // The refused value gives way to the zone's own, and the focus goes there
+    // to try again; a zone refused as a whole shows all of its values again.
+    const std::optional<std::size_t> field = refused_field(texts);
+    const auto values = model_.values();
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!field || *field == i) {
+            fields_[i]->set_text(values[i]);
+            values_[i] = values[i];
+        }
+    if (field) focus_control(fields_[*field]->entry());
+    return false;
 }
 
 void Editor::save() {
     if (closed_) return;
+    if (fields_typed() && !set_values()) return;
     try {
         host_.store_preset(model_.preset_name(), model_.validated());
     } catch (const ValidationError& e) {

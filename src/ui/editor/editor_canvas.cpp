@@ -96,8 +96,25 @@ LRESULT EditorCanvas::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             listener_.canvas_release(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
             return 0;
         case WM_KEYDOWN:
-            if (listener_.canvas_key(hwnd(), static_cast<UINT>(wparam), held(VK_SHIFT))) return 0;
+            if (listener_.canvas_key(hwnd(), editor_key(wparam, lparam))) return 0;
             break;
+        case WM_CHAR:
+            // No beep for Ctrl+S, Ctrl+Z and Ctrl+Y.
+            if (wparam == 0x13 || wparam == 0x1A || wparam == 0x19) return 0;
+            break;
+        case WM_ACTIVATE: {
+            // Coming back (after a message box or from another program) the
+            // focus returns to the control that had it, as in a dialog.
+            HWND focus = GetFocus();
+            if (LOWORD(wparam) == WA_INACTIVE) {
+                if (focus && (focus == hwnd() || IsChild(hwnd(), focus))) last_focus_ = focus;
+            } else if (last_focus_ && IsWindow(last_focus_) && IsWindowEnabled(last_focus_) &&
+                       IsWindowVisible(last_focus_)) {
+                SetFocus(last_focus_);
+                return 0;
+            }
+            break;
+        }
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
             // Alt is a drag modifier here, not the way into a menu.

@@ -12,6 +12,7 @@
 #include "core/layout/geometry.h"
 #include "imaging/raster/raster.h"
 #include "ui/controls/widget.h"
+#include "ui/editor/editor_keys.h"
 #include "win/common/dib_section.h"
 
 namespace tessiva {
@@ -24,7 +25,7 @@ public:
     virtual void canvas_motion(int x, int y, bool button, bool alt) = 0;
     virtual void canvas_release(int x, int y) = 0;
     // True when the key was used.
-    virtual bool canvas_key(HWND from, UINT key, bool shift) = 0;
+    virtual bool canvas_key(HWND from, const EditorKey& key) = 0;
     virtual void canvas_close_request() = 0;
     virtual void canvas_redraw_due() = 0;
 };
@@ -60,6 +61,8 @@ private:
     std::optional<DibSection> bitmap_;
     std::string cursor_ = "arrow";
     int paints_ = 0;
+    // Where the focus was inside the editor when it was last deactivated.
+    HWND last_focus_ = nullptr;
 };
 
 // The Win32 cursor for a cursor name.

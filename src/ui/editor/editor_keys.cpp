@@ -8,36 +8,64 @@ namespace {
 
 constexpr UINT_PTR kKeyRouterId = 0x7E56;
 
-bool routed(WPARAM key) {
-    switch (key) {
-        case VK_ESCAPE: case VK_TAB: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: return true;
+struct Hooks {
+    EditorKeyHandler keys;
+    EditorFocusHandler focus;
+};
+
+bool routed(const EditorKey& k) {
+    switch (k.key) {
+        case VK_ESCAPE: case VK_TAB: case VK_F6: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: return true;
+        case 'S': case 'Z': case 'Y': return k.shortcut();
+        default: return false;
+    }
+}
+
+// The characters TranslateMessage makes of the keys the editor takes
+// (AltGr makes printable ones instead).
+bool swallowed(WPARAM ch) {
+    switch (ch) {
+        case L'\t': case 0x1B: case 0x13 /* Ctrl+S */: case 0x1A /* Ctrl+Z */: case 0x19 /* Ctrl+Y */: return true;
         default: return false;
     }
 }
 
 LRESULT CALLBACK key_router(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
-    auto* handler = reinterpret_cast<EditorKeyHandler*>(data);
+    auto* hooks = reinterpret_cast<Hooks*>(data);
     switch (message) {
         case WM_KEYDOWN:
-            if (routed(wparam)) {
-                bool used = false;
-                try {
-                    used = (*handler)(hwnd, static_cast<UINT>(wparam), (GetKeyState(VK_SHIFT) & 0x8000) != 0);
-                } catch (...) {
-                    used = true;  // the handler reports its own errors; nothing may reach Windows
+            if (hooks->keys) {
+                const EditorKey k = editor_key(wparam, lparam);
+                if (routed(k)) {
+                    bool used = false;
+                    try {
+                        used = hooks->keys(hwnd, k);
+                    } catch (...) {
+                        used = true;  // the handler reports its own errors; nothing may reach Windows
+                    }
+                    if (used) return 0;
                 }
-                if (used) return 0;
             }
             break;
         case WM_CHAR:
-            // No beep for the Tab and Escape the editor took.
-            if (wparam == L'\t' || wparam == 0x1B) return 0;
+            // No beep and no text for the keys the editor took.
+            if (hooks->keys && swallowed(wparam)) return 0;
+            break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            if (hooks->focus) {
+                try {
+                    hooks->focus(hwnd, message == WM_SETFOCUS);
+                } catch (...) {
+                }
+            }
             break;
         case WM_GETDLGCODE:
-            return DefSubclassProc(hwnd, message, wparam, lparam) | DLGC_WANTTAB | DLGC_WANTARROWS;
+            if (hooks->keys) return DefSubclassProc(hwnd, message, wparam, lparam) | DLGC_WANTTAB | DLGC_WANTARROWS;
+            break;
         case WM_NCDESTROY:
             RemoveWindowSubclass(hwnd, &key_router, kKeyRouterId);
-            delete handler;
+            delete hooks;
             break;
         default:
             break;
@@ -45,10 +73,17 @@ LRESULT CALLBACK key_router(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
+bool held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
 }  // namespace
 
-void route_editor_keys(HWND control, EditorKeyHandler handler) {
-    auto* owned = new EditorKeyHandler(std::move(handler));
+EditorKey editor_key(WPARAM wparam, LPARAM lparam) {
+    // Bit 30: the key was already down, so this is a repeat.
+    return {static_cast<UINT>(wparam), held(VK_SHIFT), held(VK_CONTROL), held(VK_MENU), (lparam & (1 << 30)) != 0};
+}
+
+void route_editor_keys(HWND control, EditorKeyHandler keys, EditorFocusHandler focus) {
+    auto* owned = new Hooks{std::move(keys), std::move(focus)};
     if (!SetWindowSubclass(control, &key_router, kKeyRouterId, reinterpret_cast<DWORD_PTR>(owned))) delete owned;
 }
 

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
+#include "imaging/pictures/editor_pictures.h"
 #include "imaging/raster/color.h"
 #include "ui/controls/buffered_paint.h"
+#include "ui/controls/rounded_button.h"
+#include "ui/controls/rounded_field.h"
 #include "ui/editor/editor_canvas.h"
 #include "win/common/text_conversion.h"
 #include "win/common/win_handles.h"
@@ -74,11 +77,39 @@ double card_radius(const Json& interface) {
 }  // namespace
 
 PanelFrame::PanelFrame(UiContext& ui, HWND canvas, std::string background, const PanelTexts& texts, PanelSide side,
-                       PanelListener& listener)
-    : Widget(ui), background_(std::move(background)), texts_(texts), side_(side), listener_(listener) {
+                       PanelListener& listener, FocusRingStyle ring)
+    : Widget(ui), background_(std::move(background)), texts_(texts), side_(side), listener_(listener),
+      ring_style_(std::move(ring)) {
     // Hidden until the panel is laid out, so placing its controls moves no
     // visible window.
     create_panel(canvas, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
+}
+
+RECT PanelFrame::ring_box() const {
+    if (!ring_) return RECT{0, 0, 0, 0};
+    RECT box = *ring_;
+    InflateRect(&box, ring_style_.margin(), ring_style_.margin());
+    return box;
+}
+
+void PanelFrame::set_ring(std::optional<RECT> control, double radius) {
+    if (ring_.has_value() == control.has_value() && (!control || EqualRect(&*ring_, &*control)) &&
+        radius == ring_radius_)
+        return;
+    RECT old = ring_box();
+    InvalidateRect(hwnd(), &old, FALSE);
+    ring_ = control;
+    ring_radius_ = radius;
+    if (ring_) {
+        const int w = ring_->right - ring_->left, h = ring_->bottom - ring_->top;
+        if (ring_key_ != std::tuple{w, h, radius}) {
+            ring_picture_ = PictureBitmap(focus_ring(w, h, radius, ring_style_.gap, ring_style_.thickness,
+                                                     parse_hex_color(ring_style_.ink)));
+            ring_key_ = {w, h, radius};
+        }
+        RECT box = ring_box();
+        InvalidateRect(hwnd(), &box, FALSE);
+    }
 }
 
 LRESULT PanelFrame::handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -96,6 +127,10 @@ LRESULT PanelFrame::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             BufferedPaint paint(hwnd());
             fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);
             for (const auto& text : texts_) text->paint(paint.dc());
+            if (ring_ && !ring_picture_.empty()) {
+                const RECT box = ring_box();
+                ring_picture_.draw(paint.dc(), box.left, box.top);
+            }
             return 0;
         }
         default:
@@ -136,9 +171,7 @@ LRESULT PanelGrip::handle(UINT message, WPARAM wparam, LPARAM lparam) {
                 case VK_UP: listener_.panel_key(side_, 0, -10); return 0;
                 case VK_DOWN: listener_.panel_key(side_, 0, 10); return 0;
                 default:
-                    if (listener_.panel_other_key(hwnd(), static_cast<UINT>(wparam),
-                                                  (GetKeyState(VK_SHIFT) & 0x8000) != 0))
-                        return 0;
+                    if (listener_.panel_other_key(hwnd(), editor_key(wparam, lparam))) return 0;
                     break;
             }
             break;
@@ -149,12 +182,6 @@ LRESULT PanelGrip::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             HDC dc = paint.dc();
             RECT all{0, 0, paint.width(), paint.height()};
             fill_rect(dc, all, colors_.background);
-            if (focused_) {
-                UniquePen pen(CreatePen(PS_SOLID, 1, colorref(colors_.border)));
-                SelectedObject p(dc, pen.get());
-                SelectedObject b(dc, GetStockObject(NULL_BRUSH));
-                Rectangle(dc, 0, 0, all.right, all.bottom);
-            }
             SelectedObject f(dc, ui_.font(font_));
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, colorref(text_color()));
@@ -211,7 +238,10 @@ FloatingPanel::FloatingPanel(FamilyControls& controls, HWND canvas, PanelSide si
                              PanelListener& listener)
     : controls_(controls), side_(side), inset_(controls._px(16)), surface_color_(controls.colors.at("surface")) {
     placement.width = width;
-    frame_ = &store_.make<PanelFrame>(controls.ui(), canvas, surface_color_, texts_, side, listener);
+    // The ring stands clear of the control and is as thick as the display
+    // scale makes two design pixels, in the theme's text colour.
+    FocusRingStyle ring{controls._px(1), controls._px(2), controls.colors.at("text").get<std::string>()};
+    frame_ = &store_.make<PanelFrame>(controls.ui(), canvas, surface_color_, texts_, side, listener, std::move(ring));
     PanelGrip::Colors colors{surface_color_, controls.colors.at("text"), controls.colors.at("secondary"),
                              controls.colors.at("border")};
     grip_ = &store_.make<PanelGrip>(controls.ui(), frame_->hwnd(), colors, controls._font("caption"), controls._px(5),
@@ -223,6 +253,7 @@ FloatingPanel::FloatingPanel(FamilyControls& controls, HWND canvas, PanelSide si
 void FloatingPanel::position(int screen_width, int screen_height) {
     const int frame_width = std::max(1, static_cast<int>(placement.width) - 2 * inset_);
     const int frame_height = frame_row_.height_for(frame_width);
+    const int m = ring_margin();
     placement.layout(side_, frame_height + 2 * inset_, screen_width, screen_height);
     const int w = static_cast<int>(placement.width), h = static_cast<int>(placement.height);
     if (surface_size_ != std::pair{w, h}) {
@@ -232,16 +263,21 @@ void FloatingPanel::position(int screen_width, int screen_height) {
         surface_size_ = {w, h};
         ++surface_builds_;
     }
-    SetWindowPos(frame_->hwnd(), HWND_TOP, static_cast<int>(placement.x) + inset_,
-                 static_cast<int>(placement.y) + inset_, frame_width, frame_height, SWP_NOACTIVATE);
+    // The frame reaches the ring's margin beyond the controls, so a ring
+    // around an outer control is not cut off; the controls stand where they
+    // would without it.
+    SetWindowPos(frame_->hwnd(), HWND_TOP, static_cast<int>(placement.x) + inset_ - m,
+                 static_cast<int>(placement.y) + inset_ - m, frame_width + 2 * m, frame_height + 2 * m,
+                 SWP_NOACTIVATE);
     // Moving the panel moves only the frame: what is inside it is placed
     // again only when the frame's size changes.
     if (laid_out_ == std::pair{frame_width, frame_height}) return;
-    frame_row_.place(0, 0, frame_width);
-    // The grip stands the whole height of the frame.
-    SetWindowPos(grip_->hwnd(), nullptr, 0, 0, grip_->natural(frame_width).width, frame_height,
+    frame_row_.place(m, m, frame_width);
+    // The grip stands the whole height of the controls.
+    SetWindowPos(grip_->hwnd(), nullptr, m, m, grip_->natural(frame_width).width, frame_height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     laid_out_ = {frame_width, frame_height};
+    if (HWND focus = GetFocus()) show_focus(focus);
 }
 
 PanelText& FloatingPanel::text(FontSpec font, int wrap, const std::string& text, const std::string& color) {
@@ -250,6 +286,26 @@ PanelText& FloatingPanel::text(FontSpec font, int wrap, const std::string& text,
 }
 
 void FloatingPanel::show() { ShowWindow(frame_->hwnd(), SW_SHOWNA); }
+
+void FloatingPanel::show_focus(HWND focus) {
+    HWND control = focus;
+    while (control && GetParent(control) != frame_->hwnd()) control = GetParent(control);
+    if (!control) {
+        frame_->set_ring(std::nullopt, 0);
+        return;
+    }
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, frame_->hwnd(), reinterpret_cast<POINT*>(&r), 2);
+    const double button_radius = controls_._px(controls_.interface.at("geometry").at("buttonRadius").get<double>());
+    double radius = controls_._px(4);  // the grip is a plain strip
+    for (const auto& widget : store_.widgets()) {
+        if (widget->hwnd() != control) continue;
+        if (auto* field = dynamic_cast<RoundedField*>(widget.get())) radius = field->style().radius;
+        else if (dynamic_cast<RoundedButton*>(widget.get())) radius = button_radius;
+    }
+    frame_->set_ring(r, radius);
+}
 
 ScenePanel FloatingPanel::scene_item() const {
     return {static_cast<int>(placement.x), static_cast<int>(placement.y), surface_};

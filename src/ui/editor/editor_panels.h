@@ -2,22 +2,27 @@
 // The editor's two floating panels. Each is a rounded surface drawn on the
 // canvas with a frame window inside it: a "Move" grip on the left and the
 // panel's controls beside it; texts without controls of their own (captions,
-// the hint) the frame paints itself. Pressing the grip, the frame or the surface
-// and dragging moves the panel; arrow keys move it while the grip has the
-// focus. The panel never leaves the display.
+// the hint) the frame paints itself, and so the ring around the control that
+// has the keyboard focus. Pressing the grip, the frame or the surface and
+// dragging moves the panel; arrow keys move it while the grip has the focus.
+// The panel never leaves the display.
 
 #include <windows.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "core/editor/panel_placement.h"
 #include "imaging/pictures/editor_scene.h"
+#include "ui/controls/picture_bitmap.h"
 #include "ui/controls/container.h"
 #include "ui/controls/control_factory.h"
 #include "ui/controls/layout.h"
+#include "ui/editor/editor_keys.h"
 
 namespace tessiva {
 
@@ -29,30 +34,52 @@ public:
     virtual void panel_motion(PanelSide side, POINT pointer) = 0;
     virtual void panel_release(PanelSide side) = 0;
     virtual void panel_key(PanelSide side, int dx, int dy) = 0;
-    // Escape and Tab on the grip.
-    virtual bool panel_other_key(HWND from, UINT key, bool shift) = 0;
+    // The editor's keys on the grip (Escape, Tab, F6, Ctrl+S...).
+    virtual bool panel_other_key(HWND from, const EditorKey& key) = 0;
 };
 
 class PanelText;
+
+// How the focus ring looks: `gap` pixels outside the control, `thickness`
+// pixels wide, in `ink`.
+struct FocusRingStyle {
+    int gap = 1;
+    int thickness = 2;
+    std::string ink;
+    int margin() const { return gap + thickness; }
+};
 
 // The frame inside the surface; a press on its background drags the panel.
 // Made hidden: FloatingPanel::show() shows it.
 class PanelFrame : public Widget {
 public:
     PanelFrame(UiContext& ui, HWND canvas, std::string background, const std::vector<std::unique_ptr<PanelText>>& texts,
-               PanelSide side, PanelListener& listener);
+               PanelSide side, PanelListener& listener, FocusRingStyle ring);
+    // The ring around a control (frame client coordinates) with corners of
+    // that radius, or no ring.
+    void set_ring(std::optional<RECT> control, double radius);
+    const std::optional<RECT>& ring() const { return ring_; }
+    const FocusRingStyle& ring_style() const { return ring_style_; }
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
+    RECT ring_box() const;
+
     std::string background_;
     const std::vector<std::unique_ptr<PanelText>>& texts_;
     PanelSide side_;
     PanelListener& listener_;
+    FocusRingStyle ring_style_;
+    std::optional<RECT> ring_;
+    double ring_radius_ = 0;
+    PictureBitmap ring_picture_;
+    std::tuple<int, int, double> ring_key_{-1, -1, -1};
 };
 
-// The "Move" grip: takes the keyboard focus, shows a ring while it has it.
+// The "Move" grip: takes the keyboard focus; its text is brighter while it
+// has it (the frame draws the ring).
 class PanelGrip : public Widget {
 public:
     struct Colors {
@@ -137,6 +164,10 @@ public:
     const PanelTexts& texts() const { return texts_; }
     PanelGrip& grip() { return *grip_; }
     HWND frame() const { return frame_->hwnd(); }
+    const PanelFrame& frame_widget() const { return *frame_; }
+    // Rings the control of this panel that holds `focus` (the control or a
+    // window inside it); no ring when it holds none.
+    void show_focus(HWND focus);
 
     PanelPlacement placement;
     // Lays the panel out on a display of this size; rebuilds the surface
@@ -150,6 +181,9 @@ public:
     bool contains(int x, int y) const;
     int surface_builds() const { return surface_builds_; }
     int inset() const { return inset_; }
+    // Room around the controls for the focus ring: the frame reaches this
+    // far beyond them into the surface's margin.
+    int ring_margin() const { return frame_->ring_style().margin(); }
 
 private:
     FamilyControls& controls_;

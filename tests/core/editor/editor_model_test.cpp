@@ -3,6 +3,7 @@
 // checks that Save applies.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/common/errors.h"
@@ -214,7 +215,8 @@ TEST(EditorModel, TypedValuesAreCheckedBeforeTheyBecomeTheZone) {
         std::string message;
     };
     const Case cases[] = {
-        {{"0", "0", "150", "100"}, "Zone coordinate must be between 0 and 1."},
+        {{"0", "0", "150", "100"}, "Width % must be between 1 and 100."},
+        {{"0", "-5", "50", "100"}, "Top % must be between 0 and 99."},
         {{"60", "0", "50", "100"}, "Zones must fit inside the workspace and have a positive size."},
         {{"50", "0", "30", "100"}, "Zones cannot overlap. Move or resize the selected zone."},
         {{"0", "0", "1", "100"}, "This layout leaves a window too small. Reduce margins/gaps or use fewer zones."},
@@ -231,6 +233,116 @@ TEST(EditorModel, TypedValuesAreCheckedBeforeTheyBecomeTheZone) {
     EXPECT_EQ(model.zones()[0], (Rect{0.1, 0.05, 0.255, 0.5}));
     EXPECT_EQ(model.values(), (std::array<std::string, 4>{"10.000", "5.000", "25.500", "50.000"}));
     EXPECT_EQ(model.layout()["zones"][0]["w"].get<double>(), 0.255);
+}
+
+TEST(EditorModel, EveryChangeOfTheZonesIsOneStepThatUndoAndRedoRestore) {
+    using Action = std::function<void(EditorModel&)>;
+    struct Case {
+        const char* name;
+        Action setup;   // not a step of its own
+        Action change;  // one step
+    };
+    const Action nothing = [](EditorModel&) {};
+    const Case cases[] = {
+        {"a drag of many motions", nothing,
+         [](EditorModel& m) {
+             ASSERT_TRUE(m.press(300, 500));
+             for (int x = 310; x <= 400; x += 10) m.motion(x, 520, true);
+             m.release();
+         }},
+        {"a resize by a handle", nothing,
+         [](EditorModel& m) {
+             ASSERT_TRUE(m.press(576, 500));
+             m.motion(700, 500, true);
+             m.motion(800, 500, true);
+             m.release();
+         }},
+        {"an arrow key", [](EditorModel& m) { m.next_zone(1); },
+         [](EditorModel& m) { m.keyboard(ArrowKey::left, false); }},
+        {"a held arrow key", nothing,
+         [](EditorModel& m) {
+             m.keyboard(ArrowKey::right, true);
+             for (int i = 0; i < 30; ++i) m.keyboard(ArrowKey::right, true, true);
+         }},
+        {"Add zone", nothing, [](EditorModel& m) { m.add(); }},
+        {"Remove", [](EditorModel& m) { m.next_zone(1); }, [](EditorModel& m) { m.remove(); }},
+        {"Four zones", nothing, [](EditorModel& m) { m.preset(2, 2); }},
+        {"typed values", [](EditorModel& m) { m.next_zone(1); },
+         [](EditorModel& m) { m.set_values({"50", "10", "40", "80"}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel model("P", layout_of(two_apart()), display());
+        c.setup(model);
+        EXPECT_FALSE(model.can_undo());
+        const std::vector<Rect> before = model.zones();
+        const std::size_t selected_before = model.selected();
+        c.change(model);
+        const std::vector<Rect> after = model.zones();
+        const std::size_t selected_after = model.selected();
+        const Json layout_after = model.layout();
+        ASSERT_NE(after, before);
+        EXPECT_TRUE(model.can_undo());
+        EXPECT_FALSE(model.can_redo());
+        model.next_zone(1);  // selecting is no step, and undo brings the changed zone back into view
+        const std::size_t revision = model.revision();
+
+        EXPECT_TRUE(model.undo());
+        EXPECT_EQ(model.zones(), before);
+        EXPECT_EQ(model.selected(), selected_before);
+        EXPECT_EQ(model.layout()["zones"].size(), before.size());
+        EXPECT_GT(model.revision(), revision);
+        EXPECT_FALSE(model.can_undo());
+        EXPECT_FALSE(model.undo());
+        EXPECT_TRUE(model.can_redo());
+
+        EXPECT_TRUE(model.redo());
+        EXPECT_EQ(model.zones(), after);
+        EXPECT_EQ(model.selected(), selected_after);
+        EXPECT_EQ(model.layout(), layout_after);
+        EXPECT_FALSE(model.redo());
+    }
+}
+
+TEST(EditorModel, SelectingAndRefusedValuesAreNoStepsAndUndoWaitsForTheDragToEnd) {
+    EditorModel model("P", layout_of(two_apart()), display());
+    model.next_zone(1);
+    ASSERT_TRUE(model.press(300, 500));  // a click without a move
+    model.release();
+    EXPECT_THROW(model.set_values({"0", "0", "150", "100"}), ValidationError);
+    EXPECT_FALSE(model.can_undo());
+
+    model.next_zone(1);
+    ASSERT_TRUE(model.press(300, 500));  // selects zone 1
+    model.motion(340, 500, true);
+    EXPECT_FALSE(model.undo());  // mid-drag
+    EXPECT_DOUBLE_EQ(model.zones()[0].x, 40 / 1920.0);
+    model.release();
+    model.next_zone(1);
+    EXPECT_TRUE(model.undo());
+    EXPECT_DOUBLE_EQ(model.zones()[0].x, 0);
+    EXPECT_EQ(model.selected(), 0u);  // the zone the step changed
+}
+
+TEST(EditorModel, EachKeyPressIsAStepAndAHundredStepsUndoToTheStart) {
+    EditorModel model("P", layout_of(two_apart()), display());
+    const std::vector<Rect> start = model.zones();
+    std::vector<std::vector<Rect>> seen{start};
+    for (int i = 0; i < 100; ++i) {
+        // Zone 1 moves and grows to the right, zone 2 to the left.
+        if (i % 25 == 0) model.next_zone(1);
+        model.keyboard(model.selected() == 0 ? ArrowKey::right : ArrowKey::left, i % 2 == 0);
+        seen.push_back(model.zones());
+        ASSERT_NE(seen.back(), seen[seen.size() - 2]) << "press " << i;
+    }
+    for (int i = 100; i-- > 0;) {
+        ASSERT_TRUE(model.undo()) << i;
+        EXPECT_EQ(model.zones(), seen[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(model.zones(), start);
+    EXPECT_FALSE(model.undo());
+    for (int i = 1; i <= 100; ++i) ASSERT_TRUE(model.redo()) << i;
+    EXPECT_EQ(model.zones(), seen.back());
 }
 
 TEST(EditorModel, InvalidZonesAreTheOverlappingOnesOrAllWhenATargetIsTooSmall) {
