@@ -77,7 +77,7 @@ double card_radius(const Json& interface) {
 }  // namespace
 
 PanelFrame::PanelFrame(UiContext& ui, HWND canvas, std::string background, const PanelTexts& texts, PanelSide side,
-                       PanelListener& listener, FocusRingStyle ring)
+                       PanelListener& listener, PanelFocusRing ring)
     : Widget(ui), background_(std::move(background)), texts_(texts), side_(side), listener_(listener),
       ring_style_(std::move(ring)) {
     // Hidden until the panel is laid out, so placing its controls moves no
@@ -240,7 +240,7 @@ FloatingPanel::FloatingPanel(FamilyControls& controls, HWND canvas, PanelSide si
     placement.width = width;
     // The ring stands clear of the control and is as thick as the display
     // scale makes two design pixels, in the theme's text colour.
-    FocusRingStyle ring{controls._px(1), controls._px(2), controls.colors.at("text").get<std::string>()};
+    PanelFocusRing ring{controls._px(1), controls._px(2), controls.colors.at("text").get<std::string>()};
     frame_ = &store_.make<PanelFrame>(controls.ui(), canvas, surface_color_, texts_, side, listener, std::move(ring));
     PanelGrip::Colors colors{surface_color_, controls.colors.at("text"), controls.colors.at("secondary"),
                              controls.colors.at("border")};

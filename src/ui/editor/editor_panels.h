@@ -42,7 +42,7 @@ class PanelText;
 
 // How the focus ring looks: `gap` pixels outside the control, `thickness`
 // pixels wide, in `ink`.
-struct FocusRingStyle {
+struct PanelFocusRing {
     int gap = 1;
     int thickness = 2;
     std::string ink;
@@ -54,12 +54,12 @@ struct FocusRingStyle {
 class PanelFrame : public Widget {
 public:
     PanelFrame(UiContext& ui, HWND canvas, std::string background, const std::vector<std::unique_ptr<PanelText>>& texts,
-               PanelSide side, PanelListener& listener, FocusRingStyle ring);
+               PanelSide side, PanelListener& listener, PanelFocusRing ring);
     // The ring around a control (frame client coordinates) with corners of
     // that radius, or no ring.
     void set_ring(std::optional<RECT> control, double radius);
     const std::optional<RECT>& ring() const { return ring_; }
-    const FocusRingStyle& ring_style() const { return ring_style_; }
+    const PanelFocusRing& ring_style() const { return ring_style_; }
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -71,7 +71,7 @@ private:
     const std::vector<std::unique_ptr<PanelText>>& texts_;
     PanelSide side_;
     PanelListener& listener_;
-    FocusRingStyle ring_style_;
+    PanelFocusRing ring_style_;
     std::optional<RECT> ring_;
     double ring_radius_ = 0;
     PictureBitmap ring_picture_;
