@@ -85,7 +85,8 @@ select_row "Rules A"
 choose_zone 2
 click_control --find "Place window"
 until_true 5 a_is "$zone2" || fail "placing once left the window at $(rect_a), expected $zone2 (work area now $(probe --work-area))"
-until_true 3 shown_text "Opened in zone 2." || fail "no placement status: $(probe --texts | tail -30)"
+placed_a="Placed $(printf '\xe2\x80\x9c')Rules A$(printf '\xe2\x80\x9d') in zone 2."
+until_true 3 shown_text "$placed_a" || fail "no placement status: $(probe --texts | tail -30)"
 ! grep -q 'test_window_program' "$settings" || fail "placing once saved a rule"
 echo "ok: Place window moved Rules A into zone 2 -> $(rect_a)"
 
