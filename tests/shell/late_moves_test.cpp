@@ -168,7 +168,9 @@ TEST(LateDrop, ANewerDecisionAboutTheWindowWins) {
         } else {
             EXPECT_FALSE(h.shell->is_placed(hwnd));
         }
-        if (newer == dropped_again_meanwhile) EXPECT_EQ(h.desktop.window(hwnd).visible, h.zone(0));
+        if (newer == dropped_again_meanwhile) {
+            EXPECT_EQ(h.desktop.window(hwnd).visible, h.zone(0));
+        }
     }
 }
 

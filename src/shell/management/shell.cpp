@@ -111,7 +111,9 @@ void Shell::update_tray() {
         state.slots.push_back(slot_name(config(), slot).value_or(""));
         if (state.slots.back() == selected_name(config())) state.selected = slot;
     }
+    if (tray_shown_ == state) return;
     services.tray->show_state(state);
+    tray_shown_ = std::move(state);
 }
 void Shell::error(const std::string& text) {
     if (services.views) services.views->error(text);

@@ -209,6 +209,7 @@ private:
     std::unordered_map<WindowHandle, LatePutBack> late_put_backs_;
 
     bool paused_ = false;
+    std::optional<TrayState> tray_shown_;  // what the tray was last told, to skip repeats
     bool management_suspended_ = false;
     bool editor_pending_ = false;
     std::optional<TimerId> editor_job_;

@@ -41,6 +41,13 @@ std::string reason_of(const std::exception& error) {
     return text;
 }
 
+// The kinds a save can meet; anything else is a fault of the program and
+// goes on to the caller's error report.
+bool is_save_failure(const std::exception& e) {
+    return dynamic_cast<const OsError*>(&e) || dynamic_cast<const std::system_error*>(&e) ||
+           dynamic_cast<const ConversionError*>(&e) || dynamic_cast<const ValidationError*>(&e);
+}
+
 }  // namespace
 
 std::string save_problem_sentence(const std::string& location, const std::exception& error) {
@@ -171,9 +178,7 @@ std::optional<std::string> SettingsStore::flush() {
             file_->write(document_);
             break;
         } catch (const std::exception& e) {
-            if (!dynamic_cast<const OsError*>(&e) && !dynamic_cast<const std::system_error*>(&e) &&
-                !dynamic_cast<const ConversionError*>(&e) && !dynamic_cast<const ValidationError*>(&e))
-                throw;
+            if (!is_save_failure(e)) throw;
             if (attempt >= FLUSH_ATTEMPTS || !dynamic_cast<const OsError*>(&e)) return std::string(e.what());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(FLUSH_PAUSE_MS));
@@ -197,9 +202,7 @@ SettingsStore::Written SettingsStore::write() {
     try {
         file_->write(document_);
     } catch (const std::exception& e) {
-        if (!dynamic_cast<const OsError*>(&e) && !dynamic_cast<const std::system_error*>(&e) &&
-            !dynamic_cast<const ConversionError*>(&e) && !dynamic_cast<const ValidationError*>(&e))
-            throw;
+        if (!is_save_failure(e)) throw;
         set_problem(save_problem_sentence(file_->location(), e));
         // A refusal of the program's own (a document too large to read back,
         // a folder where the file belongs) stays until something changes.

@@ -96,36 +96,32 @@ std::wstring file_name_of(const std::string& name) {
     return out;
 }
 
-}  // namespace
-
-std::optional<std::filesystem::path> PresetDialogs::ask_export_path(const std::string& suggested_name) {
-    std::wstring buffer = file_name_of(suggested_name);
-    buffer.resize(std::max<std::size_t>(buffer.size(), 1) + MAX_PATH * 4, L'\0');
+// Both file dialogs share the filter and the owner; `buffer` holds the
+// suggested name in and the chosen path out.
+std::optional<std::filesystem::path> ask_file_path(HWND owner, std::wstring buffer, const wchar_t* title,
+                                                   DWORD flags, bool saving) {
+    buffer.resize(buffer.size() + MAX_PATH * 4, L'\0');
     OPENFILENAMEW request{};
     request.lStructSize = sizeof request;
-    request.hwndOwner = owner_;
+    request.hwndOwner = owner;
     request.lpstrFilter = kPresetFilter;
     request.lpstrFile = buffer.data();
     request.nMaxFile = static_cast<DWORD>(buffer.size());
-    request.lpstrTitle = L"Export preset";
+    request.lpstrTitle = title;
     request.lpstrDefExt = L"json";
-    request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetSaveFileNameW(&request)) return std::nullopt;
+    request.Flags = flags | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!(saving ? GetSaveFileNameW(&request) : GetOpenFileNameW(&request))) return std::nullopt;
     return std::filesystem::path(buffer.c_str());
 }
 
+}  // namespace
+
+std::optional<std::filesystem::path> PresetDialogs::ask_export_path(const std::string& suggested_name) {
+    return ask_file_path(owner_, file_name_of(suggested_name), L"Export preset", OFN_OVERWRITEPROMPT, true);
+}
+
 std::optional<std::filesystem::path> PresetDialogs::ask_import_path() {
-    std::wstring buffer(MAX_PATH * 4, L'\0');
-    OPENFILENAMEW request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = owner_;
-    request.lpstrFilter = kPresetFilter;
-    request.lpstrFile = buffer.data();
-    request.nMaxFile = static_cast<DWORD>(buffer.size());
-    request.lpstrTitle = L"Import preset";
-    request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&request)) return std::nullopt;
-    return std::filesystem::path(buffer.c_str());
+    return ask_file_path(owner_, L"", L"Import preset", OFN_FILEMUSTEXIST, false);
 }
 
 }  // namespace tessiva
