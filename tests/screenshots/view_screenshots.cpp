@@ -1,6 +1,6 @@
 // Screenshots of the settings, spacing, guide and licence views, of the
-// key-capture dialog, of the focused theme button and preset slot and of an
-// open combo box, to look at (not a test). Runs the App in preview mode
+// key-capture dialog, of the focused theme button and preset slot, of an
+// open combo box and of the passing card, to look at (not a test). Runs the App in preview mode
 // on a private settings file with the given theme and writes PNG files of
 // the whole X screen, taken with ImageMagick's import through start.exe.
 //   view_screenshots.exe OUTPUT_FOLDER THEME SUFFIX
@@ -15,6 +15,7 @@
 #include "ui/controls/rounded_field.h"
 #include "ui/controls/theme_picker.h"
 #include "ui/dialogs/key_capture_dialog.h"
+#include "ui/feedback/feedback_card.h"
 #include "ui/main_window/frame.h"
 #include "ui/views/home_view.h"
 
@@ -142,6 +143,13 @@ int wmain(int argc, wchar_t** argv) {
                 shoot(app.root(), out, "guide-middle-" + suffix);
             }
         }
+        // The passing card, shown while the main window is hidden.
+        ShowWindow(app.root(), SW_HIDE);
+        app.feedback("Preset \xE2\x80\x9CWork\xE2\x80\x9D (Alt+1)");
+        pump(300);
+        // The whole screen: the card stands at the bottom of the display.
+        if (const tessiva::FeedbackCard* card = app.feedback_card(); card && card->visible())
+            run_unix(L"/usr/bin/import -window root " + unix_path(out / ("feedback-card-" + suffix + ".png")));
         app.quit();
     } catch (const std::exception& e) {
         MessageBoxA(nullptr, e.what(), "view_screenshots", MB_OK);
