@@ -47,6 +47,16 @@ start_wine() {
   "$WINE_BIN" cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
+# unmanaged_windows PROGRAM.exe — that program's top-level windows without a
+# window manager's care. A bare test display has no manager, and Wine then
+# waits 2 s for one at every top-level window it hides for good; the
+# interface tests close a main window in every test. Other programs (the
+# input tests, the end-to-end runs in Wine's own desktop) stay as they are.
+unmanaged_windows() {
+  "$WINE_BIN" reg add "HKCU\\Software\\Wine\\AppDefaults\\$1\\X11 Driver" /v Managed /t REG_SZ /d N /f \
+    </dev/null >/dev/null 2>&1 || true
+}
+
 stop_desktop() {
   local pid
   # Ends the Wine processes of our own prefix before the server itself.
