@@ -149,6 +149,7 @@ TEST(KeyboardPlacementNative, TheShortcutsDropTheForegroundWindowOfAnotherProgra
 
     SetForegroundWindow(window);
     pump(100);
+    ASSERT_EQ(GetForegroundWindow(), window);
     placement_chord('2');
     ASSERT_TRUE(placed_in(f, hwnd, 1)) << notice_text(f);
     EXPECT_EQ(shell.services.desktop->rect(hwnd, true), zones[1]);
