@@ -143,8 +143,8 @@ void GuideView::build(Container& body) {
                        hot_key_name(store.keys(Setting::previous_zone_keys)) +
                        " moves it to the next or previous zone, left to right and top to bottom, wrapping around. A "
                        "window in no zone goes to the zone nearest its centre. The move is a drop, with the same gap "
-                       "and the same refusals. It is off by default because these keys then no longer reach other "
-                       "apps; they stay clear of Win + arrows and of Ctrl + Alt + arrows, which Windows and some "
+                       "and the same refusals. It is off by default: while it is on, these keys no longer reach other "
+                       "apps. The default keys avoid Win + arrows and Ctrl + Alt + arrows, which Windows and some "
                        "display drivers use. Settings can change each of them.",
                    "label", false, c._px(520)),
         Align::fill, c._px(8));

@@ -51,11 +51,11 @@ void SettingsView::build(Container& body) {
     appearance(body);
     key_section(body, CaptureKind::activation);
     key_section(body, CaptureKind::preset_modifier);
-    keyboard_placement(body);
     overlay(body);
     highlight(body);
     placement(body);
     behavior(body);
+    keyboard_placement(body);
     licence_and_uninstall(body);
 }
 
