@@ -437,6 +437,14 @@ TEST(SettingTable, ALaterSettingIsWrittenOnlyOnceSet) {
     EXPECT_FALSE(flag_value(normalize_config(rig.file.written), Setting::on_screen_feedback));
 }
 
+TEST(SettingTable, TheKeyboardPlacementSettingsAreWrittenOnlyOnceSet) {
+    for (Setting s : {Setting::keyboard_placement, Setting::zone_keys, Setting::next_zone_keys,
+                      Setting::previous_zone_keys}) {
+        EXPECT_FALSE(defaults().contains(spec_of(s).key)) << spec_of(s).key;
+        EXPECT_FALSE(normalize_config(Json::parse(R"({"schema": 3})")).contains(spec_of(s).key)) << spec_of(s).key;
+    }
+}
+
 TEST(SettingTable, EverySettingRoundTripsThroughLoadNormaliseAndWrite) {
     for (const SettingSpec& spec : setting_table()) {
         SCOPED_TRACE(spec.key);
