@@ -37,6 +37,26 @@ TEST(KeyboardPlacement, ZoneNumberDropsTheForegroundWindowIntoThatZone) {
     }
 }
 
+TEST(KeyboardPlacement, GapProtectionAndRestoreTreatAKeyboardMoveAsADrop) {
+    Harness h;
+    const WindowHandle left = h.window({100, 100, 500, 400});
+    const WindowHandle right = h.window({700, 100, 500, 400});
+    press(h, left, zone_key(1));
+    press(h, right, zone_key(2));
+    ASSERT_TRUE(h.shell->is_placed(left) && h.shell->is_placed(right));
+    // Widening the left one into the right one stops a gap away from it.
+    h.shell->move_start(left, true);
+    Rect wide = h.zone(0);
+    wide.w += 200;
+    h.desktop.user_set(left, wide);
+    h.shell->move_end(left, true);
+    EXPECT_EQ(h.desktop.window(left).visible.right() + 10, h.zone(1).x);
+    EXPECT_EQ(h.desktop.window(right).visible, h.zone(1));
+    h.shell->restore();
+    EXPECT_EQ(h.desktop.window(left).visible, (Rect{100, 100, 500, 400}));
+    EXPECT_EQ(h.desktop.window(right).visible, (Rect{700, 100, 500, 400}));
+}
+
 TEST(KeyboardPlacement, NextAndPreviousStepInReadingOrderAndWrap) {
     // The 2 x 2 grid reads 0 1 / 2 3.
     struct Case {
