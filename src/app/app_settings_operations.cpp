@@ -54,7 +54,8 @@ void App::capture_binding(CaptureKind kind, Label& shown) {
     // A registered hot key never reaches the dialog: the placement keys are
     // let go while one of them is being chosen.
     const bool placement = placement_kind(kind) && !key_capture_->open();
-    if (placement && native_services_ && native_services_->events()) native_services_->events()->placement_shortcuts({});
+    if (placement && native_services_ && native_services_->events())
+        native_services_->events()->placement_shortcuts({});
     // Without Windows the key releases cannot be trusted to name the key.
     key_capture_->capture(kind, !native, [this, kind, &shown](const std::vector<int>& codes) {
         switch (kind) {

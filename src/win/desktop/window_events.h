@@ -1,7 +1,8 @@
 #pragma once
 // The receiver of window events (WinEvents of other processes), of the
-// three Ctrl+Alt action shortcuts and of the keyboard placement's hot keys. UI thread only: the hooks and hot keys
-// deliver on the thread that made them while it pumps messages.
+// three Ctrl+Alt action shortcuts and of the keyboard placement's hot keys.
+// UI thread only: the hooks and hot keys deliver on the thread that made
+// them while it pumps messages.
 
 #include <windows.h>
 
