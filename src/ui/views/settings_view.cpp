@@ -31,6 +31,19 @@ constexpr SliderRow kHighlightSliders[] = {{"Border thickness", Setting::highlig
                                            {"Glow spread", Setting::highlight_spread, " px"},
                                            {"Glow strength", Setting::highlight_strength, "%"}};
 
+// A caption of a fixed width, so that the key rows line up in columns.
+class FixedWidthNode final : public LayoutNode {
+public:
+    FixedWidthNode(Widget& widget, int width) : inner_(widget, Align::left), width_(width) {}
+    int height_for(int) override { return inner_.height_for(width_); }
+    int natural_width(int) override { return width_; }
+    void place(int x, int y, int) override { inner_.place(x, y, width_); }
+
+private:
+    WidgetNode inner_;
+    int width_;
+};
+
 }  // namespace
 
 SettingsView::SettingsView(ViewContext& context) : context_(context), operations_(context.settings) {}
@@ -112,9 +125,10 @@ void SettingsView::keyboard_placement(Container& body) {
                                                             {"Previous zone", CaptureKind::previous_zone}};
     for (const auto& [caption, kind] : bindings) {
         auto row = std::make_unique<Row>();
-        row->add(rows.label(card, caption, "label", false, c._px(120), Anchor::left), false, 0, 0, Align::left);
+        row->add(std::make_unique<FixedWidthNode>(rows.label(card, caption, "body", true, 0, Anchor::left), c._px(120)),
+                 false);
         Label& shown = rows.label(card, binding_text(kind), "body", false, 0, Anchor::left);
-        row->add(shown, true, c._px(8), 0, Align::left);
+        row->add(shown, true, 0, 0, Align::left);
         row->add(c._button(card, "Change\xE2\x80\xA6", [this, kind, &shown] { operations_.capture_binding(kind, shown); }),
                  false, c._px(8));
         card.column.add(std::move(row), c._px(8));
