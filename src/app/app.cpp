@@ -124,6 +124,7 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
     if (native_services_) {
         icons_.push_back(make_icon(system_size(SM_CXSMICON, 16)));
         shortcut_errors = native_services_->attach(*shell_, icons_.back().get());
+        placement_shortcut_errors = placement_shortcuts().value_or(std::vector<std::string>{});
     }
     rows_->attach(shell_->settings());
     shell_->settings().on_change([this](unsigned heard_by) { settings_changed(heard_by); });
@@ -147,6 +148,11 @@ App::App(const std::optional<std::filesystem::path>& path, bool preview, Options
         std::string names;
         for (const auto& n : shortcut_errors) names += (names.empty() ? "" : ", ") + n;
         schedule(300, [this, names] { notice("Some Ctrl+Alt shortcuts are in use: " + names); });
+    }
+    if (!placement_shortcut_errors.empty()) {
+        // After the Ctrl+Alt notice, which would otherwise replace this one.
+        const int delay = shortcut_errors.empty() ? 300 : 5000;
+        schedule(delay, [this] { notice(unavailable_placement_shortcuts(placement_shortcut_errors)); });
     }
 }
 

@@ -63,6 +63,8 @@ public:
     const bool native;
     std::filesystem::path config_path;
     std::vector<std::string> shortcut_errors;
+    // The keyboard placement's hot keys that failed to register at start-up.
+    std::vector<std::string> placement_shortcut_errors;
 
     Shell& shell() { return *shell_; }
     const Json& config() const { return shell_->config(); }
@@ -133,6 +135,7 @@ public:
     bool uninstaller_available() override;
     void uninstall() override;
     std::optional<std::vector<std::string>> action_shortcuts(bool enabled) override;
+    std::optional<std::vector<std::string>> placement_shortcuts() override;
     void capture_binding(CaptureKind kind, Label& shown) override;
     ColourChooser& colour_chooser() override;
     std::filesystem::path resource_folder() override;

@@ -36,6 +36,9 @@ public:
     }
     void close() override { events_.close(); }
     std::vector<std::string> shortcuts(bool enabled) { return events_.shortcuts(enabled); }
+    std::vector<std::string> placement_shortcuts(const std::vector<PlacementHotKey>& keys) {
+        return events_.placement_shortcuts(keys);
+    }
 
 private:
     Events events_;

@@ -138,6 +138,23 @@ TEST(InputHookKeyboard, ExtraModifierTakesTheHookPathDespiteTheHotKey) {
                  {50, false, true, {}}});
 }
 
+TEST(InputHookKeyboard, DigitsWithTheKeyboardPlacementModifiersAreLeftToItsHotKeys) {
+    // Alt is the preset key; Shift + Ctrl + Alt with 1-9 belongs to the keyboard placement.
+    InputConfig config{{16}, 18, true, 4 | 2 | 1};
+    auto s = configured(config);
+    run_keys(s, {{164, true, false, {}},
+                 {162, true, false, {}},
+                 {160, true, false, {KeyChange{160, true}}},
+                 {50, true, false, {}},
+                 {50, false, false, {}}});
+    // One modifier fewer is not theirs: the hook keeps the preset chord.
+    auto t = configured(config);
+    run_keys(t, {{164, true, false, {}},
+                 {162, true, false, {}},
+                 {50, true, true, {PresetChoice{1}}},
+                 {50, false, true, {}}});
+}
+
 TEST(InputHookKeyboard, RegisteredChordTestCountsEachStandardModifierOnce) {
     auto s = configured({{16}, 91, true});  // Win as modifier, registered
     s.bindings.pressed = {91, 92};

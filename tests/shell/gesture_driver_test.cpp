@@ -24,6 +24,23 @@ TEST(GestureDriverLife, ConstructionStartsInputWithTheSettingsAndPumpsAfter8ms) 
     EXPECT_EQ(rig.input.drains, 1);
 }
 
+TEST(GestureDriverLife, TheInputThreadHearsWhichDigitsTheKeyboardPlacementOwns) {
+    GestureRig rig;
+    rig.start();
+    edit_settings(rig, [&](Json& d) { d["keyboard_placement"] = true; });
+    rig.driver->configure();
+    EXPECT_EQ(rig.input.configs.back(), (InputConfig{{16}, 18, true, 4 | 2 | 1}));
+    edit_settings(rig, [&](Json& d) { d["zone_keys"] = Json::array({17, 91}); });
+    rig.driver->configure();
+    EXPECT_EQ(rig.input.configs.back(), (InputConfig{{16}, 18, true, 2 | 8}));
+    rig.driver->set_suspended(true);
+    EXPECT_EQ(rig.input.configs.back(), (InputConfig{{16}, 18, false, 2 | 8}));
+    rig.driver->set_suspended(false);
+    edit_settings(rig, [&](Json& d) { d["keyboard_placement"] = false; });
+    rig.driver->configure();
+    EXPECT_EQ(rig.input.configs.back(), (InputConfig{{16}, 18, true}));
+}
+
 TEST(GestureDriverLife, InputThatCannotStartClosesTheOverlayAndPropagates) {
     GestureRig rig;
     rig.input.fail_start = true;

@@ -41,6 +41,8 @@ Json other_value(Setting setting) {
         case SettingType::key_list: return Json::array({17, 16});
         case SettingType::target_point: return Json::array({0.75, 0.5});
         case SettingType::program_list: return Json::array({program_key(std::string_view("C:\\Tools\\App.exe"))});
+        case SettingType::modifier_keys: return Json::array({17, 91});
+        case SettingType::hot_key: return Json::array({16, 35});
     }
     return nullptr;
 }
@@ -66,6 +68,9 @@ TEST(SettingsStore, EachSettingIsStoredTheWayItsTableEntrySays) {
     }
 }
 
+const char* const kZoneKeys = "Choose one to three of Shift, Ctrl, Alt and Win to hold with 1\xE2\x80\x93" "9.";
+const char* const kHotKey = "Choose one key, with at most three of Shift, Ctrl, Alt and Win.";
+
 TEST(SettingsStore, ARefusedValueChangesNothingAndSaysWhy) {
     struct Case {
         Setting setting;
@@ -79,6 +84,17 @@ TEST(SettingsStore, ARefusedValueChangesNothingAndSaysWhy) {
         {Setting::activation, Json::array({16, 16}), "Choose one or two different activation keys."},
         {Setting::preset_modifier, 7, "Choose a keyboard key."},
         {Setting::placement_overflow_target, Json::array({1.5, 0}), "Zone destination must be between 0 and 1."},
+        // The keyboard placement's keys must make a hot key.
+        {Setting::zone_keys, Json::array(), kZoneKeys},
+        {Setting::zone_keys, Json::array({17, 65}), kZoneKeys},
+        {Setting::zone_keys, Json::array({17, 17}), kZoneKeys},
+        {Setting::zone_keys, Json::array({91, 92}), kZoneKeys},  // both Win keys are one modifier
+        {Setting::zone_keys, Json::array({16, 17, 18, 91}), kZoneKeys},
+        {Setting::next_zone_keys, Json::array({16, 17}), kHotKey},
+        {Setting::next_zone_keys, Json::array({17, 33, 34}), kHotKey},
+        {Setting::previous_zone_keys, Json::array({16, 17, 18, 91, 33}), kHotKey},
+        {Setting::previous_zone_keys, 33, kHotKey},
+        {Setting::previous_zone_keys, Json::array({17, 300}), kHotKey},
     };
     for (const Case& c : cases) {
         StoreRig rig;
@@ -94,6 +110,16 @@ TEST(SettingsStore, ARefusedValueChangesNothingAndSaysWhy) {
         rig.time.advance(1000);
         EXPECT_EQ(rig.file.writes, 0);
     }
+}
+
+TEST(SettingsStore, PlacementKeysAreStoredAscendingWithOneWinKey) {
+    StoreRig rig;
+    rig.store.set(Setting::zone_keys, Json::array({92, 17}));
+    EXPECT_EQ(rig.store.value(Setting::zone_keys), Json::array({17, 91}));
+    rig.store.set(Setting::next_zone_keys, Json::array({39, 18, 16}));
+    EXPECT_EQ(rig.store.value(Setting::next_zone_keys), Json::array({16, 18, 39}));
+    rig.store.set(Setting::previous_zone_keys, Json::array({122}));  // a key alone, such as F11
+    EXPECT_EQ(rig.store.value(Setting::previous_zone_keys), Json::array({122}));
 }
 
 TEST(SettingsStore, ColoursAreStoredTrimmedInLowerCase) {
@@ -368,6 +394,10 @@ TEST(SettingTable, DefaultsAreTheDocumentedOnes) {
         {Setting::placement_overflow_target, Json::array({0.25, 0.25})},
         {Setting::on_screen_feedback, true},
         {Setting::never_place, Json::array()},
+        {Setting::keyboard_placement, false},
+        {Setting::zone_keys, Json::array({16, 17, 18})},
+        {Setting::next_zone_keys, Json::array({16, 17, 18, 34})},
+        {Setting::previous_zone_keys, Json::array({16, 17, 18, 33})},
     };
     ASSERT_EQ(std::size(expected), SETTING_COUNT);
     for (const auto& [setting, value] : expected) {
@@ -405,6 +435,14 @@ TEST(SettingTable, ALaterSettingIsWrittenOnlyOnceSet) {
     EXPECT_EQ(rig.file.written.at(spec_of(Setting::on_screen_feedback).key), false);
     // Loaded again it stays as the user set it.
     EXPECT_FALSE(flag_value(normalize_config(rig.file.written), Setting::on_screen_feedback));
+}
+
+TEST(SettingTable, TheKeyboardPlacementSettingsAreWrittenOnlyOnceSet) {
+    for (Setting s : {Setting::keyboard_placement, Setting::zone_keys, Setting::next_zone_keys,
+                      Setting::previous_zone_keys}) {
+        EXPECT_FALSE(defaults().contains(spec_of(s).key)) << spec_of(s).key;
+        EXPECT_FALSE(normalize_config(Json::parse(R"({"schema": 3})")).contains(spec_of(s).key)) << spec_of(s).key;
+    }
 }
 
 TEST(SettingTable, EverySettingRoundTripsThroughLoadNormaliseAndWrite) {

@@ -92,6 +92,40 @@ TEST(KeyCapture, RepeatsAndCodesOutsideTheKeyRangeAreIgnored) {
     EXPECT_EQ(c.heading(), "Hold one key or two together");
 }
 
+TEST(KeyCapture, PlacementKindsTakeHotKeyCombinations) {
+    struct Case {
+        CaptureKind kind;
+        std::vector<int> pressed;  // held together, in this order
+        std::optional<std::vector<int>> used;
+        const char* status;  // after use()
+    };
+    const char* const kOnlyModifiers = "Use only Shift, Ctrl, Alt and Win; the numbers come with them.";
+    const char* const kOneKey = "Press one key besides Shift, Ctrl, Alt and Win.";
+    const Case cases[] = {
+        {CaptureKind::zone_keys, {162, 164, 160}, std::vector<int>{16, 17, 18}, "Shift + Ctrl + Alt"},
+        {CaptureKind::zone_keys, {92, 163}, std::vector<int>{17, 91}, "Ctrl + Win"},  // either Win key is Win
+        {CaptureKind::zone_keys, {17, 'Z'}, std::nullopt, kOnlyModifiers},
+        {CaptureKind::zone_keys, {16, 17, 18, 91}, std::nullopt, "Press your chosen key combination first."},
+        {CaptureKind::next_zone, {162, 164, 160, 34}, std::vector<int>{16, 17, 18, 34},
+         "Shift + Ctrl + Alt + Page Down"},
+        {CaptureKind::previous_zone, {122}, std::vector<int>{122}, "F11"},
+        {CaptureKind::next_zone, {17, 18}, std::nullopt, kOneKey},
+        {CaptureKind::previous_zone, {17, 33, 34}, std::nullopt, kOneKey},
+    };
+    for (const Case& c : cases) {
+        KeyCapture capture(c.kind);
+        for (int key : c.pressed) capture.press(key);
+        EXPECT_EQ(capture.use(), c.used) << c.status;
+        EXPECT_EQ(capture.status(), c.status);
+    }
+    EXPECT_EQ(KeyCapture(CaptureKind::zone_keys).binding_text({16, 17, 18}), "Shift + Ctrl + Alt + 1\xE2\x80\x93" "9");
+    EXPECT_EQ(KeyCapture(CaptureKind::next_zone).binding_text({17, 34}), "Ctrl + Page Down");
+    EXPECT_EQ(KeyCapture(CaptureKind::zone_keys).title(), "Choose zone keys");
+    EXPECT_EQ(KeyCapture(CaptureKind::previous_zone).title(), "Choose previous-zone keys");
+    EXPECT_TRUE(placement_kind(CaptureKind::next_zone));
+    EXPECT_FALSE(placement_kind(CaptureKind::preset_modifier));
+}
+
 TEST(KeyCapture, NothingPressedIsRefused) {
     KeyCapture c(CaptureKind::activation);
     EXPECT_FALSE(c.use().has_value());

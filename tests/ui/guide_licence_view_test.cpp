@@ -29,12 +29,28 @@ TEST(GuideView, FillsInTheChosenKeys) {
         "Automatic new-window placement", "Keep without fighting you", "Edit by grabbing the zone",
         "Desktop space and gaps", "Resize without losing the gap", "Expand and restore explicitly", "Make it yours",
         "Pause and keep running", "Displays and local data", "Leave a program alone", "Fixed-size windows",
-        "While the window is hidden", "Presets in files", "Complete \xC2\xB7 maintained",
+        "While the window is hidden", "Presets in files", "Place from the keyboard", "Complete \xC2\xB7 maintained",
         "Version 1.0.0 supports Windows 10/11 x64. Automated geometry and native Windows checks cover the core workflows. Particular apps, elevated windows and physical multi-display setups can behave differently.",
         "Licence"}));
     EXPECT_EQ(with_text<RoundedButton>(page(f), "Reset defaults"), nullptr);
     with_text<RoundedButton>(page(f), "Licence")->invoke();
     EXPECT_EQ(f.app->view(), "licence");
+}
+
+TEST(GuideView, KeyboardPlacementCardNamesTheChosenKeysAndWhyTheyAreOff) {
+    AppFixture f("guide-placement-keys",
+                 R"({"schema": 3, "zone_keys": [17, 92], "next_zone_keys": [122], "previous_zone_keys": [16, 122]})");
+    f.app->show_view("guide");
+    EXPECT_NE(with_text<Label>(page(f),
+                               "Switch on Keyboard placement in Settings. Then Ctrl + Win + 1\xE2\x80\x93" "9 moves the "
+                               "active window into that zone of the selected preset on the display it is on, and F11 "
+                               "or Shift + F11 moves it to the next or previous zone, left to right and top to bottom, "
+                               "wrapping around. A window in no zone goes to the zone nearest its centre. The move is "
+                               "a drop, with the same gap and the same refusals. It is off by default: while it is on, "
+                               "these keys no longer reach other apps. The default keys avoid Win + arrows and Ctrl + "
+                               "Alt + arrows, which Windows and some display drivers use. Settings can change each of "
+                               "them."),
+              nullptr);
 }
 
 TEST(GuideView, DefaultKeysNameShift) {

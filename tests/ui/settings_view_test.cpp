@@ -53,12 +53,19 @@ TEST(SettingsView, ShowsEverySectionAndRowInOrder) {
         "Manage windows & remembered programs",
         "Behavior", "Reset defaults", "Editor magnetic tolerance", "10 px", "Enable Ctrl + Alt action shortcuts",
         "Space: expand / restore spacing" + dot + "E: editor" + dot + "P: pause / resume",
+        "Keyboard placement", "Reset defaults",
+        "Move the active window into a zone of the selected preset on its display, the same way a drop does.",
+        "Place the active window with these keys",
+        "Zone 1\xE2\x80\x93" "9", "Shift + Ctrl + Alt + 1\xE2\x80\x93" "9", "Change" + ellipsis,
+        "Next zone", "Shift + Ctrl + Alt + Page Down", "Change" + ellipsis,
+        "Previous zone", "Shift + Ctrl + Alt + Page Up", "Change" + ellipsis,
+        "Off by default: while on, these combinations no longer reach other apps. Next and previous go in reading order, left to right and top to bottom, and wrap around.",
         "Licence", "Read the licence and included software notices.", "View licence",
         "Uninstall", "Remove Tessiva using its installer.", "Uninstall Tessiva", "Available in the installed app."}));
     // Licence and Uninstall have no reset; start with Windows only natively.
     int resets = 0;
     for (auto* b : all_of<RoundedButton>(page(f))) resets += b->text() == "Reset defaults";
-    EXPECT_EQ(resets, 7);
+    EXPECT_EQ(resets, 8);
     EXPECT_EQ(with_text<CheckButton>(page(f), "Start with Windows"), nullptr);
     RoundedButton* uninstall = with_text<RoundedButton>(page(f), "Uninstall Tessiva");
     ASSERT_NE(uninstall, nullptr);
@@ -326,6 +333,40 @@ TEST(SettingsView, ChangePresetKeyShowsItWithTheDigits) {
     with_text<RoundedButton>(page(f), "Change\xE2\x80\xA6", 1)->invoke();
     EXPECT_EQ(saved(f)["preset_modifier"], 17);
     EXPECT_NE(with_text<Label>(page(f), "Ctrl + 1\xE2\x80\x93" "9"), nullptr);
+}
+
+TEST(SettingsView, KeyboardPlacementIsOffByDefaultAndItsKeysChangeWithTheCaptureDialog) {
+    AppFixture f("settings-keyboard-placement");
+    f.app->show_view("settings");
+    const char* const kZone = "Shift + Ctrl + Alt + 1\xE2\x80\x93" "9";
+    EXPECT_TRUE(in_order(texts_of(page(f)), {"Behavior", "Keyboard placement", "Place the active window with these keys",
+                                             "Zone 1\xE2\x80\x93" "9", kZone, "Next zone",
+                                             "Shift + Ctrl + Alt + Page Down", "Previous zone",
+                                             "Shift + Ctrl + Alt + Page Up"}));
+    CheckButton* on = with_text<CheckButton>(page(f), "Place the active window with these keys");
+    ASSERT_NE(on, nullptr);
+    EXPECT_FALSE(on->checked());
+    on->toggle();
+    EXPECT_EQ(saved(f)["keyboard_placement"], true);
+    EXPECT_EQ(f.app->notice_label(), nullptr);  // nothing registered in preview mode, nothing failed
+
+    // The second placement row: next zone.
+    CaptureScript s;
+    s.keys = {L"keydown Control_L", L"keydown F8", L"keyup F8", L"keyup Control_L"};
+    s.finish = [](KeyCaptureDialog& d) { d.use_button().invoke(); };
+    when_capture_opens(f, s);
+    with_text<RoundedButton>(page(f), "Change\xE2\x80\xA6", 3)->invoke();
+    EXPECT_FALSE(s.input_failed);
+    EXPECT_TRUE(s.suspended);
+    EXPECT_EQ(saved(f)["next_zone_keys"], Json::parse("[17, 119]"));
+    EXPECT_NE(with_text<Label>(page(f), "Ctrl + F8"), nullptr);
+
+    // Its own reset, the eighth, turns it off and brings the default keys back.
+    with_text<RoundedButton>(page(f), "Reset defaults", 7)->invoke();
+    EXPECT_EQ(saved(f)["keyboard_placement"], false);
+    EXPECT_EQ(saved(f)["next_zone_keys"], Json::parse("[16, 17, 18, 34]"));
+    EXPECT_NE(with_text<Label>(page(f), "Shift + Ctrl + Alt + Page Down"), nullptr);
+    EXPECT_EQ(f.app->notice_label()->text(), "This section was reset to defaults.");
 }
 
 TEST(SettingsView, ADisplayChangeClosesTheCaptureDialogWithoutStoring) {

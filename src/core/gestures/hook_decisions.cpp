@@ -18,6 +18,7 @@ KeySet base_watched() {
 InputHookState::InputHookState(const InputConfig& config, LiveKeyboard live_keyboard)
     : bindings(config.activation, config.preset_modifier),
       enabled(config.enabled),
+      yielded_modifiers(config.yielded_modifiers),
       watched(base_watched()),
       live(std::move(live_keyboard)) {
     watched.insert({VK_SHIFT_KEY, VK_CONTROL_KEY, VK_ALT_KEY});
@@ -28,6 +29,7 @@ void InputHookState::configure(const std::vector<InputConfig>& commands, const L
         bindings.activation = c.activation;
         bindings.preset_modifier = c.preset_modifier;
         enabled = c.enabled;
+        yielded_modifiers = c.yielded_modifiers;
     }
     watched = base_watched();
     for (int key : bindings.activation) {
@@ -72,15 +74,27 @@ std::optional<int> InputHookState::hotkey_slot(int id) const {
     return PRESET_KEYS[static_cast<std::size_t>(position)].second;
 }
 
+namespace {
+
+unsigned held_modifier_flags(const KeySet& pressed) {
+    unsigned held = 0;
+    for (int modifier : {VK_SHIFT_KEY, VK_CONTROL_KEY, VK_ALT_KEY, VK_LEFT_WIN_KEY}) {
+        if (key_held(pressed, modifier)) held += *standard_modifier_flag(modifier);
+    }
+    return held;
+}
+
+}  // namespace
+
 bool InputHookState::chord_registered(int key) const {
     if (!registered_keys.count(key)) return false;
     const auto flag = standard_modifier_flag(bindings.preset_modifier);
     if (!flag) return false;
-    unsigned held = 0;
-    for (int modifier : {VK_SHIFT_KEY, VK_CONTROL_KEY, VK_ALT_KEY, VK_LEFT_WIN_KEY}) {
-        if (key_held(bindings.pressed, modifier)) held += *standard_modifier_flag(modifier);
-    }
-    return held == *flag;
+    return held_modifier_flags(bindings.pressed) == *flag;
+}
+
+bool InputHookState::chord_yielded() const {
+    return yielded_modifiers != 0 && held_modifier_flags(bindings.pressed) == yielded_modifiers;
 }
 
 bool InputHookState::activation_key(int key) const {
@@ -96,7 +110,8 @@ bool InputHookState::keyboard(int key, bool down, const Sink& sink) {
     if (down && !was_pressed && preset_slot(key) && key_held(bindings.pressed, bindings.preset_modifier))
         confirm_pressed(key, sink);
     const bool registered = chord_registered(key);
-    const ChordResult chord = bindings.update(key, down, enabled, registered);
+    const bool yielded = preset_slot(key) && chord_yielded();
+    const ChordResult chord = bindings.update(key, down, enabled && !yielded, registered);
     bool swallow = chord.consume;
 
     if ((key == VK_ESCAPE_KEY || activation_key(key)) && was_pressed != down) sink(KeyChange{key, down});

@@ -61,6 +61,9 @@ public:
     // True when a registered hot key serves the chord of this preset key:
     // exactly the modifier's flag among the standard modifiers held.
     bool chord_registered(int key) const;
+    // True when the standard modifiers held are exactly the yielded ones: a
+    // digit then goes to the keyboard placement's hot key, not to a preset.
+    bool chord_yielded() const;
 
     // One keyboard event; returns true when it is to be swallowed.
     bool keyboard(int key, bool down, const Sink& sink);
@@ -80,6 +83,7 @@ public:
 
     KeyBindings bindings;
     bool enabled = true;
+    unsigned yielded_modifiers = 0;
     bool primary_down = false;
     std::optional<PressRecord> last_down;
     std::optional<ReleaseRecord> last_up;

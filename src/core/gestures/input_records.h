@@ -119,6 +119,9 @@ struct InputConfig {
     std::vector<int> activation{VK_SHIFT_KEY};
     int preset_modifier = VK_ALT_KEY;
     bool enabled = true;
+    // The modifier flags (MOD_ALT 1, MOD_CONTROL 2, MOD_SHIFT 4, MOD_WIN 8)
+    // whose 1-9 belong to the keyboard placement's hot keys; 0: none.
+    unsigned yielded_modifiers = 0;
     friend bool operator==(const InputConfig&, const InputConfig&) = default;
 };
 

@@ -42,6 +42,11 @@ constexpr SettingSpec kTable[] = {
     {Setting::placement_overflow_target, G::placement, "overflow_target", T::target_point,  0, "",          {0.25, 0.25}, {},      0, 0, 1,   "Zone destination",    true,  S::now,   a::placement},
     {Setting::on_screen_feedback,        G::top,       "on_screen_feedback", T::flag,       1, "",          {},          {},       0, 0, 1,   "",                    false, S::now,   a::views, 0, false},
     {Setting::never_place,               G::top,       "never_place",     T::program_list,  0, "",          {},          {},       0, 0, 0,   "",                    true,  S::now,   a::placement | a::rules | a::views, 0, false},
+    // Keyboard placement is off until chosen: its keys take combinations from every other program.
+    {Setting::keyboard_placement,        G::top,       "keyboard_placement", T::flag,       0, "",          {},          {},       0, 0, 1,   "",                    true,  S::now,   a::gestures | a::views, 0, false},
+    {Setting::zone_keys,                 G::top,       "zone_keys",       T::modifier_keys, 0, "",          {},          {16, 17, 18}, 3, 8, 254, "",                true,  S::now,   a::gestures | a::views, 0, false},
+    {Setting::next_zone_keys,            G::top,       "next_zone_keys",  T::hot_key,       0, "",          {},          {16, 17, 18, 34}, 4, 8, 254, "",            true,  S::now,   a::views, 0, false},
+    {Setting::previous_zone_keys,        G::top,       "previous_zone_keys", T::hot_key,    0, "",          {},          {16, 17, 18, 33}, 4, 8, 254, "",            true,  S::now,   a::views, 0, false},
 };
 // clang-format on
 
@@ -83,6 +88,34 @@ Json checked_key_list(const Json& value) {
     return keys;
 }
 
+// A combination RegisterHotKey can take: modifiers each once (the right
+// Win key counts as Win), plus exactly one other key when with_key.
+Json checked_hot_key(const Json& value, bool with_key) {
+    const char* kMessage = with_key ? "Choose one key, with at most three of Shift, Ctrl, Alt and Win."
+                                    : "Choose one to three of Shift, Ctrl, Alt and Win to hold with 1\xE2\x80\x93" "9.";
+    if (!value.is_array()) throw ValidationError(kMessage);
+    std::vector<int> codes;
+    int others = 0;
+    for (const Json& key : value) {
+        int code = 0;
+        try {
+            code = virtual_key(key);
+        } catch (const ValidationError&) {
+            throw ValidationError(kMessage);
+        }
+        if (code == 92) code = 91;
+        if (code != 16 && code != 17 && code != 18 && code != 91) ++others;
+        if (std::find(codes.begin(), codes.end(), code) != codes.end()) throw ValidationError(kMessage);
+        codes.push_back(code);
+    }
+    const std::size_t modifiers = codes.size() - static_cast<std::size_t>(others);
+    if (others != (with_key ? 1 : 0) || modifiers > 3 || (!with_key && modifiers == 0)) throw ValidationError(kMessage);
+    std::sort(codes.begin(), codes.end());
+    Json keys = Json::array();
+    for (int code : codes) keys.push_back(code);
+    return keys;
+}
+
 }  // namespace
 
 std::span<const SettingSpec> setting_table() { return kTable; }
@@ -116,6 +149,8 @@ Json default_value(Setting setting) {
         case T::key_list: return key_list(spec);
         case T::target_point: return Json::array({spec.point[0], spec.point[1]});
         case T::program_list: return Json::array();
+        case T::modifier_keys:
+        case T::hot_key: return key_list(spec);
     }
     return nullptr;
 }
@@ -142,6 +177,8 @@ Json checked_value(Setting setting, const Json& value) {
         case T::key_list: return checked_key_list(value);
         case T::target_point: return target_point(value);
         case T::program_list: return checked_programs(value);
+        case T::modifier_keys: return checked_hot_key(value, false);
+        case T::hot_key: return checked_hot_key(value, true);
     }
     return value;
 }

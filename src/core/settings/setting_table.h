@@ -38,8 +38,12 @@ enum class Setting {
     placement_overflow_target,
     on_screen_feedback,
     never_place,
+    keyboard_placement,
+    zone_keys,
+    next_zone_keys,
+    previous_zone_keys,
 };
-inline constexpr std::size_t SETTING_COUNT = static_cast<std::size_t>(Setting::never_place) + 1;
+inline constexpr std::size_t SETTING_COUNT = static_cast<std::size_t>(Setting::previous_zone_keys) + 1;
 
 // The object of the document that holds a setting.
 enum class SettingGroup { top, overlay, highlight, placement };
@@ -53,6 +57,8 @@ enum class SettingType {
     key_list,      // one or two different virtual-key codes
     target_point,  // two numbers within 0..1
     program_list,  // program keys, each once
+    modifier_keys, // one to three of Shift, Ctrl, Alt and Win (16, 17, 18, 91), ascending
+    hot_key,       // at most three of those modifiers and one other key, ascending
 };
 
 enum class SaveTiming { now, later };
@@ -80,7 +86,7 @@ struct SettingSpec {
     double number;
     const char* text;
     std::array<double, 2> point;
-    std::array<int, 2> keys;
+    std::array<int, 4> keys;
     int key_count;
     // Bounds of the stored value, and the name its range message uses.
     double low, high;

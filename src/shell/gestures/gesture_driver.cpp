@@ -43,8 +43,9 @@ DesktopGestures::DesktopGestures(GesturePorts ports, GestureCallbacks callbacks)
     const InputConfig& keys = callbacks_.get_settings().input();
     activation_ = keys.activation;
     preset_modifier_ = keys.preset_modifier;
+    yielded_modifiers_ = keys.yielded_modifiers;
     try {
-        input_ = ports_.input(InputConfig{activation_, preset_modifier_, true});
+        input_ = ports_.input(InputConfig{activation_, preset_modifier_, true, yielded_modifiers_});
     } catch (...) {
         overlay_->close();
         throw;
@@ -74,9 +75,10 @@ void DesktopGestures::configure() {
     const SettingsStore& settings = callbacks_.get_settings();
     activation_ = settings.input().activation;
     preset_modifier_ = settings.input().preset_modifier;
+    yielded_modifiers_ = settings.input().yielded_modifiers;
     style_ = settings.overlay_style();
     geometry_cache_.reset();
-    InputConfig wanted{activation_, preset_modifier_, !suspended_};
+    InputConfig wanted{activation_, preset_modifier_, !suspended_, yielded_modifiers_};
     if (wanted != input_config_) {
         input_config_ = wanted;
         state_.keys.clear();
@@ -100,7 +102,7 @@ void DesktopGestures::set_suspended(bool suspended) {
     state_.keys.clear();
     stop_preview();
     overlay_->hide();
-    input_config_ = InputConfig{activation_, preset_modifier_, !suspended_};
+    input_config_ = InputConfig{activation_, preset_modifier_, !suspended_, yielded_modifiers_};
     if (input_) input_->configure(*input_config_);
 }
 

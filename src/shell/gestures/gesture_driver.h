@@ -197,6 +197,7 @@ private:
     GestureState state_;
     std::vector<int> activation_{VK_SHIFT_KEY};
     int preset_modifier_ = VK_ALT_KEY;
+    unsigned yielded_modifiers_ = 0;
     OverlayStyle style_;
     bool suspended_ = false;
     bool closed_ = false;

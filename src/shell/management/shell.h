@@ -21,6 +21,7 @@
 #include "core/common/desktop_types.h"
 #include "core/common/json.h"
 #include "core/layout/geometry.h"
+#include "core/layout/zone_order.h"
 #include "shell/management/action_queue.h"
 #include "shell/settings/settings_store.h"
 #include "shell/ports/desktop_port.h"
@@ -116,6 +117,13 @@ public:
     // carried out. Run by the tick.
     void settle_late_moves();
 
+    // --- keyboard placement (keyboard_placement.cpp) ---
+    // The foreground window into zone `index` (from 0) of the selected
+    // preset, or into the next or previous zone, on the display it is on,
+    // through drop_window.
+    void place_active_in_zone(int index);
+    void step_active_window(ZoneStep step);
+
     // --- gap protection ---
     void enforce(WindowHandle hwnd);
 
@@ -190,6 +198,15 @@ private:
     bool editing();
     void settings_changed(unsigned heard_by);
     Rect visible_rect(WindowHandle hwnd);
+    // The foreground window when a keyboard move may take it, with its
+    // visible bounds and display; the reason is told when it may not.
+    struct ActiveWindow {
+        WindowHandle hwnd;
+        Rect rect;
+        DisplayRecord display;
+    };
+    std::optional<ActiveWindow> active_window_to_place();
+    void place_active(const ActiveWindow& active, std::size_t index);
 
     SettingsStore settings_;
     std::optional<TimerId> tick_job_;

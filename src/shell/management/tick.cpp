@@ -54,6 +54,12 @@ void Shell::run_events() {
                 edit();
             else if (shortcut == ACTION_SHORTCUT_PAUSE)
                 pause();
+            else if (shortcut == ACTION_SHORTCUT_NEXT_ZONE)
+                step_active_window(ZoneStep::next);
+            else if (shortcut == ACTION_SHORTCUT_PREVIOUS_ZONE)
+                step_active_window(ZoneStep::previous);
+            else if (shortcut >= ACTION_SHORTCUT_FIRST_ZONE && shortcut < ACTION_SHORTCUT_FIRST_ZONE + 9)
+                place_active_in_zone(shortcut - ACTION_SHORTCUT_FIRST_ZONE);
         }
         for (const auto& [event, hwnd] : drained.events)
             if (event == EVENT_OBJECT_DESTROY_ID) forget_window(hwnd, true);

@@ -13,6 +13,7 @@
 
 #include "core/common/desktop_types.h"
 #include "core/common/json.h"
+#include "core/gestures/placement_keys.h"
 #include "core/layout/geometry.h"
 #include "imaging/pictures/highlight_layout.h"
 
@@ -82,6 +83,11 @@ public:
 inline constexpr int ACTION_SHORTCUT_EXPAND = 1;
 inline constexpr int ACTION_SHORTCUT_EDIT = 2;
 inline constexpr int ACTION_SHORTCUT_PAUSE = 3;
+// Keyboard placement: the active window to zone 1-9 (ids 11-19), or to the
+// next or previous zone.
+inline constexpr int ACTION_SHORTCUT_FIRST_ZONE = PLACEMENT_FIRST_ZONE_ID;
+inline constexpr int ACTION_SHORTCUT_NEXT_ZONE = PLACEMENT_NEXT_ZONE_ID;
+inline constexpr int ACTION_SHORTCUT_PREVIOUS_ZONE = PLACEMENT_PREVIOUS_ZONE_ID;
 
 // Window events and action shortcuts, as drained once per tick.
 struct DrainedEvents {

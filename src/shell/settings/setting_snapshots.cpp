@@ -1,5 +1,6 @@
 #include "shell/settings/setting_snapshots.h"
 
+#include "core/gestures/input_state.h"
 #include "core/settings/setting_table.h"
 #include "imaging/raster/color.h"
 
@@ -29,7 +30,12 @@ HighlightStyle highlight_style_of(const Json& d) {
 }
 
 InputConfig input_config_of(const Json& d) {
-    return InputConfig{keys_value(d, Setting::activation), keys_value(d, Setting::preset_modifier).front(), true};
+    InputConfig config{keys_value(d, Setting::activation), keys_value(d, Setting::preset_modifier).front(), true};
+    // The preset chords leave the keyboard placement's digits to its hot keys.
+    if (flag_value(d, Setting::keyboard_placement))
+        for (int key : keys_value(d, Setting::zone_keys))
+            if (const auto flag = standard_modifier_flag(key)) config.yielded_modifiers |= *flag;
+    return config;
 }
 
 }  // namespace tessiva

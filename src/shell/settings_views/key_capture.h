@@ -2,7 +2,10 @@
 // What the key-capture dialog decides from the key presses and releases it
 // receives: the captured binding is the last largest set of keys held
 // together, limited to two keys for the drag activation and one for the
-// preset key. The dialog window only feeds codes in and shows the texts.
+// preset key; the keyboard placement's keys are system hot-key combinations
+// (up to three of Shift, Ctrl, Alt and Win, with one other key for the next
+// and previous zone). The dialog window only feeds codes in and shows the
+// texts.
 
 #include <optional>
 #include <set>
@@ -11,7 +14,10 @@
 
 namespace tessiva {
 
-enum class CaptureKind { activation, preset_modifier };
+enum class CaptureKind { activation, preset_modifier, zone_keys, next_zone, previous_zone };
+
+// The kinds that bind a keyboard placement hot key.
+bool placement_kind(CaptureKind kind);
 
 // What a key press asks of the dialog besides capturing: with keys captured
 // and none held, Enter uses them; Escape pressed twice in a row cancels.
@@ -26,8 +32,9 @@ public:
     explicit KeyCapture(CaptureKind kind, bool release_clears_all = false);
 
     CaptureKind kind() const { return kind_; }
-    // 2 for the activation, 1 for the preset key.
-    int maximum() const { return kind_ == CaptureKind::activation ? 2 : 1; }
+    // 2 for the activation, 1 for the preset key, 3 for the zone keys and 4
+    // for the next and previous zone.
+    int maximum() const;
 
     // Left and right Shift, Ctrl and Alt fold to 16, 17 and 18.
     static int fold(int code);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/gestures/key_names.h"
+#include "core/gestures/placement_keys.h"
 #include "core/settings/settings_document.h"
 #include "shell/management/shell.h"
 #include "ui/views/rows.h"
@@ -132,6 +133,21 @@ void GuideView::build(Container& body) {
         Container section = rows.section(body, card.title);
         section.column.add(rows.label(section, card.text, "label", false, c._px(520)), Align::fill, c._px(8));
     }
+    const SettingsStore& store = context_.shell.settings();
+    Container keyboard = rows.section(body, "Place from the keyboard");
+    keyboard.column.add(
+        rows.label(keyboard,
+                   "Switch on Keyboard placement in Settings. Then " + hot_key_name(store.keys(Setting::zone_keys)) +
+                       " + 1\xE2\x80\x93" "9 moves the active window into that zone of the selected preset on the "
+                       "display it is on, and " + hot_key_name(store.keys(Setting::next_zone_keys)) + " or " +
+                       hot_key_name(store.keys(Setting::previous_zone_keys)) +
+                       " moves it to the next or previous zone, left to right and top to bottom, wrapping around. A "
+                       "window in no zone goes to the zone nearest its centre. The move is a drop, with the same gap "
+                       "and the same refusals. It is off by default: while it is on, these keys no longer reach other "
+                       "apps. The default keys avoid Win + arrows and Ctrl + Alt + arrows, which Windows and some "
+                       "display drivers use. Settings can change each of them.",
+                   "label", false, c._px(520)),
+        Align::fill, c._px(8));
     Container last = rows.section(body, "Complete \xC2\xB7 maintained");
     last.column.add(rows.label(last,
                                "Version " + std::string(VERSION) +

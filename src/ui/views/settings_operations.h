@@ -30,6 +30,10 @@ public:
     // returns the names of those that failed; nothing without an event
     // layer (preview mode).
     virtual std::optional<std::vector<std::string>> action_shortcuts(bool enabled) = 0;
+    // Registers the keyboard placement's hot keys as the settings have them
+    // (none while it is off) and returns the names of those that failed;
+    // nothing without an event layer.
+    virtual std::optional<std::vector<std::string>> placement_shortcuts() = 0;
     // Opens the key-capture dialog unless one is open; on "Use binding" the
     // binding is stored and `shown` names it.
     virtual void capture_binding(CaptureKind kind, Label& shown) = 0;

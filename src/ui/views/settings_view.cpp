@@ -4,6 +4,7 @@
 
 #include "core/common/errors.h"
 #include "core/gestures/key_names.h"
+#include "core/gestures/placement_keys.h"
 #include "core/settings/setting_table.h"
 #include "core/settings/settings_document.h"
 #include "shell/settings/settings_store.h"
@@ -30,6 +31,19 @@ constexpr SliderRow kHighlightSliders[] = {{"Border thickness", Setting::highlig
                                            {"Glow spread", Setting::highlight_spread, " px"},
                                            {"Glow strength", Setting::highlight_strength, "%"}};
 
+// A caption of a fixed width, so that the key rows line up in columns.
+class FixedWidthNode final : public LayoutNode {
+public:
+    FixedWidthNode(Widget& widget, int width) : inner_(widget, Align::left), width_(width) {}
+    int height_for(int) override { return inner_.height_for(width_); }
+    int natural_width(int) override { return width_; }
+    void place(int x, int y, int) override { inner_.place(x, y, width_); }
+
+private:
+    WidgetNode inner_;
+    int width_;
+};
+
 }  // namespace
 
 SettingsView::SettingsView(ViewContext& context) : context_(context), operations_(context.settings) {}
@@ -38,6 +52,10 @@ std::string SettingsView::binding_text(CaptureKind kind) const {
     const InputConfig& keys = context_.shell.settings().input();
     KeyCapture names(kind);
     if (kind == CaptureKind::activation) return names.binding_text(keys.activation);
+    const SettingsStore& store = context_.shell.settings();
+    if (kind == CaptureKind::zone_keys) return names.binding_text(store.keys(Setting::zone_keys));
+    if (kind == CaptureKind::next_zone) return names.binding_text(store.keys(Setting::next_zone_keys));
+    if (kind == CaptureKind::previous_zone) return names.binding_text(store.keys(Setting::previous_zone_keys));
     return names.binding_text({keys.preset_modifier});
 }
 
@@ -50,6 +68,7 @@ void SettingsView::build(Container& body) {
     highlight(body);
     placement(body);
     behavior(body);
+    keyboard_placement(body);
     licence_and_uninstall(body);
 }
 
@@ -87,6 +106,43 @@ void SettingsView::key_section(Container& body, CaptureKind kind) {
                                    "the focused app; an existing system shortcut may take priority.",
                                    "label", true, c._px(520)),
                         Align::fill, c._px(8));
+}
+
+void SettingsView::keyboard_placement(Container& body) {
+    FamilyControls& c = context_.controls;
+    Rows& rows = context_.rows;
+    Container card = rows.section(
+        body, "Keyboard placement",
+        "Move the active window into a zone of the selected preset on its display, the same way a drop does.",
+        [this] { reset_section("keyboard_placement"); });
+    rows.check(card, "Place the active window with these keys",
+               context_.shell.settings().flag(Setting::keyboard_placement), [this](bool on) {
+                   context_.shell.settings().set(Setting::keyboard_placement, on);
+                   placement_keys_changed();
+               });
+    const std::pair<const char*, CaptureKind> bindings[] = {{"Zone 1\xE2\x80\x93" "9", CaptureKind::zone_keys},
+                                                            {"Next zone", CaptureKind::next_zone},
+                                                            {"Previous zone", CaptureKind::previous_zone}};
+    for (const auto& [caption, kind] : bindings) {
+        auto row = std::make_unique<Row>();
+        row->add(std::make_unique<FixedWidthNode>(rows.label(card, caption, "body", true, 0, Anchor::left), c._px(120)),
+                 false);
+        Label& shown = rows.label(card, binding_text(kind), "body", false, 0, Anchor::left);
+        row->add(shown, true, 0, 0, Align::left);
+        row->add(c._button(card, "Change\xE2\x80\xA6", [this, kind, &shown] { operations_.capture_binding(kind, shown); }),
+                 false, c._px(8));
+        card.column.add(std::move(row), c._px(8));
+    }
+    card.column.add(rows.label(card,
+                               "Off by default: while on, these combinations no longer reach other apps. Next and "
+                               "previous go in reading order, left to right and top to bottom, and wrap around.",
+                               "label", true, c._px(520)),
+                    Align::fill, c._px(8));
+}
+
+void SettingsView::placement_keys_changed() {
+    auto failed = operations_.placement_shortcuts();
+    if (failed && !failed->empty()) context_.host.notice(unavailable_placement_shortcuts(*failed));
 }
 
 ColourRow SettingsView::colour_row(Setting setting) {
@@ -234,6 +290,10 @@ void SettingsView::reset_section(const std::string& section) {
         store.reset({Setting::activation});
     } else if (section == "preset_modifier") {
         store.reset({Setting::preset_modifier});
+    } else if (section == "keyboard_placement") {
+        store.reset({Setting::keyboard_placement, Setting::zone_keys, Setting::next_zone_keys,
+                     Setting::previous_zone_keys});
+        operations_.placement_shortcuts();  // off again: nothing to register
     } else if (section == "overlay") {
         store.reset(SettingGroup::overlay);
     } else if (section == "highlight") {

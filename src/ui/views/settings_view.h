@@ -38,6 +38,8 @@ public:
 private:
     void appearance(Container& body);
     void key_section(Container& body, CaptureKind kind);
+    void keyboard_placement(Container& body);
+    void placement_keys_changed();
     void overlay(Container& body);
     void highlight(Container& body);
     void placement(Container& body);

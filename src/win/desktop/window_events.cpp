@@ -99,6 +99,24 @@ std::vector<std::string> Events::shortcuts(bool enabled) {
     return failed;
 }
 
+void Events::unregister_placement_shortcuts() {
+    for (int id : placement_hotkeys_) UnregisterHotKey(receiver_->hwnd(), id);
+    placement_hotkeys_.clear();
+}
+
+std::vector<std::string> Events::placement_shortcuts(const std::vector<PlacementHotKey>& keys) {
+    std::vector<std::string> failed;
+    if (!receiver_) return failed;
+    unregister_placement_shortcuts();
+    for (const PlacementHotKey& k : keys) {
+        if (RegisterHotKey(receiver_->hwnd(), k.id, k.modifiers, static_cast<UINT>(k.key)))
+            placement_hotkeys_.push_back(k.id);
+        else
+            failed.push_back(k.name);
+    }
+    return failed;
+}
+
 EventBatch Events::drain() {
     EventBatch out;
     out.hot_keys.swap(hot_queue_);
@@ -112,6 +130,7 @@ void Events::close() {
     hooks_.clear();
     if (receiver_) {
         unregister_shortcuts();
+        unregister_placement_shortcuts();
         receiver_.reset();
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The receiver of window events (WinEvents of other processes) and of the
-// three Ctrl+Alt action shortcuts. UI thread only: the hooks and hot keys
-// deliver on the thread that made them while it pumps messages.
+// The receiver of window events (WinEvents of other processes), of the
+// three Ctrl+Alt action shortcuts and of the keyboard placement's hot keys.
+// UI thread only: the hooks and hot keys deliver on the thread that made
+// them while it pumps messages.
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/common/desktop_types.h"
+#include "core/gestures/placement_keys.h"
 #include "win/common/message_window.h"
 #include "win/common/win_handles.h"
 
@@ -42,6 +44,9 @@ public:
     // Registers the shortcuts afresh (or only unregisters them when disabled)
     // and returns the names of those another program already owns.
     std::vector<std::string> shortcuts(bool enabled);
+    // The same for the keyboard placement's hot keys: the given ones
+    // replace those registered before (none unregisters them all).
+    std::vector<std::string> placement_shortcuts(const std::vector<PlacementHotKey>& keys);
     EventBatch drain();
     void close();
 
@@ -51,12 +56,14 @@ private:
     static void CALLBACK on_win_event(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
                                       DWORD);
     void unregister_shortcuts();
+    void unregister_placement_shortcuts();
     void push(WindowEvent e) noexcept;
 
     std::deque<WindowEvent> queue_;
     std::vector<int> hot_queue_;
     std::vector<UniqueWinEventHook> hooks_;
     std::vector<int> hotkeys_;
+    std::vector<int> placement_hotkeys_;
     std::optional<MessageWindow> receiver_;
 };
 

@@ -69,7 +69,7 @@ public:
     explicit NativeGestureInput(const InputConfig& config) : input_(config.activation, config.preset_modifier) {}
     ~NativeGestureInput() override { close(); }
     void configure(const InputConfig& config) override {
-        input_.configure(config.activation, config.preset_modifier, config.enabled);
+        input_.configure(config.activation, config.preset_modifier, config.enabled, config.yielded_modifiers);
     }
     std::vector<InputRecord> drain() override { return input_.drain(); }
     DesktopPoint pointer() override { return input_.pointer(); }

@@ -30,10 +30,11 @@ NativeInput::NativeInput(std::vector<int> activation, int preset_modifier) : sha
 
 NativeInput::~NativeInput() { close(); }
 
-void NativeInput::configure(std::vector<int> activation, int preset_modifier, bool enabled) {
+void NativeInput::configure(std::vector<int> activation, int preset_modifier, bool enabled,
+                            unsigned yielded_modifiers) {
     {
         std::lock_guard lock(shared_->commands_mutex);
-        shared_->commands.push_back({std::move(activation), preset_modifier, enabled});
+        shared_->commands.push_back({std::move(activation), preset_modifier, enabled, yielded_modifiers});
     }
     if (HWND w = shared_->hwnd.load()) PostMessageW(w, CONFIGURE, 0, 0);
 }

@@ -33,7 +33,8 @@ public:
     NativeInput& operator=(const NativeInput&) = delete;
 
     // Queued for the input thread, which applies the last one shortly after.
-    void configure(std::vector<int> activation, int preset_modifier, bool enabled);
+    // yielded_modifiers: the MOD_ flags whose 1-9 the preset chords leave alone.
+    void configure(std::vector<int> activation, int preset_modifier, bool enabled, unsigned yielded_modifiers = 0);
     // Every queued record in arrival order.
     std::vector<InputRecord> drain();
     // The last pointer position the mouse hook saw.
