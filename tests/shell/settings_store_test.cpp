@@ -368,6 +368,7 @@ TEST(SettingTable, DefaultsAreTheDocumentedOnes) {
         {Setting::placement_overflow_target, Json::array({0.25, 0.25})},
         {Setting::on_screen_feedback, true},
         {Setting::never_place, Json::array()},
+        {Setting::span_key, 17},
     };
     ASSERT_EQ(std::size(expected), SETTING_COUNT);
     for (const auto& [setting, value] : expected) {
@@ -405,6 +406,21 @@ TEST(SettingTable, ALaterSettingIsWrittenOnlyOnceSet) {
     EXPECT_EQ(rig.file.written.at(spec_of(Setting::on_screen_feedback).key), false);
     // Loaded again it stays as the user set it.
     EXPECT_FALSE(flag_value(normalize_config(rig.file.written), Setting::on_screen_feedback));
+}
+
+// The span key reaches the input thread's configuration; a document
+// without it keeps Ctrl, and a key the document cannot hold is refused on load.
+TEST(SettingTable, TheSpanKeyIsWrittenOnceSetAndReachesTheInputConfiguration) {
+    EXPECT_FALSE(defaults().contains(spec_of(Setting::span_key).key));
+    EXPECT_EQ(input_config_of(defaults()).span_key, VK_CONTROL_KEY);
+    StoreRig rig;
+    rig.store.set(Setting::span_key, 90);
+    EXPECT_EQ(rig.file.written.at("span_key"), 90);
+    EXPECT_EQ(rig.store.input().span_key, 90);
+    EXPECT_EQ(input_config_of(normalize_config(rig.file.written)).span_key, 90);
+    Json bad = defaults();
+    bad["span_key"] = 300;
+    EXPECT_THROW(normalize_config(bad), ValidationError);
 }
 
 TEST(SettingTable, EverySettingRoundTripsThroughLoadNormaliseAndWrite) {

@@ -18,6 +18,7 @@ KeySet base_watched() {
 InputHookState::InputHookState(const InputConfig& config, LiveKeyboard live_keyboard)
     : bindings(config.activation, config.preset_modifier),
       enabled(config.enabled),
+      span_key(config.span_key),
       watched(base_watched()),
       live(std::move(live_keyboard)) {
     watched.insert({VK_SHIFT_KEY, VK_CONTROL_KEY, VK_ALT_KEY});
@@ -28,12 +29,15 @@ void InputHookState::configure(const std::vector<InputConfig>& commands, const L
         bindings.activation = c.activation;
         bindings.preset_modifier = c.preset_modifier;
         enabled = c.enabled;
+        span_key = c.span_key;
     }
     watched = base_watched();
     for (int key : bindings.activation) {
         for (int k : satisfying_keys(key)) watched.insert(k);
     }
     for (int k : satisfying_keys(bindings.preset_modifier)) watched.insert(k);
+    // The release record's keys tell whether the drop spans zones.
+    for (int k : satisfying_keys(span_key)) watched.insert(k);
     // LL hooks report sided codes; the generic ones are handled on arrival.
     for (int k : {VK_SHIFT_KEY, VK_CONTROL_KEY, VK_ALT_KEY}) watched.erase(k);
 

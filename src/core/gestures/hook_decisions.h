@@ -80,6 +80,7 @@ public:
 
     KeyBindings bindings;
     bool enabled = true;
+    int span_key = VK_CONTROL_KEY;
     bool primary_down = false;
     std::optional<PressRecord> last_down;
     std::optional<ReleaseRecord> last_up;

@@ -119,6 +119,8 @@ struct InputConfig {
     std::vector<int> activation{VK_SHIFT_KEY};
     int preset_modifier = VK_ALT_KEY;
     bool enabled = true;
+    // Held during a drag, it spans the zones from where it went down to the hovered one.
+    int span_key = VK_CONTROL_KEY;
     friend bool operator==(const InputConfig&, const InputConfig&) = default;
 };
 

@@ -42,6 +42,7 @@ constexpr SettingSpec kTable[] = {
     {Setting::placement_overflow_target, G::placement, "overflow_target", T::target_point,  0, "",          {0.25, 0.25}, {},      0, 0, 1,   "Zone destination",    true,  S::now,   a::placement},
     {Setting::on_screen_feedback,        G::top,       "on_screen_feedback", T::flag,       1, "",          {},          {},       0, 0, 1,   "",                    false, S::now,   a::views, 0, false},
     {Setting::never_place,               G::top,       "never_place",     T::program_list,  0, "",          {},          {},       0, 0, 0,   "",                    true,  S::now,   a::placement | a::rules | a::views, 0, false},
+    {Setting::span_key,                  G::top,       "span_key",        T::key,          17, "",          {},          {},       0, 8, 254, "",                    true,  S::now,   a::gestures | a::views, 0, false},
 };
 // clang-format on
 

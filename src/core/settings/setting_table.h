@@ -38,8 +38,9 @@ enum class Setting {
     placement_overflow_target,
     on_screen_feedback,
     never_place,
+    span_key,
 };
-inline constexpr std::size_t SETTING_COUNT = static_cast<std::size_t>(Setting::never_place) + 1;
+inline constexpr std::size_t SETTING_COUNT = static_cast<std::size_t>(Setting::span_key) + 1;
 
 // The object of the document that holds a setting.
 enum class SettingGroup { top, overlay, highlight, placement };

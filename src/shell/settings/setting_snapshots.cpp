@@ -29,7 +29,8 @@ HighlightStyle highlight_style_of(const Json& d) {
 }
 
 InputConfig input_config_of(const Json& d) {
-    return InputConfig{keys_value(d, Setting::activation), keys_value(d, Setting::preset_modifier).front(), true};
+    return InputConfig{keys_value(d, Setting::activation), keys_value(d, Setting::preset_modifier).front(), true,
+                       keys_value(d, Setting::span_key).front()};
 }
 
 }  // namespace tessiva
