@@ -46,6 +46,8 @@ void App::capture_binding(CaptureKind kind, Label& shown) {
     key_capture_->capture(kind, !native, [this, kind, &shown](const std::vector<int>& codes) {
         if (kind == CaptureKind::activation)
             settings().set(Setting::activation, codes);
+        else if (kind == CaptureKind::span)
+            settings().set(Setting::span_key, codes.front());
         else
             settings().set(Setting::preset_modifier, codes.front());
         shown.set_text(KeyCapture(kind).binding_text(codes));

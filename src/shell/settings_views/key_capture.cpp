@@ -64,10 +64,12 @@ std::string KeyCapture::binding_text(const std::vector<int>& codes) const {
 }
 
 std::string KeyCapture::title() const {
+    if (kind_ == CaptureKind::span) return "Choose span key";
     return kind_ == CaptureKind::activation ? "Choose activation" : "Choose preset key";
 }
 
 std::string KeyCapture::heading() const {
+    if (kind_ == CaptureKind::span) return "Press the key to hold for spanning zones";
     return kind_ == CaptureKind::activation ? "Hold one key or two together"
                                             : "Press the key to hold with 1\xE2\x80\x93" "9";
 }

@@ -11,7 +11,7 @@
 
 namespace tessiva {
 
-enum class CaptureKind { activation, preset_modifier };
+enum class CaptureKind { activation, preset_modifier, span };
 
 // What a key press asks of the dialog besides capturing: with keys captured
 // and none held, Enter uses them; Escape pressed twice in a row cancels.
