@@ -144,6 +144,23 @@ TEST(SpanDrop, GapProtectionTreatsTheSpanAsOneRectangle) {
     }
 }
 
+// A span whose move the window takes late is recorded with every zone once it lands.
+TEST(SpanDrop, ALateMoveIsRecordedWithTheWholeSpan) {
+    SpanHarness h;
+    h.shell->start();
+    SimWindow slow;
+    slow.visible = {300, 200, 640, 480};
+    slow.stalls = true;
+    const WindowHandle w = h.desktop.add(slow);
+    EXPECT_FALSE(h.shell->drop_window(w, std::vector<int>{1, 3}, primary_display(), h.preset()));
+    EXPECT_FALSE(h.shell->is_placed(w));
+    h.desktop.wake(w);
+    h.time.advance(Shell::TICK_MS);
+    ASSERT_TRUE(h.shell->is_placed(w));
+    EXPECT_EQ(h.desktop.window(w).visible, h.union_of({1, 3}));
+    EXPECT_EQ(h.shell->placements().at(w).span, (std::vector<int>{1, 3}));
+}
+
 TEST(PlacementRecordTarget, IsTheZoneOrTheUnionOfTheSpan) {
     const std::vector<Rect> zones{{0, 0, 100, 100}, {110, 0, 100, 100}, {0, 110, 210, 100}};
     struct Case {

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "core/common/errors.h"
-#include "core/gestures/zone_span.h"
 #include "core/common/scope_exit.h"
+#include "core/gestures/zone_span.h"
 #include "core/settings/layout_record.h"
 #include "shell/management/shell.h"
 
