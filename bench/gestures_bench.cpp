@@ -406,7 +406,7 @@ void BM_SpanHoverChangeThreeZones(benchmark::State& state) {
     const DesktopPoint ends[] = {GestureRig::centre(zones[0]), GestureRig::centre(zones[4])};
     rig.input.pointer = ends[1];
     rig.run(8);
-    const int base = rig.surfaces.base().images, lit = rig.surfaces.hover().images;
+    const int base = rig.surfaces.base().images, lit = rig.surfaces.hover().images, pushes = rig.surfaces.pushes();
     int steps = 0;
     for (auto _ : state) {
         rig.input.pointer = ends[steps++ % 2];
@@ -415,7 +415,7 @@ void BM_SpanHoverChangeThreeZones(benchmark::State& state) {
     const int drawn = rig.surfaces.hover().images - lit;
     if (!rig.driver->overlay().visible() || drawn != steps || rig.surfaces.base().images != base)
         state.SkipWithError("each step should draw the lit layer once and leave the base image cached");
-    report(state, rig.surfaces.base().images - base, drawn, 0);
+    report(state, rig.surfaces.base().images - base, drawn, rig.surfaces.pushes() - pushes);
     state.SetLabel(pixels ? "3840 x 2160, with pixels" : "3840 x 2160, counting surfaces");
 }
 BENCHMARK(BM_SpanHoverChangeThreeZones)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
