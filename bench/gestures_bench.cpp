@@ -2,8 +2,8 @@
 // frame costs when the pointer stays in its zone or moves to another, and how
 // long an input record waits for the overlay's push at the 8 ms pump and
 // with the input thread's wake-up, and a drag seen without the move/size
-// events, from the press to the overlay. The
-// driver runs on a fake clock with surfaces that count images and pushes.
+// events, from the press to the overlay, and a hover change while a drag
+// spans three zones. The driver runs on a fake clock with surfaces that count images and pushes.
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
@@ -372,6 +372,53 @@ BENCHMARK(BM_DragOverlayAfterShift)
     ->ArgsProduct({{1080, 2160}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// A drag spanning zones: the span key went down over the middle of five
+// columns of unequal widths, and the pointer swings between the first and
+// the last, lighting {0, 1, 2} and {2, 3, 4} in turn, unions of different
+// sizes, so each step draws the lit layer again over the cached base image.
+// range(0): 0 = counting surfaces (the driver's and the picture's work),
+// 1 = BitmapSurfaces (the Windows surface's pixel work as well).
+void BM_SpanHoverChangeThreeZones(benchmark::State& state) {
+    const bool pixels = state.range(0) == 1;
+    std::unique_ptr<BitmapRig> bitmaps;
+    std::unique_ptr<GestureRig> counting;
+    if (pixels) {
+        bitmaps = std::make_unique<BitmapRig>(uhd_display());
+    } else {
+        counting = std::make_unique<GestureRig>(DisplayList{uhd_display()});
+        counting->surfaces.keep_images = false;
+        counting->start();
+    }
+    GestureRig& rig = pixels ? bitmaps->rig : *counting;
+    edit_settings(rig, [](Json& d) {
+        d["layouts"]["My workspace"] = layout_with(Json::array({zone(0, 0, 0.1, 1), zone(0.1, 0, 0.2, 1),
+                                                                 zone(0.3, 0, 0.3, 1), zone(0.6, 0, 0.2, 1),
+                                                                 zone(0.8, 0, 0.2, 1)}));
+    });
+    const std::vector<Rect> zones = rig.zones(uhd_display());
+    const WindowHandle w = rig.window();
+    rig.shift(true);
+    rig.grab(w, GestureRig::centre(zones[2]), {160});
+    rig.run(16);
+    rig.input.keys_down.insert({VK_CONTROL_KEY, 162});
+    rig.run(8);  // the span starts over the middle zone
+    const DesktopPoint ends[] = {GestureRig::centre(zones[0]), GestureRig::centre(zones[4])};
+    rig.input.pointer = ends[1];
+    rig.run(8);
+    const int base = rig.surfaces.base().images, lit = rig.surfaces.hover().images, pushes = rig.surfaces.pushes();
+    int steps = 0;
+    for (auto _ : state) {
+        rig.input.pointer = ends[steps++ % 2];
+        rig.run(8);  // one pump step
+    }
+    const int drawn = rig.surfaces.hover().images - lit;
+    if (!rig.driver->overlay().visible() || drawn != steps || rig.surfaces.base().images != base)
+        state.SkipWithError("each step should draw the lit layer once and leave the base image cached");
+    report(state, rig.surfaces.base().images - base, drawn, rig.surfaces.pushes() - pushes);
+    state.SetLabel(pixels ? "3840 x 2160, with pixels" : "3840 x 2160, counting surfaces");
+}
+BENCHMARK(BM_SpanHoverChangeThreeZones)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tessiva::test

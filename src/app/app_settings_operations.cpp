@@ -61,6 +61,7 @@ void App::capture_binding(CaptureKind kind, Label& shown) {
         switch (kind) {
             case CaptureKind::activation: settings().set(Setting::activation, codes); break;
             case CaptureKind::preset_modifier: settings().set(Setting::preset_modifier, codes.front()); break;
+            case CaptureKind::span: settings().set(Setting::span_key, codes.front()); break;
             case CaptureKind::zone_keys: settings().set(Setting::zone_keys, codes); break;
             case CaptureKind::next_zone: settings().set(Setting::next_zone_keys, codes); break;
             case CaptureKind::previous_zone: settings().set(Setting::previous_zone_keys, codes); break;

@@ -232,6 +232,30 @@ TEST(InputHookMouse, PressAndReleaseAreRememberedWithFrozenKeys) {
     EXPECT_FALSE(s.last_up);
 }
 
+// The span key is watched so that the release freezes it with the other
+// keys; it is no activation key, so it sends no key record of its own.
+TEST(InputHookMouse, TheSpanKeyIsFrozenWithTheRelease) {
+    struct Case {
+        int span_key;
+        int physical;
+    };
+    for (const Case& c : {Case{VK_CONTROL_KEY, 163}, Case{90, 90}, Case{VK_ALT_KEY, 164}}) {
+        auto s = configured({{16}, VK_ALT_KEY == c.span_key ? 17 : 18, true, 0, c.span_key});
+        EXPECT_TRUE(s.watched.count(c.physical)) << c.span_key;
+        Collected out;
+        s.press(press_at(100), out.sink());
+        s.keyboard(160, true, out.sink());
+        EXPECT_FALSE(s.keyboard(c.physical, true, out.sink())) << "the application sees the key too";
+        s.release({70, 40}, 300, out.sink());
+        ASSERT_EQ(out.values.size(), 3u) << c.span_key;
+        EXPECT_EQ(std::get<ReleaseRecord>(out.values[2]).keys, (KeySet{160, c.physical})) << c.span_key;
+    }
+    // Another span key no longer watches Z.
+    auto s = configured({{16}, 18, true, 0, 90});
+    s.configure({InputConfig{{16}, 18, true, 0, VK_CONTROL_KEY}}, [](int) { return false; });
+    EXPECT_FALSE(s.watched.count(90));
+}
+
 TEST(InputHookEvents, StartCarriesThePressAndHeldKeys) {
     auto s = configured({{16}, 18, true});
     Collected out;

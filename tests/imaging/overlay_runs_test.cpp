@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/pictures/zone_overlay_pictures.h"
+#include "imaging/pictures/zone_span_picture.h"
 #include "imaging/raster/color.h"
 #include "imaging/raster/layered_bgra.h"
 #include "imaging/raster/rounding.h"
@@ -134,6 +135,47 @@ TEST(OverlayRuns, HoverMatchesDrawingTheZoneOnTransparency) {
                 EXPECT_EQ(overlay_hover_image(zone, style, scale), expected);
                 EXPECT_EQ(written_bgra(runs), reference_bgra(expected));
             }
+}
+
+// The lit layer of a span: the union filled faintly with the base outline,
+// then each lit zone drawn over it as the hover image draws its zone.
+TEST(OverlayRuns, SpanMatchesDrawingTheUnionThenEachLitZone) {
+    struct Case {
+        const char* what;
+        Rect bounds;
+        std::vector<Rect> lit;
+        double scale;
+    };
+    const Case cases[] = {
+        {"two side by side", {100, 100, 820, 300}, {{0, 0, 400, 300}, {420, 0, 400, 300}}, 1},
+        {"a block at scale 1.5", {0, 0, 1290, 930}, {{0, 0, 640, 460}, {650, 0, 640, 460}, {0, 470, 1290, 460}}, 1.5},
+        {"fractional edges at scale 1.25", {10.5, 20.5, 700.25, 300.75}, {{0, 0, 350.4, 300.75}, {360.2, 0, 340, 150.5}}, 1.25},
+        {"overlapping zones", {0, 0, 500, 400}, {{0, 0, 300, 400}, {200, 100, 300, 300}}, 3},
+    };
+    for (const Case& c : cases)
+        for (const OverlayStyle& style : {OverlayStyle{}, odd_style()}) {
+            const OverlayMetrics m = overlay_metrics(style, c.scale);
+            const int w = round_even_int(c.bounds.w), h = round_even_int(c.bounds.h);
+            Image expected(w, h);
+            ShapePaint<Rgba> whole;
+            whole.fill = Rgba(style.fill, 28);
+            whole.outline = Rgba(style.border, 255);
+            whole.outline_width = m.outline_width;
+            draw_rounded_rectangle(expected, Corners{0, 0, w - 1.0, h - 1.0}, zone_radius(m.radius, c.bounds), whole);
+            ShapePaint<Rgba> lit;
+            lit.fill = Rgba(style.fill, 64);
+            lit.outline = Rgba(style.border, 255);
+            lit.outline_width = m.outline_width + 1;
+            for (const Rect& r : c.lit)
+                draw_rounded_rectangle(expected,
+                                       Corners{round_even(r.x), round_even(r.y), round_even(r.right()) - 1,
+                                               round_even(r.bottom()) - 1},
+                                       zone_radius(m.radius, r), lit);
+            const RunLengthImage runs = overlay_span_runs(c.bounds, c.lit, style, c.scale);
+            EXPECT_EQ(runs.expand(), expected) << c.what;
+            EXPECT_EQ(overlay_span_image(c.bounds, c.lit, style, c.scale), expected) << c.what;
+            EXPECT_EQ(written_bgra(runs), reference_bgra(expected)) << c.what;
+        }
 }
 
 // The display-sized cases above are large enough to be drawn in several

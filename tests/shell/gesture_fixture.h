@@ -177,8 +177,11 @@ struct GestureRig {
         desktop.displays = displays;
         callbacks.get_settings = [this]() -> const SettingsStore& { return settings; };
         callbacks.get_monitors = [this] { return displays; };
-        callbacks.on_drop = [this](WindowHandle hwnd, int index, const DisplayRecord& monitor, const Json& layout) {
-            log.push_back("drop " + std::to_string(index) + " on " + monitor.id);
+        callbacks.on_drop = [this](WindowHandle hwnd, const std::vector<int>& zones, const DisplayRecord& monitor,
+                                   const Json& layout) {
+            std::string named;
+            for (int index : zones) named += (named.empty() ? "" : "+") + std::to_string(index);
+            log.push_back("drop " + named + " on " + monitor.id);
             dropped_layouts.push_back(layout);
             if (drop_throws) throw ValidationError(*drop_throws);
             return true;

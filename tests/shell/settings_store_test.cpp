@@ -398,6 +398,7 @@ TEST(SettingTable, DefaultsAreTheDocumentedOnes) {
         {Setting::zone_keys, Json::array({16, 17, 18})},
         {Setting::next_zone_keys, Json::array({16, 17, 18, 34})},
         {Setting::previous_zone_keys, Json::array({16, 17, 18, 33})},
+        {Setting::span_key, 17},
     };
     ASSERT_EQ(std::size(expected), SETTING_COUNT);
     for (const auto& [setting, value] : expected) {
@@ -443,6 +444,21 @@ TEST(SettingTable, TheKeyboardPlacementSettingsAreWrittenOnlyOnceSet) {
         EXPECT_FALSE(defaults().contains(spec_of(s).key)) << spec_of(s).key;
         EXPECT_FALSE(normalize_config(Json::parse(R"({"schema": 3})")).contains(spec_of(s).key)) << spec_of(s).key;
     }
+}
+
+// The span key reaches the input thread's configuration; a document
+// without it keeps Ctrl, and a key the document cannot hold is refused on load.
+TEST(SettingTable, TheSpanKeyIsWrittenOnceSetAndReachesTheInputConfiguration) {
+    EXPECT_FALSE(defaults().contains(spec_of(Setting::span_key).key));
+    EXPECT_EQ(input_config_of(defaults()).span_key, VK_CONTROL_KEY);
+    StoreRig rig;
+    rig.store.set(Setting::span_key, 90);
+    EXPECT_EQ(rig.file.written.at("span_key"), 90);
+    EXPECT_EQ(rig.store.input().span_key, 90);
+    EXPECT_EQ(input_config_of(normalize_config(rig.file.written)).span_key, 90);
+    Json bad = defaults();
+    bad["span_key"] = 300;
+    EXPECT_THROW(normalize_config(bad), ValidationError);
 }
 
 TEST(SettingTable, EverySettingRoundTripsThroughLoadNormaliseAndWrite) {

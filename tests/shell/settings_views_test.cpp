@@ -79,6 +79,17 @@ TEST(KeyCapture, PresetKeyTakesOneKeyAndNamesItWithTheDigits) {
     EXPECT_EQ(c.binding_text(*c.use()), "Alt + 1\xE2\x80\x93" "9");
 }
 
+TEST(KeyCapture, SpanKeyTakesOneKeyAndNamesItAlone) {
+    KeyCapture c(CaptureKind::span);
+    EXPECT_EQ(c.maximum(), 1);
+    EXPECT_EQ(c.title(), "Choose span key");
+    EXPECT_EQ(c.heading(), "Press the key to hold for spanning zones");
+    c.press(163);  // right Ctrl
+    ASSERT_TRUE(c.use().has_value());
+    EXPECT_EQ(*c.use(), (std::vector<int>{17}));
+    EXPECT_EQ(c.binding_text(*c.use()), "Ctrl");
+}
+
 TEST(KeyCapture, RepeatsAndCodesOutsideTheKeyRangeAreIgnored) {
     KeyCapture c(CaptureKind::activation);
     c.press(9);  // Tab can be chosen

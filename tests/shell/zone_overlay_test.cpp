@@ -301,3 +301,36 @@ TEST_F(OverlayTest, CloseClosesBothSurfacesForGood) {
 
 }  // namespace
 }  // namespace tessiva::test
+
+namespace tessiva::test {
+namespace {
+
+// Zones 0 and 1 lit: the target surface covers their union, each zone lit as
+// a hovered zone is, the gap between them faintly filled, and only the lit
+// layer is drawn again as the selection changes.
+TEST_F(OverlayTest, ASpanLightsEachZoneOverTheirUnion) {
+    overlay.show(display, zones, style, std::vector<std::size_t>{0, 1});
+    SurfaceLog& hover = bank.hover();
+    EXPECT_EQ(std::tie(hover.width, hover.height, hover.x, hover.y), std::make_tuple(820, 300, 100, 100));
+    EXPECT_EQ(hover.image.at(200, 150), (Rgba{255, 255, 255, 64}));        // inside zone 1
+    EXPECT_EQ(hover.image.at(620, 150), (Rgba{255, 255, 255, 64}));        // inside zone 2
+    EXPECT_EQ(hover.image.at(410, 150), (Rgba{255, 255, 255, 28}));        // the gap, part of the union
+    EXPECT_EQ(hover.image.at(410, 0), (Rgba{255, 179, 0, 255}));           // the union's outline across the gap
+    EXPECT_EQ(hover.image.at(399, 150), (Rgba{255, 179, 0, 255}));         // zone 1's own outline
+    EXPECT_EQ(hover.image.at(0, 0).a, 0);                                  // outside the rounded corner
+    const int base_images = bank.base().images, hover_images = hover.images;
+    overlay.show(display, zones, style, std::vector<std::size_t>{0, 1});
+    EXPECT_EQ(hover.images, hover_images);  // the same span: nothing drawn
+    overlay.show(display, zones, style, std::vector<std::size_t>{0, 1, 2});
+    EXPECT_EQ(std::tie(hover.width, hover.height), std::make_tuple(820, 620));
+    EXPECT_EQ(hover.images, hover_images + 1);
+    overlay.show(display, zones, style, std::vector<std::size_t>{2});
+    EXPECT_EQ(std::tie(hover.width, hover.height, hover.x, hover.y), std::make_tuple(820, 300, 100, 420));
+    EXPECT_EQ(hover.image.at(410, 150), (Rgba{255, 255, 255, 64}));  // one zone is the hovered image again
+    overlay.show(display, zones, style, std::vector<std::size_t>{});
+    EXPECT_FALSE(hover.visible);
+    EXPECT_EQ(bank.base().images, base_images);
+}
+
+}  // namespace
+}  // namespace tessiva::test

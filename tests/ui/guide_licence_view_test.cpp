@@ -14,7 +14,7 @@ namespace {
 const WidgetStore& page(AppFixture& f) { return f.app->page()->widgets(); }
 
 TEST(GuideView, FillsInTheChosenKeys) {
-    AppFixture f("guide-keys", R"({"schema": 3, "activation": [16, 17], "preset_modifier": 18})");
+    AppFixture f("guide-keys", R"({"schema": 3, "activation": [16, 17], "preset_modifier": 18, "span_key": 90})");
     f.app->show_view("guide");
     auto texts = texts_of(page(f));
     EXPECT_TRUE(in_order(texts, {
@@ -29,7 +29,9 @@ TEST(GuideView, FillsInTheChosenKeys) {
         "Automatic new-window placement", "Keep without fighting you", "Edit by grabbing the zone",
         "Desktop space and gaps", "Resize without losing the gap", "Expand and restore explicitly", "Make it yours",
         "Pause and keep running", "Displays and local data", "Leave a program alone", "Fixed-size windows",
-        "While the window is hidden", "Presets in files", "Place from the keyboard", "Complete \xC2\xB7 maintained",
+        "While the window is hidden", "Presets in files", "Span several zones",
+        "While dragging with Shift + Ctrl, hold Z over the first zone, then move to the last. Every zone inside the rectangle from one to the other lights up, and the window fills them as one: the outer gap stays, the gaps between them are covered. Let go of Z before the mouse to drop into one zone.",
+        "Place from the keyboard", "Complete \xC2\xB7 maintained",
         "Version 1.0.0 supports Windows 10/11 x64. Automated geometry and native Windows checks cover the core workflows. Particular apps, elevated windows and physical multi-display setups can behave differently.",
         "Licence"}));
     EXPECT_EQ(with_text<RoundedButton>(page(f), "Reset defaults"), nullptr);
@@ -58,6 +60,11 @@ TEST(GuideView, DefaultKeysNameShift) {
     f.app->show_view("guide");
     EXPECT_NE(with_text<Label>(page(f), "Grab its title bar, then hold Shift. You can also hold the key before "
                                         "grabbing the window."),
+              nullptr);
+    EXPECT_NE(with_text<Label>(page(f), "While dragging with Shift, hold Ctrl over the first zone, then move to the "
+                                        "last. Every zone inside the rectangle from one to the other lights up, and "
+                                        "the window fills them as one: the outer gap stays, the gaps between them "
+                                        "are covered. Let go of Ctrl before the mouse to drop into one zone."),
               nullptr);
 }
 

@@ -34,6 +34,8 @@ TEST(SettingsView, ShowsEverySectionAndRowInOrder) {
         "Drag activation", "Reset defaults",
         "Hold this key or combination while dragging a window. Either input order works. Release it to continue a normal drag.",
         "Shift", "Change" + ellipsis,
+        "Hold this key as well to span zones: press it over the first zone, then move to the last. It does nothing while it is also an activation key.",
+        "Ctrl", "Change" + ellipsis,
         "Preset shortcut", "Reset defaults",
         "Hold one key and press a number from 1 to 9. The selected zones briefly fade in and out. Ordinary windows stay in place; active Keep rules follow the new layout.",
         "Alt + 1\xE2\x80\x93" "9", "Change" + ellipsis,
@@ -330,7 +332,7 @@ TEST(SettingsView, ChangePresetKeyShowsItWithTheDigits) {
     s.keys = {L"keydown Control_R", L"keyup Control_R"};
     s.finish = [](KeyCaptureDialog& d) { d.use_button().invoke(); };
     when_capture_opens(f, s);
-    with_text<RoundedButton>(page(f), "Change\xE2\x80\xA6", 1)->invoke();
+    with_text<RoundedButton>(page(f), "Change\xE2\x80\xA6", 2)->invoke();
     EXPECT_EQ(saved(f)["preset_modifier"], 17);
     EXPECT_NE(with_text<Label>(page(f), "Ctrl + 1\xE2\x80\x93" "9"), nullptr);
 }
@@ -355,7 +357,7 @@ TEST(SettingsView, KeyboardPlacementIsOffByDefaultAndItsKeysChangeWithTheCapture
     s.keys = {L"keydown Control_L", L"keydown F8", L"keyup F8", L"keyup Control_L"};
     s.finish = [](KeyCaptureDialog& d) { d.use_button().invoke(); };
     when_capture_opens(f, s);
-    with_text<RoundedButton>(page(f), "Change\xE2\x80\xA6", 3)->invoke();
+    with_text<RoundedButton>(page(f), "Change\xE2\x80\xA6", 4)->invoke();
     EXPECT_FALSE(s.input_failed);
     EXPECT_TRUE(s.suspended);
     EXPECT_EQ(saved(f)["next_zone_keys"], Json::parse("[17, 119]"));
@@ -367,6 +369,22 @@ TEST(SettingsView, KeyboardPlacementIsOffByDefaultAndItsKeysChangeWithTheCapture
     EXPECT_EQ(saved(f)["next_zone_keys"], Json::parse("[16, 17, 18, 34]"));
     EXPECT_NE(with_text<Label>(page(f), "Shift + Ctrl + Alt + Page Down"), nullptr);
     EXPECT_EQ(f.app->notice_label()->text(), "This section was reset to defaults.");
+}
+
+TEST(SettingsView, ChangeSpanKeyStoresOneKeyAndResetBringsCtrlBack) {
+    AppFixture f("settings-capture-span");
+    f.app->show_view("settings");
+    CaptureScript s;
+    s.keys = {L"keydown z", L"keyup z"};
+    s.finish = [](KeyCaptureDialog& d) { d.use_button().invoke(); };
+    when_capture_opens(f, s);
+    with_text<RoundedButton>(page(f), "Change\xE2\x80\xA6", 1)->invoke();
+    EXPECT_EQ(saved(f)["span_key"], 90);
+    EXPECT_EQ(f.app->shell().settings().input().span_key, 90);
+    EXPECT_NE(with_text<Label>(page(f), "Z"), nullptr);
+    with_text<RoundedButton>(page(f), "Reset defaults", 1)->invoke();  // the drag activation's card
+    EXPECT_EQ(f.app->shell().settings().input().span_key, VK_CONTROL_KEY);
+    EXPECT_EQ(saved(f)["activation"], Json::parse("[16]"));
 }
 
 TEST(SettingsView, ADisplayChangeClosesTheCaptureDialogWithoutStoring) {

@@ -219,7 +219,7 @@ TEST(DesktopGesturesOnWin32, RunsOnTheRealPortsAndClosesCleanly) {
     std::vector<std::string> errors;
     callbacks.get_settings = [&]() -> const SettingsStore& { return settings; };
     callbacks.get_monitors = [&] { return desktop.monitors(); };
-    callbacks.on_drop = [](WindowHandle, int, const DisplayRecord&, const Json&) { return true; };
+    callbacks.on_drop = [](WindowHandle, const std::vector<int>&, const DisplayRecord&, const Json&) { return true; };
     callbacks.on_preset = [](int) { return false; };
     callbacks.on_error = [&](const std::string& text) { errors.push_back(text); };
     GesturePorts ports{&desktop, &clock, &timers, &hits, layered_overlay_surfaces(), native_gesture_input()};

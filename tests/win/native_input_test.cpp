@@ -402,6 +402,23 @@ TEST_F(NativeInputTest, ReleaseCarriesTheKeysHeldAtThatMoment) {
     EXPECT_EQ(release.keys, KeySet{160});
 }
 
+// A span key that is no modifier is watched only while it is the span key:
+// the release freezes it, so a drop knows it was held.
+TEST_F(NativeInputTest, TheReleaseCarriesTheSpanKeyWhileItIsOne) {
+    NativeInput input({VK_SHIFT_KEY}, VK_ALT_KEY, 'Z');
+    InputRecorder recorder(input);
+    xdotool_steps({L"mousedown 1 keydown Shift_L keydown z", L"mouseup 1 keyup z keyup Shift_L"});
+    ASSERT_TRUE(recorder.collect_until([](auto& r) { return count_kind(r, "up") > 0; }));
+    EXPECT_EQ(recorder.all<ReleaseRecord>().front().keys, (KeySet{160, 'Z'}));
+    EXPECT_TRUE(recorder.keys('Z').empty());  // no key record: it is no activation key
+
+    input.configure({VK_SHIFT_KEY}, VK_ALT_KEY, true, 0, VK_CONTROL_KEY);
+    std::this_thread::sleep_for(200ms);
+    xdotool_steps({L"mousedown 1 keydown Shift_L keydown z", L"mouseup 1 keyup z keyup Shift_L"});
+    ASSERT_TRUE(recorder.collect_until([](auto& r) { return count_kind(r, "up") > 1; }));
+    EXPECT_EQ(recorder.all<ReleaseRecord>().back().keys, KeySet{160});
+}
+
 TEST_F(NativeInputTest, StartUpReadsTheKeysAlreadyHeld) {
     xdotool(L"keydown Shift_L");
     std::this_thread::sleep_for(100ms);

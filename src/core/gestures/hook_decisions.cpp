@@ -19,6 +19,7 @@ InputHookState::InputHookState(const InputConfig& config, LiveKeyboard live_keyb
     : bindings(config.activation, config.preset_modifier),
       enabled(config.enabled),
       yielded_modifiers(config.yielded_modifiers),
+      span_key(config.span_key),
       watched(base_watched()),
       live(std::move(live_keyboard)) {
     watched.insert({VK_SHIFT_KEY, VK_CONTROL_KEY, VK_ALT_KEY});
@@ -30,12 +31,15 @@ void InputHookState::configure(const std::vector<InputConfig>& commands, const L
         bindings.preset_modifier = c.preset_modifier;
         enabled = c.enabled;
         yielded_modifiers = c.yielded_modifiers;
+        span_key = c.span_key;
     }
     watched = base_watched();
     for (int key : bindings.activation) {
         for (int k : satisfying_keys(key)) watched.insert(k);
     }
     for (int k : satisfying_keys(bindings.preset_modifier)) watched.insert(k);
+    // The release record's keys tell whether the drop spans zones.
+    for (int k : satisfying_keys(span_key)) watched.insert(k);
     // LL hooks report sided codes; the generic ones are handled on arrival.
     for (int k : {VK_SHIFT_KEY, VK_CONTROL_KEY, VK_ALT_KEY}) watched.erase(k);
 

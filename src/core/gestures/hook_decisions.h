@@ -84,6 +84,7 @@ public:
     KeyBindings bindings;
     bool enabled = true;
     unsigned yielded_modifiers = 0;
+    int span_key = VK_CONTROL_KEY;
     bool primary_down = false;
     std::optional<PressRecord> last_down;
     std::optional<ReleaseRecord> last_up;

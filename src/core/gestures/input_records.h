@@ -122,6 +122,8 @@ struct InputConfig {
     // The modifier flags (MOD_ALT 1, MOD_CONTROL 2, MOD_SHIFT 4, MOD_WIN 8)
     // whose 1-9 belong to the keyboard placement's hot keys; 0: none.
     unsigned yielded_modifiers = 0;
+    // Held during a drag, it spans the zones from where it went down to the hovered one.
+    int span_key = VK_CONTROL_KEY;
     friend bool operator==(const InputConfig&, const InputConfig&) = default;
 };
 

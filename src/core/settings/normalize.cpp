@@ -166,6 +166,9 @@ Json normalize_owned_config(Json file) {
     rules = normalize_rules(rules);
     for (Setting setting : {Setting::activation, Setting::preset_modifier, Setting::snap_tolerance})
         top(setting) = checked_value(setting, top(setting));
+    // Written only once set, so only checked where a document has it.
+    if (document.contains(spec_of(Setting::span_key).key))
+        top(Setting::span_key) = checked_value(Setting::span_key, top(Setting::span_key));
     remove_retired_members(document);
     return document;
 }

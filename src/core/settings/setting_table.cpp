@@ -47,6 +47,7 @@ constexpr SettingSpec kTable[] = {
     {Setting::zone_keys,                 G::top,       "zone_keys",       T::modifier_keys, 0, "",          {},          {16, 17, 18}, 3, 8, 254, "",                true,  S::now,   a::gestures | a::views, 0, false},
     {Setting::next_zone_keys,            G::top,       "next_zone_keys",  T::hot_key,       0, "",          {},          {16, 17, 18, 34}, 4, 8, 254, "",            true,  S::now,   a::views, 0, false},
     {Setting::previous_zone_keys,        G::top,       "previous_zone_keys", T::hot_key,    0, "",          {},          {16, 17, 18, 33}, 4, 8, 254, "",            true,  S::now,   a::views, 0, false},
+    {Setting::span_key,                  G::top,       "span_key",        T::key,          17, "",          {},          {},       0, 8, 254, "",                    true,  S::now,   a::gestures | a::views, 0, false},
 };
 // clang-format on
 

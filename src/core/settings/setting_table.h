@@ -42,8 +42,9 @@ enum class Setting {
     zone_keys,
     next_zone_keys,
     previous_zone_keys,
+    span_key,
 };
-inline constexpr std::size_t SETTING_COUNT = static_cast<std::size_t>(Setting::previous_zone_keys) + 1;
+inline constexpr std::size_t SETTING_COUNT = static_cast<std::size_t>(Setting::span_key) + 1;
 
 // The object of the document that holds a setting.
 enum class SettingGroup { top, overlay, highlight, placement };

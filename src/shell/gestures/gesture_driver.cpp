@@ -44,8 +44,9 @@ DesktopGestures::DesktopGestures(GesturePorts ports, GestureCallbacks callbacks)
     activation_ = keys.activation;
     preset_modifier_ = keys.preset_modifier;
     yielded_modifiers_ = keys.yielded_modifiers;
+    span_key_ = keys.span_key;
     try {
-        input_ = ports_.input(InputConfig{activation_, preset_modifier_, true, yielded_modifiers_});
+        input_ = ports_.input(InputConfig{activation_, preset_modifier_, true, yielded_modifiers_, span_key_});
     } catch (...) {
         overlay_->close();
         throw;
@@ -76,9 +77,10 @@ void DesktopGestures::configure() {
     activation_ = settings.input().activation;
     preset_modifier_ = settings.input().preset_modifier;
     yielded_modifiers_ = settings.input().yielded_modifiers;
+    span_key_ = settings.input().span_key;
     style_ = settings.overlay_style();
     geometry_cache_.reset();
-    InputConfig wanted{activation_, preset_modifier_, !suspended_, yielded_modifiers_};
+    InputConfig wanted{activation_, preset_modifier_, !suspended_, yielded_modifiers_, span_key_};
     if (wanted != input_config_) {
         input_config_ = wanted;
         state_.keys.clear();
@@ -102,7 +104,7 @@ void DesktopGestures::set_suspended(bool suspended) {
     state_.keys.clear();
     stop_preview();
     overlay_->hide();
-    input_config_ = InputConfig{activation_, preset_modifier_, !suspended_, yielded_modifiers_};
+    input_config_ = InputConfig{activation_, preset_modifier_, !suspended_, yielded_modifiers_, span_key_};
     if (input_) input_->configure(*input_config_);
 }
 
@@ -288,6 +290,11 @@ bool DesktopGestures::escape_is_activation() const {
     return std::find(activation_.begin(), activation_.end(), VK_ESCAPE_KEY) != activation_.end();
 }
 
+bool DesktopGestures::span_usable() const {
+    return std::none_of(activation_.begin(), activation_.end(),
+                        [this](int key) { return satisfies(span_key_, key) || satisfies(key, span_key_); });
+}
+
 // --- records ---
 
 void DesktopGestures::record(const InputRecord& r) {
@@ -456,10 +463,18 @@ void DesktopGestures::release(const ReleaseRecord& up, double stamp) {
     pending_drop_.reset();
     if (state_.release_armed && !suspended_) {
         if (auto geo = geometry(up.point, std::nullopt)) {
-            if (auto index = target_at(up.point, geo->rectangles))
-                pending_drop_ = PendingDrop{state_.hwnd, static_cast<int>(*index), geo->monitor, *geo->layout, stamp};
+            if (auto index = target_at(up.point, geo->rectangles)) {
+                // The keys frozen with the release decide, as they do for the activation.
+                const bool spanning = span_usable() && key_held(up.keys, span_key_);
+                std::vector<int> zones;
+                for (std::size_t zone : span_.drop(geo->rectangles, index, spanning))
+                    zones.push_back(static_cast<int>(zone));
+                pending_drop_ =
+                    PendingDrop{state_.hwnd, static_cast<int>(*index), geo->monitor, *geo->layout, stamp, std::move(zones)};
+            }
         }
     }
+    span_.clear();
     overlay_->hide();
 }
 
@@ -470,11 +485,12 @@ void DesktopGestures::end(WindowHandle hwnd, bool cancel) {
     const bool announced = state_.announced;
     const bool resizing = state_.resizing.value_or(false);
     state_.clear();
+    span_.clear();
     pending_drop_.reset();
     lost_button_since_.reset();
     overlay_->hide();
     if (announced && callbacks_.on_move_end) callbacks_.on_move_end(hwnd, resizing);
-    if (drop) callbacks_.on_drop(drop->hwnd, drop->index, drop->monitor, drop->layout);
+    if (drop) callbacks_.on_drop(drop->hwnd, drop->zones, drop->monitor, drop->layout);
 }
 
 void DesktopGestures::announce() {
@@ -584,9 +600,13 @@ void DesktopGestures::draw(double now) {
     if (state_.active(activation_)) {
         const DesktopPoint pointer = input_->pointer();
         if (auto geo = geometry(pointer, std::nullopt)) {
-            overlay_->show(geo->monitor, geo->rectangles, style_, target_at(pointer, geo->rectangles), 255);
+            const bool spanning = span_usable() && input_->key_down(span_key_);
+            const std::vector<std::size_t> lit = span_.update(geo->rectangles, target_at(pointer, geo->rectangles), spanning);
+            overlay_->show(geo->monitor, geo->rectangles, style_, lit, 255);
             return;
         }
+    } else {
+        span_.clear();  // the span starts again with the next activation
     }
     if (preview_running(now) && preview_monitor_) {
         const double elapsed = now - preview_started_;
@@ -611,9 +631,8 @@ GestureCallbacks shell_gesture_callbacks(Shell& shell) {
     GestureCallbacks c;
     c.get_settings = [&shell]() -> const SettingsStore& { return shell.settings(); };
     c.get_monitors = [&shell] { return shell.displays; };
-    c.on_drop = [&shell](WindowHandle hwnd, int index, const DisplayRecord& monitor, const Json& layout) {
-        return shell.drop_window(hwnd, index, monitor, layout);
-    };
+    c.on_drop = [&shell](WindowHandle hwnd, const std::vector<int>& zones, const DisplayRecord& monitor,
+                         const Json& layout) { return shell.drop_window(hwnd, zones, monitor, layout); };
     c.on_preset = [&shell](int slot) { return shell.select_preset(slot); };
     c.on_move_start = [&shell](WindowHandle hwnd, bool resizing) { shell.move_start(hwnd, resizing); };
     c.on_move_end = [&shell](WindowHandle hwnd, bool resizing) { shell.move_end(hwnd, resizing); };

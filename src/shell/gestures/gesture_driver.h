@@ -15,6 +15,7 @@
 
 #include "core/gestures/input_state.h"
 #include "core/gestures/input_records.h"
+#include "core/gestures/zone_span.h"
 #include "core/common/desktop_types.h"
 #include "core/common/json.h"
 #include "imaging/pictures/zone_overlay_pictures.h"
@@ -67,7 +68,10 @@ struct GestureCallbacks {
     std::function<const SettingsStore&()> get_settings;
     std::function<DisplayList()> get_monitors;
     // The result is ignored: a drop the shell cannot perform is its to report.
-    std::function<bool(WindowHandle hwnd, int index, const DisplayRecord& monitor, const Json& layout)> on_drop;
+    // zones: ascending; more than one when the drop spans zones.
+    std::function<bool(WindowHandle hwnd, const std::vector<int>& zones, const DisplayRecord& monitor,
+                       const Json& layout)>
+        on_drop;
     // False when the shell refuses the slot.
     std::function<bool(int slot)> on_preset;
     std::function<void(WindowHandle hwnd, bool resizing)> on_move_start;  // optional
@@ -128,6 +132,7 @@ public:
         DisplayRecord monitor;
         Json layout;  // a copy, so later edits of the preset do not change the drop
         double released = 0;
+        std::vector<int> zones;  // index alone, or every zone of a span, ascending
     };
     const std::optional<PendingDrop>& pending_drop() const { return pending_drop_; }
     bool suspended() const { return suspended_; }
@@ -188,6 +193,8 @@ private:
     void schedule(int milliseconds);
     bool idle_steps_on_tick() const;
     bool escape_is_activation() const;
+    // False when the span key is one of the activation keys: it would span every drag.
+    bool span_usable() const;
 
     GesturePorts ports_;
     GestureCallbacks callbacks_;
@@ -198,6 +205,8 @@ private:
     std::vector<int> activation_{VK_SHIFT_KEY};
     int preset_modifier_ = VK_ALT_KEY;
     unsigned yielded_modifiers_ = 0;
+    int span_key_ = VK_CONTROL_KEY;
+    ZoneSpan span_;
     OverlayStyle style_;
     bool suspended_ = false;
     bool closed_ = false;

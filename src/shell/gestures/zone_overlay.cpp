@@ -1,5 +1,8 @@
 #include "shell/gestures/zone_overlay.h"
 
+#include "core/gestures/zone_span.h"
+#include "imaging/pictures/zone_span_picture.h"
+
 namespace tessiva {
 
 namespace {
@@ -19,6 +22,40 @@ ZoneOverlay::~ZoneOverlay() {
 }
 
 void ZoneOverlay::show(const DisplayRecord& monitor, const std::vector<Rect>& rectangles, const OverlayStyle& style,
+                       const std::vector<std::size_t>& lit, double opacity) {
+    std::vector<int> chosen;
+    for (std::size_t index : lit)
+        if (index < rectangles.size()) chosen.push_back(static_cast<int>(index));
+    if (chosen.size() < 2) {
+        show(monitor, rectangles, style,
+             chosen.empty() ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(chosen.front())),
+             opacity);
+        return;
+    }
+    if (closed_) return;
+    const double scale = display_scale(monitor);
+    const OverlayMetrics metrics = overlay_metrics(style, scale);
+    ensure_base_image(monitor, rectangles, style, metrics, scale);
+    surface_->show(monitor.screen.x, monitor.screen.y, opacity);
+
+    const Rect bounds = *span_bounds(rectangles, chosen);
+    HoverSignature hover{bounds.w, bounds.h, style.fill, style.border, metrics.outline_width, metrics.radius, {}};
+    for (int index : chosen) {
+        Rect r = rectangles[static_cast<std::size_t>(index)];
+        r.x -= bounds.x;
+        r.y -= bounds.y;
+        hover.lit.push_back(r);
+    }
+    if (hover_signature_ != hover) {
+        hover_signature_.reset();
+        hover_surface_->set_runs(overlay_span_runs(bounds, hover.lit, style, scale));
+        hover_signature_ = std::move(hover);
+    }
+    hover_surface_->show(bounds.x, bounds.y, opacity);
+    visible_ = true;
+}
+
+void ZoneOverlay::show(const DisplayRecord& monitor, const std::vector<Rect>& rectangles, const OverlayStyle& style,
                        std::optional<std::size_t> hovered, double opacity) {
     if (closed_) return;
     const double scale = display_scale(monitor);
@@ -29,7 +66,7 @@ void ZoneOverlay::show(const DisplayRecord& monitor, const std::vector<Rect>& re
 
     if (hovered && *hovered < rectangles.size()) {
         const Rect& r = rectangles[*hovered];
-        HoverSignature hover{r.w, r.h, style.fill, style.border, metrics.outline_width, metrics.radius};
+        HoverSignature hover{r.w, r.h, style.fill, style.border, metrics.outline_width, metrics.radius, {}};
         if (hover_signature_ != hover) {
             hover_signature_.reset();
             hover_surface_->set_runs(overlay_hover_runs(r, style, scale));

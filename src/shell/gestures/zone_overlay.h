@@ -54,6 +54,10 @@ public:
     // An index outside them counts as no hovered zone.
     void show(const DisplayRecord& monitor, const std::vector<Rect>& rectangles, const OverlayStyle& style,
               std::optional<std::size_t> hovered = std::nullopt, double opacity = 255);
+    // The same with several zones lit (a span): the hover surface then covers
+    // their union. One index is the hovered zone; none lights nothing.
+    void show(const DisplayRecord& monitor, const std::vector<Rect>& rectangles, const OverlayStyle& style,
+              const std::vector<std::size_t>& lit, double opacity = 255);
     // Builds the base image show would need for these arguments and hands it
     // to the hidden surface, so the first show of a drag draws nothing. True
     // when an image was built.
@@ -84,6 +88,7 @@ public:
         Rgb fill, border;
         int outline_width = 0;
         int radius = 0;
+        std::vector<Rect> lit;  // a span's zones relative to its union; empty for one zone
         friend bool operator==(const HoverSignature&, const HoverSignature&) = default;
     };
 

@@ -38,9 +38,9 @@ void Shell::expand() {
         // A too-small target (the geometry's own refusal) ends expand; the caller reports it.
         const std::vector<Rect> zone_targets =
             targets(record.monitor.work, record.layout, new_state, record.monitor.scale);
-        if (record.zone < 0 || static_cast<std::size_t>(record.zone) >= zone_targets.size())
-            throw ValidationError("That zone is no longer available.");
-        const Rect target = record.place_in(zone_targets[record.zone]);
+        const std::optional<Rect> placed = record.target_in(zone_targets);
+        if (!placed) throw ValidationError("That zone is no longer available.");
+        const Rect target = *placed;
         const MinimumSize minimum = d.minimum(hwnd);
         if (target.w < minimum.first || target.h < minimum.second) {
             tell("A window cannot fit this spacing. Adjust its preset and place it again.");

@@ -3,7 +3,15 @@
 #include <cmath>
 #include <map>
 
+#include "core/gestures/zone_span.h"
+
 namespace tessiva {
+
+std::optional<Rect> PlacementRecord::target_in(const std::vector<Rect>& zone_targets) const {
+    const std::optional<Rect> target = span_bounds(zone_targets, zones());
+    if (!target) return std::nullopt;
+    return place_in(*target);
+}
 
 bool rect_matches(const Rect& actual, const Rect& desired) {
     return std::abs(actual.x - desired.x) <= 2 && std::abs(actual.y - desired.y) <= 2 &&

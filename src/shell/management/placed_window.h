@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/common/desktop_types.h"
 #include "core/common/json.h"
@@ -21,11 +22,19 @@ struct PlacementRecord {
     bool expanded = false;
     // A window without a sizing frame keeps this size (visible bounds) in its zone.
     std::optional<std::pair<double, double>> fixed_size;
+    // Every zone of a drop that spanned several, ascending (zone is the
+    // first); empty when the window is in zone alone.
+    std::vector<int> span;
 
     // Where the window stands in a zone of this target.
     Rect place_in(const Rect& zone) const {
         return fixed_size ? unstretched(zone, fixed_size->first, fixed_size->second) : zone;
     }
+    // The zones it takes: zone, or the span.
+    std::vector<int> zones() const { return span.empty() ? std::vector<int>{zone} : span; }
+    // Where the window stands among these zone targets (the union of a
+    // span's); nothing when one of its zones is gone.
+    std::optional<Rect> target_in(const std::vector<Rect>& zone_targets) const;
 };
 
 // A window's visible rectangle with its maximised and minimised flags and owner.
@@ -41,7 +50,7 @@ struct SavedWindowState {
 // A drop whose move the window had not taken when the program stopped
 // waiting for it (DesktopPort::moving); judged once the window has taken it.
 struct LateDrop {
-    int zone = 0;
+    std::vector<int> zones;  // one, or every zone of a span
     Json layout;            // the drop's own copies, as a placement record would keep them
     DisplayRecord monitor;
     Rect desired;           // the zone target

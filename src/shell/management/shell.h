@@ -103,6 +103,8 @@ public:
     static bool rect_matches(const Rect& actual, const Rect& desired) { return tessiva::rect_matches(actual, desired); }
     SavedWindowState window_snapshot(WindowHandle hwnd);
     bool drop_window(WindowHandle hwnd, int index, const DisplayRecord& display, const Json& layout);
+    // A drop spanning zones (ascending): the window takes their union.
+    bool drop_window(WindowHandle hwnd, const std::vector<int>& zones, const DisplayRecord& display, const Json& layout);
     void move_start(WindowHandle hwnd, bool resizing);
     void move_end(WindowHandle hwnd, bool resizing);
     void expand();
@@ -184,7 +186,8 @@ private:
     void show_saved_state(WindowHandle hwnd, const SavedWindowState& state);
     // The verification a drop makes, for one whose move the window took late.
     void finish_late_drop(WindowHandle hwnd, const LateDrop& drop);
-    void record_drop(WindowHandle hwnd, int index, const Json& layout, const DisplayRecord& display, const Rect& actual,
+    void record_drop(WindowHandle hwnd, const std::vector<int>& zones, const Json& layout, const DisplayRecord& display,
+                     const Rect& actual,
                      const MinimumSize& minimum, const SavedWindowState& before, const SavedWindowState& first);
     // A newer decision about the window: what a late move of it would have
     // settled no longer counts.

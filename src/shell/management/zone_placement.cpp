@@ -1,6 +1,9 @@
 // Placing windows into zones and following the user's moves.
+#include <algorithm>
+
 #include "core/common/errors.h"
 #include "core/common/scope_exit.h"
+#include "core/gestures/zone_span.h"
 #include "core/settings/layout_record.h"
 #include "shell/management/shell.h"
 
@@ -21,6 +24,11 @@ bool fits(const Rect& target, const MinimumSize& minimum) { return target.w >= m
 }  // namespace
 
 bool Shell::drop_window(WindowHandle hwnd, int index, const DisplayRecord& display_in, const Json& layout_in) {
+    return drop_window(hwnd, std::vector<int>{index}, display_in, layout_in);
+}
+
+bool Shell::drop_window(WindowHandle hwnd, const std::vector<int>& zones_in, const DisplayRecord& display_in,
+                        const Json& layout_in) {
     if (!native || paused_ || editor_open()) return false;
     DesktopPort& d = *services.desktop;
     if (!d.eligible(hwnd, false)) return false;
@@ -28,6 +36,9 @@ bool Shell::drop_window(WindowHandle hwnd, int index, const DisplayRecord& displ
 
     const Json layout_copy = layout_in;
     const DisplayRecord display = display_in;
+    std::vector<int> zones = zones_in;
+    std::sort(zones.begin(), zones.end());
+    zones.erase(std::unique(zones.begin(), zones.end()), zones.end());
     const SavedWindowState before = window_snapshot(hwnd);
     auto origin = move_origins_.find(hwnd);
     const SavedWindowState first = origin != move_origins_.end() ? origin->second : before;
@@ -37,8 +48,13 @@ bool Shell::drop_window(WindowHandle hwnd, int index, const DisplayRecord& displ
     Rect actual;
     MinimumSize minimum;
     try {
-        if (index < 0 || static_cast<std::size_t>(index) >= zone_count(layout_copy)) throw ValidationError(ZONE_GONE);
-        desired = targets(display.work, layout_copy, false, display.scale).at(index);
+        // The union of a span: its outer edges keep the gap, the gaps inside are covered.
+        const std::optional<Rect> target = zones.empty() || zones.front() < 0 ||
+                                                   static_cast<std::size_t>(zones.back()) >= zone_count(layout_copy)
+                                               ? std::nullopt
+                                               : span_bounds(targets(display.work, layout_copy, false, display.scale), zones);
+        if (!target) throw ValidationError(ZONE_GONE);
+        desired = *target;
         // A window that cannot be resized is moved, not stretched.
         if (!d.resizable(hwnd)) desired = unstretched(desired, before.rect.w, before.rect.h);
         if (d.hung(hwnd)) throw ValidationError(NOT_RESPONDING);
@@ -54,7 +70,7 @@ bool Shell::drop_window(WindowHandle hwnd, int index, const DisplayRecord& displ
     } catch (const OsError& e) {
         if (touched && d.moving(hwnd)) {
             // The window has not taken the move yet; a later tick judges where it lands.
-            late_drops_[hwnd] = LateDrop{index, layout_copy, display, desired, minimum, before, first};
+            late_drops_[hwnd] = LateDrop{zones, layout_copy, display, desired, minimum, before, first};
             notice(NOT_RESPONDING);
             return false;
         }
@@ -68,7 +84,7 @@ bool Shell::drop_window(WindowHandle hwnd, int index, const DisplayRecord& displ
         notice(e.what());
         return false;
     }
-    record_drop(hwnd, index, layout_copy, display, actual, minimum, before, first);
+    record_drop(hwnd, zones, layout_copy, display, actual, minimum, before, first);
     return true;
 }
 
@@ -80,15 +96,15 @@ void Shell::finish_late_drop(WindowHandle hwnd, const LateDrop& drop) {
         return;
     }
     if (rect_matches(actual, drop.desired)) {
-        record_drop(hwnd, drop.zone, drop.layout, drop.monitor, actual, drop.minimum, drop.before, drop.first);
+        record_drop(hwnd, drop.zones, drop.layout, drop.monitor, actual, drop.minimum, drop.before, drop.first);
         return;
     }
     put_back(hwnd, drop.before);
     notice(REFUSED);
 }
 
-void Shell::record_drop(WindowHandle hwnd, int index, const Json& layout, const DisplayRecord& display,
-                        const Rect& actual, const MinimumSize& minimum, const SavedWindowState& before,
+void Shell::record_drop(WindowHandle hwnd, const std::vector<int>& zones, const Json& layout,
+                        const DisplayRecord& display, const Rect& actual, const MinimumSize& minimum, const SavedWindowState& before,
                         const SavedWindowState& first) {
     DesktopPort& d = *services.desktop;
     if (const SavedWindowState* original = originals_.find(hwnd); original && original->pid != before.pid)
@@ -97,7 +113,8 @@ void Shell::record_drop(WindowHandle hwnd, int index, const Json& layout, const 
     owner_pids_[hwnd] = d.pid(hwnd);
     minimums_[hwnd] = minimum;
     managed_.set(hwnd, actual);
-    PlacementRecord record{index, layout, display, placement_group(layout, display), false, std::nullopt};
+    PlacementRecord record{zones.front(), layout, display, placement_group(layout, display), false, std::nullopt, {}};
+    if (zones.size() > 1) record.span = zones;
     if (!d.resizable(hwnd)) record.fixed_size = std::make_pair(actual.w, actual.h);
     placements_.set(hwnd, std::move(record));
     move_origins_.erase(hwnd);

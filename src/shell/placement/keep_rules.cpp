@@ -40,9 +40,9 @@ StickyAllocation PlacementController::allocations() const {
 Rect PlacementController::_desired(const PlacementRecord& placement) const {
     const std::vector<Rect> zones =
         targets(placement.monitor.work, placement.layout, placement.expanded, placement.monitor.scale);
-    if (placement.zone < 0 || static_cast<std::size_t>(placement.zone) >= zones.size())
-        throw ValidationError("That zone is no longer available.");
-    return placement.place_in(zones[static_cast<std::size_t>(placement.zone)]);
+    const std::optional<Rect> target = placement.target_in(zones);
+    if (!target) throw ValidationError("That zone is no longer available.");
+    return *target;
 }
 
 void PlacementController::reconcile(bool force) {

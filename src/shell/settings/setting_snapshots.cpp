@@ -35,6 +35,7 @@ InputConfig input_config_of(const Json& d) {
     if (flag_value(d, Setting::keyboard_placement))
         for (int key : keys_value(d, Setting::zone_keys))
             if (const auto flag = standard_modifier_flag(key)) config.yielded_modifiers |= *flag;
+    config.span_key = keys_value(d, Setting::span_key).front();
     return config;
 }
 

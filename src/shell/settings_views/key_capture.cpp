@@ -22,7 +22,8 @@ bool placement_kind(CaptureKind kind) {
 int KeyCapture::maximum() const {
     switch (kind_) {
         case CaptureKind::activation: return 2;
-        case CaptureKind::preset_modifier: return 1;
+        case CaptureKind::preset_modifier:
+        case CaptureKind::span: return 1;
         case CaptureKind::zone_keys: return 3;
         case CaptureKind::next_zone:
         case CaptureKind::previous_zone: break;
@@ -103,6 +104,7 @@ std::string KeyCapture::title() const {
     switch (kind_) {
         case CaptureKind::activation: return "Choose activation";
         case CaptureKind::preset_modifier: return "Choose preset key";
+        case CaptureKind::span: return "Choose span key";
         case CaptureKind::zone_keys: return "Choose zone keys";
         case CaptureKind::next_zone: return "Choose next-zone keys";
         case CaptureKind::previous_zone: break;
@@ -114,6 +116,7 @@ std::string KeyCapture::heading() const {
     switch (kind_) {
         case CaptureKind::activation: return "Hold one key or two together";
         case CaptureKind::preset_modifier: return "Press the key to hold with 1\xE2\x80\x93" "9";
+        case CaptureKind::span: return "Press the key to hold for spanning zones";
         case CaptureKind::zone_keys: return "Hold up to three of Shift, Ctrl, Alt and Win";
         case CaptureKind::next_zone:
         case CaptureKind::previous_zone: break;

@@ -14,7 +14,7 @@
 
 namespace tessiva {
 
-enum class CaptureKind { activation, preset_modifier, zone_keys, next_zone, previous_zone };
+enum class CaptureKind { activation, preset_modifier, span, zone_keys, next_zone, previous_zone };
 
 // The kinds that bind a keyboard placement hot key.
 bool placement_kind(CaptureKind kind);

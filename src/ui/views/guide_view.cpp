@@ -133,6 +133,16 @@ void GuideView::build(Container& body) {
         Container section = rows.section(body, card.title);
         section.column.add(rows.label(section, card.text, "label", false, c._px(520)), Align::fill, c._px(8));
     }
+    const std::string span_key = key_name(keys.span_key);
+    Container span = rows.section(body, "Span several zones");
+    span.column.add(rows.label(span,
+                               "While dragging with " + activation + ", hold " + span_key +
+                                   " over the first zone, then move to the last. Every zone inside the rectangle "
+                                   "from one to the other lights up, and the window fills them as one: the outer "
+                                   "gap stays, the gaps between them are covered. Let go of " + span_key +
+                                   " before the mouse to drop into one zone.",
+                               "label", false, c._px(520)),
+                    Align::fill, c._px(8));
     const SettingsStore& store = context_.shell.settings();
     Container keyboard = rows.section(body, "Place from the keyboard");
     keyboard.column.add(

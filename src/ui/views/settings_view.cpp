@@ -56,6 +56,7 @@ std::string SettingsView::binding_text(CaptureKind kind) const {
     if (kind == CaptureKind::zone_keys) return names.binding_text(store.keys(Setting::zone_keys));
     if (kind == CaptureKind::next_zone) return names.binding_text(store.keys(Setting::next_zone_keys));
     if (kind == CaptureKind::previous_zone) return names.binding_text(store.keys(Setting::previous_zone_keys));
+    if (kind == CaptureKind::span) return names.binding_text({keys.span_key});
     return names.binding_text({keys.preset_modifier});
 }
 
@@ -94,12 +95,25 @@ void SettingsView::key_section(Container& body, CaptureKind kind) {
                    : "Hold one key and press a number from 1 to 9. The selected zones briefly fade in and out. "
                      "Ordinary windows stay in place; active Keep rules follow the new layout.",
         [this, activation] { reset_section(activation ? "activation" : "preset_modifier"); });
-    auto row = std::make_unique<Row>();
-    Label& shown = rows.label(card, binding_text(kind), "body", false, 0, Anchor::left);
-    row->add(shown, true, 0, 0, Align::left);
-    row->add(c._button(card, "Change\xE2\x80\xA6", [this, kind, &shown] { operations_.capture_binding(kind, shown); }),
-             false, c._px(8));
-    card.column.add(std::move(row), c._px(10));
+    auto binding_row = [&](CaptureKind shown_kind) {
+        auto row = std::make_unique<Row>();
+        Label& shown = rows.label(card, binding_text(shown_kind), "body", false, 0, Anchor::left);
+        row->add(shown, true, 0, 0, Align::left);
+        row->add(c._button(card, "Change\xE2\x80\xA6",
+                           [this, shown_kind, &shown] { operations_.capture_binding(shown_kind, shown); }),
+                 false, c._px(8));
+        card.column.add(std::move(row), c._px(10));
+    };
+    binding_row(kind);
+    if (activation) {
+        // The span key sits with the activation it extends.
+        card.column.add(rows.label(card,
+                                   "Hold this key as well to span zones: press it over the first zone, then move to "
+                                   "the last. It does nothing while it is also an activation key.",
+                                   "label", true, c._px(520)),
+                        Align::fill, c._px(10));
+        binding_row(CaptureKind::span);
+    }
     if (!activation)
         card.column.add(rows.label(card,
                                    "You can choose keys used elsewhere. A normal typing key may also type or act in "
@@ -287,7 +301,7 @@ void SettingsView::reset_section(const std::string& section) {
             }
         }
     } else if (section == "activation") {
-        store.reset({Setting::activation});
+        store.reset({Setting::activation, Setting::span_key});
     } else if (section == "preset_modifier") {
         store.reset({Setting::preset_modifier});
     } else if (section == "keyboard_placement") {

@@ -66,10 +66,12 @@ private:
 
 class NativeGestureInput final : public GestureInputPort {
 public:
-    explicit NativeGestureInput(const InputConfig& config) : input_(config.activation, config.preset_modifier) {}
+    explicit NativeGestureInput(const InputConfig& config)
+        : input_(config.activation, config.preset_modifier, config.span_key, config.yielded_modifiers) {}
     ~NativeGestureInput() override { close(); }
     void configure(const InputConfig& config) override {
-        input_.configure(config.activation, config.preset_modifier, config.enabled, config.yielded_modifiers);
+        input_.configure(config.activation, config.preset_modifier, config.enabled, config.yielded_modifiers,
+                         config.span_key);
     }
     std::vector<InputRecord> drain() override { return input_.drain(); }
     DesktopPoint pointer() override { return input_.pointer(); }

@@ -7,8 +7,9 @@
 
 namespace tessiva {
 
-NativeInput::NativeInput(std::vector<int> activation, int preset_modifier) : shared_(std::make_shared<Shared>()) {
-    shared_->initial = InputConfig{std::move(activation), preset_modifier, true};
+NativeInput::NativeInput(std::vector<int> activation, int preset_modifier, int span_key, unsigned yielded_modifiers)
+    : shared_(std::make_shared<Shared>()) {
+    shared_->initial = InputConfig{std::move(activation), preset_modifier, true, yielded_modifiers, span_key};
     auto ready = shared_->ready.get_future();
     // The thread holds the shared state too, so a thread that outlives a
     // failed start or a slow close never touches freed memory.
@@ -31,10 +32,10 @@ NativeInput::NativeInput(std::vector<int> activation, int preset_modifier) : sha
 NativeInput::~NativeInput() { close(); }
 
 void NativeInput::configure(std::vector<int> activation, int preset_modifier, bool enabled,
-                            unsigned yielded_modifiers) {
+                            unsigned yielded_modifiers, int span_key) {
     {
         std::lock_guard lock(shared_->commands_mutex);
-        shared_->commands.push_back({std::move(activation), preset_modifier, enabled, yielded_modifiers});
+        shared_->commands.push_back({std::move(activation), preset_modifier, enabled, yielded_modifiers, span_key});
     }
     if (HWND w = shared_->hwnd.load()) PostMessageW(w, CONFIGURE, 0, 0);
 }

@@ -27,14 +27,16 @@ public:
     // Starts the thread and waits up to 3 s for its hooks. Throws OsError:
     // "Windows input monitoring did not start." on the time-out, else the
     // text of the Windows failure.
-    explicit NativeInput(std::vector<int> activation = {VK_SHIFT_KEY}, int preset_modifier = VK_ALT_KEY);
+    explicit NativeInput(std::vector<int> activation = {VK_SHIFT_KEY}, int preset_modifier = VK_ALT_KEY,
+                         int span_key = VK_CONTROL_KEY, unsigned yielded_modifiers = 0);
     ~NativeInput();
     NativeInput(const NativeInput&) = delete;
     NativeInput& operator=(const NativeInput&) = delete;
 
     // Queued for the input thread, which applies the last one shortly after.
     // yielded_modifiers: the MOD_ flags whose 1-9 the preset chords leave alone.
-    void configure(std::vector<int> activation, int preset_modifier, bool enabled, unsigned yielded_modifiers = 0);
+    void configure(std::vector<int> activation, int preset_modifier, bool enabled, unsigned yielded_modifiers = 0,
+                   int span_key = VK_CONTROL_KEY);
     // Every queued record in arrival order.
     std::vector<InputRecord> drain();
     // The last pointer position the mouse hook saw.
