@@ -335,6 +335,14 @@ std::string bstr_text(BSTR text) {
     return s;
 }
 
+std::string failure(const std::string& handle, HRESULT hr) {
+    std::string line = "acc-error ";
+    line += handle;
+    line += " ";
+    line += hex(static_cast<unsigned long>(hr));
+    return line;
+}
+
 std::vector<std::string> accessible() {
     std::vector<std::string> out;
     HWND main = main_window();
@@ -348,7 +356,7 @@ std::vector<std::string> accessible() {
         HRESULT hr = AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                                 reinterpret_cast<void**>(&object));
         if (FAILED(hr) || !object) {
-            out.push_back("acc-error " + handle + " " + hex(static_cast<unsigned long>(hr)));
+            out.push_back(failure(handle, hr));
             continue;
         }
         VARIANT self{};
@@ -363,14 +371,18 @@ std::vector<std::string> accessible() {
         long children = 0;
         if (SUCCEEDED(hr)) hr = object->get_accChildCount(&children);
         if (FAILED(hr) || role.vt != VT_I4 || state.vt != VT_I4) {
-            out.push_back("acc-error " + handle + " " + hex(static_cast<unsigned long>(hr)));
+            out.push_back(failure(handle, hr));
             SysFreeString(name);
             SysFreeString(value);
             object->Release();
             continue;
         }
-        std::string line = "acc\t" + handle + "\t" + std::to_string(role.lVal) + "\t" + hex(static_cast<unsigned long>(state.lVal)) +
-                           "\t" + bstr_text(name) + "\t" + bstr_text(value);
+        std::string line = "acc";
+        for (const std::string& field : {handle, std::to_string(role.lVal), hex(static_cast<unsigned long>(state.lVal)),
+                                         bstr_text(name), bstr_text(value)}) {
+            line += '\t';
+            line += field;
+        }
         // Items are plain elements (no object of their own); child windows are not items.
         for (long i = 1; i <= children; ++i) {
             VARIANT child{};
@@ -386,7 +398,8 @@ std::vector<std::string> accessible() {
             object->get_accState(child, &item_state);
             object->get_accName(child, &item_name);
             const bool selected = item_state.vt == VT_I4 && (item_state.lVal & STATE_SYSTEM_SELECTED);
-            line += "\t" + std::string(selected ? "*" : "") + bstr_text(item_name);
+            line += selected ? "\t*" : "\t";
+            line += bstr_text(item_name);
         }
         out.push_back(line);
         object->Release();
