@@ -6,7 +6,6 @@
 #include <cwchar>
 
 #include "core/platform/windows_text.h"
-#include "ui/controls/focus_return.h"
 #include "ui/dialogs/modal_dialog.h"
 #include "ui/views/rows.h"
 
@@ -111,7 +110,6 @@ std::optional<std::filesystem::path> PresetDialogs::ask_export_path(const std::s
     request.lpstrTitle = L"Export preset";
     request.lpstrDefExt = L"json";
     request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    FocusReturn back;
     if (!GetSaveFileNameW(&request)) return std::nullopt;
     return std::filesystem::path(buffer.c_str());
 }
@@ -126,7 +124,6 @@ std::optional<std::filesystem::path> PresetDialogs::ask_import_path() {
     request.nMaxFile = static_cast<DWORD>(buffer.size());
     request.lpstrTitle = L"Import preset";
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    FocusReturn back;
     if (!GetOpenFileNameW(&request)) return std::nullopt;
     return std::filesystem::path(buffer.c_str());
 }
