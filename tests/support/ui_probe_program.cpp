@@ -30,6 +30,9 @@
 //       the state in hex, the name, the value, then each child item's name
 //       (after "*" when selected); "acc-error HANDLE HRESULT" where asking
 //       AccessibleObjectFromWindow or the object failed;
+//   --accessible MS: the same, then holds the objects for MS milliseconds
+//       (having written "held N" to the file) and asks each for its name
+//       again: "acc-after HANDLE ok", or the failure's HRESULT in hex;
 //   --latency SECONDS: for that long, how soon Tessiva's UI thread takes a
 //       posted message: every 20 ms it posts WM_SETREDRAW to the hidden
 //       "Tessiva messages" window, whose default handling sets or clears the
@@ -343,8 +346,12 @@ std::string failure(const std::string& handle, HRESULT hr) {
     return line;
 }
 
-std::vector<std::string> accessible() {
+// hold_ms > 0: the objects are kept, "held N" is written to the file, and
+// after that long each is asked its name again ("acc-after HANDLE ok" or
+// "acc-after HANDLE HRESULT"), as a client does that outlives the control.
+std::vector<std::string> accessible(int hold_ms, const std::wstring& file) {
     std::vector<std::string> out;
+    std::vector<std::pair<std::string, IAccessible*>> held;
     HWND main = main_window();
     if (!main) main = FindWindowW(L"TessivaMain", nullptr);
     if (!main) return {"none"};
@@ -402,6 +409,22 @@ std::vector<std::string> accessible() {
             line += bstr_text(item_name);
         }
         out.push_back(line);
+        if (hold_ms > 0)
+            held.emplace_back(handle, object);
+        else
+            object->Release();
+    }
+    if (held.empty()) return out;
+    write_out(file, "held " + std::to_string(held.size()) + "\n");
+    Sleep(static_cast<DWORD>(hold_ms));
+    for (auto& [handle, object] : held) {
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        const HRESULT hr = object->get_accName(self, &name);
+        SysFreeString(name);
+        out.push_back("acc-after " + handle + " " + (SUCCEEDED(hr) ? std::string("ok") : hex(static_cast<unsigned long>(hr))));
         object->Release();
     }
     return out;
@@ -438,7 +461,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         else if (a == L"--raise") raise();
         else if (a == L"--modes") lines.push_back(modes());
         else if (a == L"--focus") lines.push_back(focus());
-        else if (a == L"--accessible") for (auto& l : accessible()) lines.push_back(l);
+        else if (a == L"--accessible") {
+            const int hold = number_follows() ? _wtoi(next().c_str()) : 0;
+            for (auto& l : accessible(hold, out)) lines.push_back(l);
+        }
         else if (a == L"--menu") lines.push_back(popup_menu());
         else if (a == L"--latency") for (auto& l : latency(_wtoi(next().c_str()))) lines.push_back(l);
         else if (a == L"--work-area") {

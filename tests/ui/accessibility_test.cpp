@@ -47,13 +47,21 @@ std::vector<std::string> split(const std::string& line, char by) {
     return out;
 }
 
+std::string read_file(const std::filesystem::path& path) {
+    std::stringstream in;
+    in << std::ifstream(path, std::ios::binary).rdbuf();
+    return in.str();
+}
+
 // Runs the probe against the main window while this thread answers its
-// calls (they come in as messages of this apartment).
-std::map<HWND, Told> ask_probe(std::vector<std::string>& errors) {
+// calls (they come in as messages of this apartment). With hold_ms, `held`
+// runs once the probe holds its objects; `after` gets its "acc-after" lines.
+std::map<HWND, Told> ask_probe(std::vector<std::string>& errors, int hold_ms = 0,
+                               const std::function<void()>& held = nullptr, std::vector<std::string>* after = nullptr) {
     const auto out = std::filesystem::temp_directory_path() / ("tessiva-acc-" + std::to_string(GetCurrentProcessId()) + ".txt");
     std::filesystem::remove(out);
     std::wstring command = L"\"" + test::executable_folder() + L"ui_probe_program.exe\" --out \"" + out.wstring() +
-                           L"\" --accessible";
+                           L"\" --accessible" + (hold_ms > 0 ? L" " + std::to_wstring(hold_ms) : L"");
     STARTUPINFOW startup{sizeof startup};
     PROCESS_INFORMATION process{};
     std::map<HWND, Told> told;
@@ -61,18 +69,22 @@ std::map<HWND, Told> ask_probe(std::vector<std::string>& errors) {
         errors.push_back("the probe did not start");
         return told;
     }
+    if (held) {
+        test::pump_until([&] { return read_file(out).rfind("held", 0) == 0; }, std::chrono::seconds(60));
+        held();
+    }
     test::pump_until([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; },
                      std::chrono::seconds(60));
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    std::stringstream in;
-    in << std::ifstream(out, std::ios::binary).rdbuf();
+    std::stringstream in(read_file(out));
     std::string line;
     bool ended = false;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line == "end") ended = true;
         if (line.rfind("acc-error", 0) == 0 || line == "none") errors.push_back(line);
+        if (after && line.rfind("acc-after ", 0) == 0) after->push_back(line.substr(10));
         if (line.rfind("acc\t", 0) != 0) continue;
         const auto fields = split(line, '\t');
         if (fields.size() < 6) {
@@ -223,6 +235,39 @@ TEST(Accessibility, EveryTabStopOfEveryViewIsToldToAnotherProcessAsItIsShown) {
         EXPECT_GT(roles[role], 0) << "role " << role;
     EXPECT_GE(roles[ROLE_SYSTEM_LIST], 2) << "the window list and the zone map";
     std::cout << "[ figures ] " << asked << " tab stops asked\n";
+}
+
+// Another process holds the objects while the page they belong to goes:
+// those of the controls that are gone fail, those of the frame still answer,
+// and Tessiva keeps running.
+TEST(Accessibility, ObjectsHeldByAnotherProcessFailOnceTheirControlsAreGone) {
+    AppFixture f("accessible-held");
+    std::vector<std::string> errors, after;
+    ask_probe(errors, 1500, [&f] {
+        f.app->show_view("guide");
+        pump(200);  // the old page is retired by a posted message
+    }, &after);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    int gone = 0, kept = 0;
+    std::string refusal;
+    for (const std::string& line : after) {
+        const auto space = line.find(' ');
+        const HWND hwnd = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::stoull(line.substr(0, space), nullptr, 16)));
+        const std::string answer = line.substr(space + 1);
+        if (IsWindow(hwnd)) {
+            EXPECT_EQ(answer, "ok") << window_text(hwnd);
+            ++kept;
+        } else {
+            EXPECT_NE(answer, "ok") << "a control that is gone still answered";
+            ++gone;
+            refusal = answer;
+        }
+    }
+    EXPECT_GT(gone, 5) << "the home page's buttons";
+    EXPECT_GT(kept, 2) << "the frame's buttons";
+    EXPECT_TRUE(f.app->running());
+    std::cout << "[ figures ] " << gone << " objects cut off (answering 0x" << refusal << "), " << kept
+              << " still answering\n";
 }
 
 // In this process: the object outlives its control without touching it.
