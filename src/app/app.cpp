@@ -19,6 +19,7 @@
 #include "ui/main_window/notice.h"
 #include "ui/main_window/system_loops.h"
 #include "ui/controls/colour_control.h"
+#include "ui/controls/focus_return.h"
 #include "ui/dialogs/key_capture_dialog.h"
 #include "ui/views/rows.h"
 #include "win/common/optional_api.h"
@@ -175,6 +176,8 @@ App::~App() {
 HWND App::root() const { return window_ ? window_->hwnd() : nullptr; }
 
 int App::message_box(const std::string& title, const std::string& text, UINT flags) {
+    // Questions and error boxes give the focus back to the control they were asked from.
+    FocusReturn back;
     HWND owner = root();
     if (options_.message_box) return options_.message_box(owner, title, text, flags);
     return MessageBoxW(owner, widen(text).c_str(), widen(title).c_str(), flags);

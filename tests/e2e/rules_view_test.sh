@@ -9,9 +9,13 @@
 #   4. dragging a Keep window away by hand releases it, with the controller's
 #      status text in the view;
 #   5. raising a Keep rule above another whose point shares its zone moves the
-#      promoted program in and the other one out.
+#      promoted program in and the other one out;
+#   6. by keyboard alone on the home view: the focus is back on "Rename" after
+#      the name dialog is cancelled with Escape, and on "Delete" after the
+#      Delete question is answered No with Return (a real message box).
 # The preset is four quadrants without margins or gaps, so the zones of the
-# 1920 x 1060 work area are plain quarters.
+# 1920 x 1060 work area are plain quarters; a second preset ("Spare") is
+# there for the Delete question.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -25,7 +29,7 @@ cat >"$settings" <<'JSON'
 {
   "schema": 3,
   "selected": "Quadrants",
-  "slots": ["Quadrants", null, null, null, null, null, null, null, null],
+  "slots": ["Quadrants", "Spare", null, null, null, null, null, null, null],
   "placement": {"enabled": false, "overflow_target": [0.25, 0.25]},
   "layouts": {
     "Quadrants": {
@@ -33,6 +37,11 @@ cat >"$settings" <<'JSON'
         {"x": 0, "y": 0, "w": 0.5, "h": 0.5}, {"x": 0.5, "y": 0, "w": 0.5, "h": 0.5},
         {"x": 0, "y": 0.5, "w": 0.5, "h": 0.5}, {"x": 0.5, "y": 0.5, "w": 0.5, "h": 0.5}
       ],
+      "margins": {"left": 0, "right": 0, "top": 0, "bottom": 0},
+      "gap": 0
+    },
+    "Spare": {
+      "zones": [{"x": 0, "y": 0, "w": 1, "h": 1}],
       "margins": {"left": 0, "right": 0, "top": 0, "bottom": 0},
       "gap": 0
     }
@@ -148,3 +157,34 @@ until_true 5 shown_prefix "1. other_program" || fail "the rule did not reach the
 until_true 5 b_is "$zone3" || fail "the promoted program did not move into zone 3: $(rect_b)"
 until_true 5 notepads_are "2 $zone1" || fail "notepad did not move to the free zone: $(notepads)"
 echo "ok: raising Rules B above notepad moved it into zone 3 and notepad to zone 1"
+
+# 6. Keyboard only: Escape leads home, Tab reaches the opener, Return opens.
+# tab_to TEXT — presses Tab until the focused control is the button TEXT.
+tab_to() {
+  local i
+  for i in $(seq 1 40); do
+    [ "$(probe --focus)" = "focus Button: $1" ] && return 0
+    xdotool key Tab; sleep 0.2
+  done
+  return 1
+}
+probe --raise >/dev/null
+xdotool key Escape; sleep 1
+until_true 5 shown_text "Rename" || fail "Escape did not lead to the home view"
+tab_to "Rename" || fail "Tab never reached Rename: $(probe --focus)"
+xdotool key Return
+until_true 5 eval '[ "$(probe --rects "Rename preset")" != "" ]' || fail "Return on Rename opened no dialog"
+in_dialog="$(probe --focus)"
+xdotool key Escape; sleep 1
+[ "$(probe --focus)" = "focus Button: Rename" ] ||
+  fail "after the name dialog ($in_dialog) the focus is on $(probe --focus), not Rename"
+echo "ok: the focus came back to Rename after the name dialog was cancelled"
+tab_to "Delete" || fail "Tab never reached Delete: $(probe --focus)"
+xdotool key Return
+until_true 5 eval '[ "$(probe --focus)" != "focus Button: Delete" ]' || fail "Return on Delete asked nothing"
+in_box="$(probe --focus)"
+xdotool key Return; sleep 1
+[ "$(probe --focus)" = "focus Button: Delete" ] ||
+  fail "after the Delete question ($in_box) the focus is on $(probe --focus), not Delete"
+grep -q '"Quadrants"' "$settings" || fail "Return on the Delete question deleted the preset"
+echo "ok: the focus came back to Delete after the question was answered No"

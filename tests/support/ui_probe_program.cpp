@@ -22,6 +22,17 @@
 //       does; each press is sent and waited for, and "nudged K" (the presses
 //       the window took) is written to the file after each one, so a script
 //       can act while it runs. It stops early once the window is gone.
+//   --focus: the focused window of the thread of Tessiva's main window, as
+//       "focus CLASS: TEXT", or "focus none";
+//   --accessible: every tab stop of the Tessiva main window (in focus order,
+//       disabled ones too) as its screen-reader object tells it, one line
+//       each, fields apart by tabs: "acc", the window handle in hex, the role,
+//       the state in hex, the name, the value, then each child item's name
+//       (after "*" when selected); "acc-error HANDLE HRESULT" where asking
+//       AccessibleObjectFromWindow or the object failed;
+//   --accessible MS: the same, then holds the objects for MS milliseconds
+//       (having written "held N" to the file) and asks each for its name
+//       again: "acc-after HANDLE ok", or the failure's HRESULT in hex;
 //   --latency SECONDS: for that long, how soon Tessiva's UI thread takes a
 //       posted message: every 20 ms it posts WM_SETREDRAW to the hidden
 //       "Tessiva messages" window, whose default handling sets or clears the
@@ -36,7 +47,9 @@
 //       always answers 0.)
 // The file ends with the line "end", so a reader knows it is complete.
 #include <windows.h>
+#include <oleacc.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -294,6 +307,129 @@ std::vector<std::string> latency(int seconds) {
     return {"samples " + std::to_string(samples), text, "over200 " + std::to_string(over)};
 }
 
+std::string focus() {
+    HWND main = FindWindowW(L"TessivaMain", nullptr);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!main || !GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) || !info.hwndFocus)
+        return "focus none";
+    return "focus " + utf8(class_of(info.hwndFocus)) + ": " + utf8(text_of(info.hwndFocus));
+}
+
+void tab_stops(HWND parent, std::vector<HWND>& out) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)
+            out.push_back(child);
+        else
+            tab_stops(child, out);
+    }
+}
+
+std::string hex(unsigned long long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%llx", value);
+    return text;
+}
+
+std::string bstr_text(BSTR text) {
+    std::string s = text ? utf8(std::wstring(text, SysStringLen(text))) : std::string();
+    SysFreeString(text);
+    return s;
+}
+
+std::string failure(const std::string& handle, HRESULT hr) {
+    std::string line = "acc-error ";
+    line += handle;
+    line += " ";
+    line += hex(static_cast<unsigned long>(hr));
+    return line;
+}
+
+// hold_ms > 0: the objects are kept, "held N" is written to the file, and
+// after that long each is asked its name again ("acc-after HANDLE ok" or
+// "acc-after HANDLE HRESULT"), as a client does that outlives the control.
+std::vector<std::string> accessible(int hold_ms, const std::wstring& file) {
+    std::vector<std::string> out;
+    std::vector<std::pair<std::string, IAccessible*>> held;
+    HWND main = main_window();
+    if (!main) main = FindWindowW(L"TessivaMain", nullptr);
+    if (!main) return {"none"};
+    std::vector<HWND> stops;
+    tab_stops(main, stops);
+    for (HWND hwnd : stops) {
+        const std::string handle = hex(reinterpret_cast<ULONG_PTR>(hwnd));
+        IAccessible* object = nullptr;
+        HRESULT hr = AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                reinterpret_cast<void**>(&object));
+        if (FAILED(hr) || !object) {
+            out.push_back(failure(handle, hr));
+            continue;
+        }
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT role{}, state{};
+        BSTR name = nullptr, value = nullptr;
+        hr = object->get_accRole(self, &role);
+        if (SUCCEEDED(hr)) hr = object->get_accState(self, &state);
+        if (SUCCEEDED(hr)) hr = object->get_accName(self, &name);
+        if (SUCCEEDED(hr)) hr = object->get_accValue(self, &value);
+        long children = 0;
+        if (SUCCEEDED(hr)) hr = object->get_accChildCount(&children);
+        if (FAILED(hr) || role.vt != VT_I4 || state.vt != VT_I4) {
+            out.push_back(failure(handle, hr));
+            SysFreeString(name);
+            SysFreeString(value);
+            object->Release();
+            continue;
+        }
+        std::string line = "acc";
+        for (const std::string& field : {handle, std::to_string(role.lVal), hex(static_cast<unsigned long>(state.lVal)),
+                                         bstr_text(name), bstr_text(value)}) {
+            line += '\t';
+            line += field;
+        }
+        // Items are plain elements (no object of their own); child windows are not items.
+        for (long i = 1; i <= children; ++i) {
+            VARIANT child{};
+            child.vt = VT_I4;
+            child.lVal = i;
+            IDispatch* own = nullptr;
+            if (object->get_accChild(child, &own) != S_FALSE) {
+                if (own) own->Release();
+                continue;
+            }
+            VARIANT item_state{};
+            BSTR item_name = nullptr;
+            object->get_accState(child, &item_state);
+            object->get_accName(child, &item_name);
+            const bool selected = item_state.vt == VT_I4 && (item_state.lVal & STATE_SYSTEM_SELECTED);
+            line += selected ? "\t*" : "\t";
+            line += bstr_text(item_name);
+        }
+        out.push_back(line);
+        if (hold_ms > 0)
+            held.emplace_back(handle, object);
+        else
+            object->Release();
+    }
+    if (held.empty()) return out;
+    write_out(file, "held " + std::to_string(held.size()) + "\n");
+    Sleep(static_cast<DWORD>(hold_ms));
+    for (auto& [handle, object] : held) {
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        const HRESULT hr = object->get_accName(self, &name);
+        SysFreeString(name);
+        out.push_back("acc-after " + handle + " " + (SUCCEEDED(hr) ? std::string("ok") : hex(static_cast<unsigned long>(hr))));
+        object->Release();
+    }
+    return out;
+}
+
 void raise() {
     HWND hwnd = main_window();
     if (!hwnd) return;
@@ -306,6 +442,7 @@ void raise() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Desktop pixels, whatever the system's DPI.
     SetProcessDPIAware();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::vector<std::string> lines;
     std::wstring out;
     for (int i = 1; i < __argc; ++i) {
@@ -323,6 +460,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         else if (a == L"--rects") for (auto& l : rects(next())) lines.push_back(l);
         else if (a == L"--raise") raise();
         else if (a == L"--modes") lines.push_back(modes());
+        else if (a == L"--focus") lines.push_back(focus());
+        else if (a == L"--accessible") {
+            const int hold = number_follows() ? _wtoi(next().c_str()) : 0;
+            for (auto& l : accessible(hold, out)) lines.push_back(l);
+        }
         else if (a == L"--menu") lines.push_back(popup_menu());
         else if (a == L"--latency") for (auto& l : latency(_wtoi(next().c_str()))) lines.push_back(l);
         else if (a == L"--work-area") {

@@ -74,7 +74,7 @@ public:
         options.message_box = [this](HWND, const std::string& title, const std::string& text, UINT flags) {
             boxes.push_back({title, text, flags});
             if (on_box) on_box(boxes.back());
-            return IDOK;
+            return box_answer;
         };
         app = std::make_unique<App>(config, mode == Mode::preview, options);
         pump(100);
@@ -95,6 +95,8 @@ public:
     std::vector<RecordedBox> boxes;
     // Runs while a recorded box is "open".
     std::function<void(const RecordedBox&)> on_box;
+    // What every recorded box answers.
+    int box_answer = IDOK;
     std::unique_ptr<App> app;
 };
 

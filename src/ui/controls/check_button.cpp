@@ -47,6 +47,16 @@ void CheckButton::set_checked(bool checked) {
     if (checked == checked_) return;
     checked_ = checked;
     InvalidateRect(hwnd(), nullptr, FALSE);
+    accessible_changed(EVENT_OBJECT_STATECHANGE);
+}
+
+std::optional<AccessibleInfo> CheckButton::accessible_info() const {
+    AccessibleInfo info;
+    info.name = text_;
+    info.role = accessible_role::check_button;
+    if (checked_) info.state |= accessible_state::checked;
+    info.default_action = checked_ ? L"Uncheck" : L"Check";
+    return info;
 }
 
 void CheckButton::toggle() {

@@ -48,6 +48,7 @@ public:
     int wrap_for(int width) const;
 
     NaturalSize natural(int available_width) override;
+    std::optional<AccessibleInfo> accessible_info() const override;
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;

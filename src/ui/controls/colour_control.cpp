@@ -7,6 +7,7 @@
 #include "core/common/errors.h"
 #include "shell/settings_views/colour_text.h"
 #include "ui/controls/control_factory.h"
+#include "ui/controls/focus_return.h"
 
 namespace tessiva {
 
@@ -28,7 +29,10 @@ std::optional<std::string> ColourChooser::choose(const std::string& current) {
     request.lpCustColors = custom_.data();
     request.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR | CC_ENABLEHOOK;
     request.lpfnHook = chooser_hook;
-    if (!ChooseColorW(&request)) return std::nullopt;
+    FocusReturn back;
+    const BOOL picked = ChooseColorW(&request);
+    back.restore();
+    if (!picked) return std::nullopt;
     return to_hex(Rgb{GetRValue(request.rgbResult), GetGValue(request.rgbResult), GetBValue(request.rgbResult)});
 }
 

@@ -39,6 +39,14 @@ bool Label::reuse(UiContext&, HWND parent, const std::string& text, const LabelS
 
 std::string Label::text() const { return narrow(text_); }
 
+std::optional<AccessibleInfo> Label::accessible_info() const {
+    AccessibleInfo info;
+    info.name = text_;
+    info.role = accessible_role::static_text;
+    info.state = accessible_state::read_only;
+    return info;
+}
+
 bool Label::set_text(const std::string& text) {
     std::wstring wide = widen(text);
     if (wide == text_) return false;

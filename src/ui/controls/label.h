@@ -36,6 +36,7 @@ public:
     const LabelStyle& style() const { return style_; }
 
     NaturalSize natural(int available_width) override;
+    std::optional<AccessibleInfo> accessible_info() const override;
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;

@@ -41,6 +41,16 @@ void RoundedButton::set_selected(bool selected) {
     selected_ = selected;
     last_size_.reset();
     InvalidateRect(hwnd(), nullptr, FALSE);
+    accessible_changed(EVENT_OBJECT_STATECHANGE);
+}
+
+std::optional<AccessibleInfo> RoundedButton::accessible_info() const {
+    AccessibleInfo info;
+    info.name = text_;
+    info.role = accessible_role::push_button;
+    if (selected_) info.state |= accessible_state::selected;
+    info.default_action = L"Press";
+    return info;
 }
 
 std::string RoundedButton::text() const { return narrow(text_); }
@@ -52,6 +62,7 @@ bool RoundedButton::set_text(const std::string& text) {
     SetWindowTextW(hwnd(), text_.c_str());
     last_size_.reset();
     InvalidateRect(hwnd(), nullptr, FALSE);
+    accessible_changed(EVENT_OBJECT_NAMECHANGE);
     return true;
 }
 

@@ -59,6 +59,7 @@ public:
     int natural_width() const;
 
     NaturalSize natural(int available_width) override;
+    std::optional<AccessibleInfo> accessible_info() const override;
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;

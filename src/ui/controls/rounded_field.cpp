@@ -52,6 +52,17 @@ protected:
         return false;
     }
 
+public:
+    std::optional<AccessibleInfo> accessible_info() const override {
+        AccessibleInfo info;
+        info.name = field_.caption();
+        info.role = accessible_role::text;
+        info.value = text_of(hwnd());
+        if (GetWindowLongW(hwnd(), GWL_STYLE) & ES_READONLY) info.state |= accessible_state::read_only;
+        return info;
+    }
+
+protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override {
         if (message == WM_KEYDOWN && wparam == VK_RETURN) {
             if (entry_.on_return) {
@@ -112,6 +123,16 @@ public:
         SendMessageW(hwnd(), CB_SETITEMHEIGHT, 0, line + ui_.px(8));
     }
     int list_height() const { return list_height_; }
+
+    std::optional<AccessibleInfo> accessible_info() const override {
+        AccessibleInfo info;
+        info.name = box_.caption();
+        info.role = accessible_role::combo_box;
+        info.value = widen(box_.value());
+        info.state = accessible_state::has_popup |
+                     (SendMessageW(hwnd(), CB_GETDROPPEDSTATE, 0, 0) ? accessible_state::expanded : accessible_state::collapsed);
+        return info;
+    }
 
 protected:
     bool reflected(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {

@@ -25,6 +25,15 @@ void ScrollBar::set_range(int content, int visible, int offset) {
     visible_ = visible;
     offset_ = offset;
     InvalidateRect(hwnd(), nullptr, FALSE);
+    accessible_changed(EVENT_OBJECT_VALUECHANGE);
+}
+
+std::optional<AccessibleInfo> ScrollBar::accessible_info() const {
+    AccessibleInfo info;
+    info.role = accessible_role::scroll_bar;
+    const int range = content_ - visible_;
+    info.value = std::to_wstring(range > 0 ? std::clamp(offset_ * 100 / range, 0, 100) : 0);
+    return info;
 }
 
 RECT ScrollBar::thumb() const {

@@ -19,6 +19,8 @@ public:
 
     // Body height, visible height and current offset.
     void set_range(int content, int visible, int offset);
+    // Its position as a percentage of the way down.
+    std::optional<AccessibleInfo> accessible_info() const override;
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;

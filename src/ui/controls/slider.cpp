@@ -3,8 +3,10 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cwchar>
 
 #include "ui/controls/buffered_paint.h"
+#include "win/common/text_conversion.h"
 
 namespace tessiva {
 
@@ -43,6 +45,21 @@ void Slider::set_value(double value) {
     if (value == value_) return;
     value_ = value;
     InvalidateRect(hwnd(), nullptr, FALSE);
+    accessible_changed(EVENT_OBJECT_VALUECHANGE);
+}
+
+std::optional<AccessibleInfo> Slider::accessible_info() const {
+    AccessibleInfo info;
+    info.name = caption();
+    info.role = accessible_role::slider;
+    if (value_text_) {
+        info.value = widen(value_text_(value_));
+    } else {
+        wchar_t text[32] = {};
+        std::swprintf(text, 32, L"%g", value_);
+        info.value = text;
+    }
+    return info;
 }
 
 void Slider::move_to(double value) {

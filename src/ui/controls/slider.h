@@ -38,6 +38,10 @@ public:
     const SliderLook& look() const { return *look_; }
 
     NaturalSize natural(int available_width) override;
+    // Read with its caption's name and the value as the page shows it.
+    std::optional<AccessibleInfo> accessible_info() const override;
+    // How the value is read out; "%g" of the position until set.
+    void set_value_text(std::function<std::string(double)> text) { value_text_ = std::move(text); }
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -51,6 +55,7 @@ private:
     std::string background_;
     std::shared_ptr<const SliderLook> look_;
     std::function<void(double)> moved_;
+    std::function<std::string(double)> value_text_;
     bool focused_ = false;
     bool hovered_ = false;
     bool dragging_ = false;

@@ -107,6 +107,15 @@ ThemeButton::~ThemeButton() {
 
 std::string ThemeButton::text() const { return label_; }
 
+std::optional<AccessibleInfo> ThemeButton::accessible_info() const {
+    AccessibleInfo info;
+    info.name = widen(label_);
+    info.role = accessible_role::radio_button;
+    if (selected_) info.state |= accessible_state::checked;
+    info.default_action = L"Check";
+    return info;
+}
+
 std::optional<RECT> ThemeButton::focus_ring() const {
     if (!focused_) return std::nullopt;
     RECT rc{};

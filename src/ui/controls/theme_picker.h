@@ -66,6 +66,8 @@ public:
     // Where the focus ring is drawn (button client coordinates); absent
     // without the focus.
     std::optional<RECT> focus_ring() const;
+    // One of a group: the current theme's button is the checked one.
+    std::optional<AccessibleInfo> accessible_info() const override;
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;

@@ -16,6 +16,7 @@
 #include "core/common/json.h"
 #include "imaging/pictures/control_pictures.h"
 #include "imaging/pictures/rounded_surface.h"
+#include "ui/controls/accessible_object.h"
 #include "ui/controls/focus_ring.h"
 #include "ui/controls/palette.h"
 #include "win/common/win_handles.h"
@@ -41,6 +42,12 @@ class UiContext {
 public:
     UiContext(HINSTANCE instance, const Json& interface, UiHost& host);
     ~UiContext();
+
+private:
+    // First made and last gone: the controls' accessible objects live in it.
+    ComApartment apartment_;
+
+public:
 
     HINSTANCE instance() const { return instance_; }
     const Json& interface() const { return interface_; }

@@ -6,6 +6,7 @@
 
 #include "core/common/errors.h"
 #include "imaging/raster/color.h"
+#include "win/common/text_conversion.h"
 #include "win/common/win_handles.h"
 
 namespace tessiva {
@@ -124,8 +125,24 @@ void Widget::create_system(const wchar_t* class_name, HWND parent, DWORD style, 
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : ui_.font("label")), FALSE);
 }
 
+void Widget::set_accessible_name(const std::string& name) { accessible_name_ = widen(name); }
+
+std::wstring Widget::caption() const {
+    if (!accessible_name_.empty() || !hwnd_) return accessible_name_;
+    // Windows' own controls are named the same way by their dialog label.
+    for (HWND before = GetWindow(hwnd_, GW_HWNDPREV); before; before = GetWindow(before, GW_HWNDPREV)) {
+        if (!IsWindowVisible(before)) continue;
+        const Widget* widget = from(before);
+        const auto info = widget ? widget->accessible_info() : std::nullopt;
+        if (info && info->role == accessible_role::static_text) return info->name;
+        if (info || (GetWindowLongW(before, GWL_STYLE) & WS_TABSTOP)) break;
+    }
+    return {};
+}
+
 void Widget::detach() {
     if (!hwnd_) return;
+    accessible_.disconnect();
     if (subclassed_) RemoveWindowSubclass(hwnd_, &Widget::subclass_proc, kSubclassId);
     RemovePropW(hwnd_, kWidgetProperty);
     if (!subclassed_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -165,6 +182,8 @@ LRESULT Widget::dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT reflected_result = 0;
     if (reflect_to_child(message, wparam, lparam, reflected_result)) return reflected_result;
     if (message == WM_SETFOCUS) ui_.host().control_focused(hwnd_);
+    if (message == WM_GETOBJECT)
+        if (auto answer = accessible_.answer(hwnd_, wparam, lparam, *this)) return *answer;
     return handle(message, wparam, lparam);
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/controls/accessible_object.h"
 #include "ui/controls/ui_context.h"
 
 namespace tessiva {
@@ -22,7 +23,7 @@ struct NaturalSize {
     int height = 0;
 };
 
-class Widget {
+class Widget : public AccessibleSource {
 public:
     explicit Widget(UiContext& ui) : ui_(ui) {}
     Widget(const Widget&) = delete;
@@ -45,6 +46,16 @@ public:
     // The widget behind a window made by this layer, or null.
     static Widget* from(HWND hwnd);
 
+    // What screen readers are told about the control; absent leaves the
+    // answer to Windows.
+    std::optional<AccessibleInfo> accessible_info() const override { return std::nullopt; }
+    // The name read for a control whose caption is drawn apart from it.
+    void set_accessible_name(const std::string& name);
+    const std::wstring& accessible_name() const { return accessible_name_; }
+    // The name to read: the one set, else the text of the label just before
+    // the control (the caption a row puts at its left or above it).
+    std::wstring caption() const;
+
 protected:
     // A window of the program's panel class.
     void create_panel(HWND parent, DWORD style, DWORD ex_style = 0, const wchar_t* title = L"");
@@ -59,6 +70,8 @@ protected:
     LRESULT call_default(UINT message, WPARAM wparam, LPARAM lparam);
     // A notification this system control sent to its parent; true when handled.
     virtual bool reflected(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) { return false; }
+    // Tells screen readers that the name, state, value or selection changed.
+    void accessible_changed(DWORD event, long child = CHILDID_SELF) const { AccessibleAnchor::changed(hwnd_, event, child); }
 
     UiContext& ui_;
 
@@ -73,6 +86,8 @@ private:
 
     HWND hwnd_ = nullptr;
     bool subclassed_ = false;
+    AccessibleAnchor accessible_;
+    std::wstring accessible_name_;
 };
 
 // The class name of the panel windows.

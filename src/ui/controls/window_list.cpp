@@ -21,6 +21,25 @@ public:
         SendMessageW(hwnd(), LB_SETITEMHEIGHT, 0, owner.row_height_);
     }
 
+    // A list named as its panel, each row an item, the selected row its value.
+    std::optional<AccessibleInfo> accessible_info() const override {
+        AccessibleInfo info;
+        wchar_t title[128] = {};
+        GetWindowTextW(owner_.hwnd(), title, 128);
+        info.name = title;
+        info.role = accessible_role::list;
+        const std::vector<std::string> texts = owner_.texts();
+        const auto chosen = owner_.selected();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            AccessibleItem item{widen(texts[i]), chosen == i, std::nullopt};
+            RECT r{};
+            if (SendMessageW(hwnd(), LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)) != LB_ERR) item.bounds = r;
+            if (item.selected) info.value = item.name;
+            info.items.push_back(std::move(item));
+        }
+        return info;
+    }
+
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override {
         LRESULT result = call_default(message, wparam, lparam);

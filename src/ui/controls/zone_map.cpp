@@ -50,6 +50,28 @@ void ZoneMap::redraw() {
 void ZoneMap::choose(std::size_t zone) {
     if (source_.on_select) source_.on_select(zone);
     redraw();
+    const long child = static_cast<long>(zone + 1);
+    accessible_changed(EVENT_OBJECT_SELECTION, child);
+    if (focused_) accessible_changed(EVENT_OBJECT_FOCUS, child);
+}
+
+std::optional<AccessibleInfo> ZoneMap::accessible_info() const {
+    AccessibleInfo info;
+    wchar_t title[64] = {};
+    GetWindowTextW(hwnd(), title, 64);
+    info.name = title;
+    info.role = accessible_role::list;
+    // The zones as drawn; none before the first drawing.
+    const auto chosen = source_.selected ? source_.selected() : std::nullopt;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const MapBox& b = boxes_[i];
+        AccessibleItem item{L"Zone " + std::to_wstring(i + 1), chosen == i,
+                            RECT{static_cast<LONG>(std::lround(b.left)), static_cast<LONG>(std::lround(b.top)),
+                                 static_cast<LONG>(std::lround(b.right)), static_cast<LONG>(std::lround(b.bottom))}};
+        if (item.selected) info.value = item.name;
+        info.items.push_back(std::move(item));
+    }
+    return info;
 }
 
 std::optional<RECT> ZoneMap::focus_ring() const {

@@ -53,6 +53,8 @@ public:
     std::optional<RECT> focus_ring() const;
 
     NaturalSize natural(int available_width) override { return {available_width, height_}; }
+    // A list of the zones, "Zone 1" onwards; the chosen one is its value.
+    std::optional<AccessibleInfo> accessible_info() const override;
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;

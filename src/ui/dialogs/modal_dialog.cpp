@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/controls/buffered_paint.h"
+#include "ui/controls/focus_return.h"
 #include "win/common/optional_api.h"
 #include "win/common/text_conversion.h"
 
@@ -101,6 +102,8 @@ bool ModalDialog::pre_translate(MSG& message) {
 }
 
 bool ModalDialog::run(HWND first, std::optional<POINT> offset) {
+    // Before the dialog takes the focus: the control that opened it.
+    FocusReturn back;
     // Lay out the content and size the window around it.
     int inner = content_width_;
     int height = column_.height_for(inner);
@@ -146,6 +149,7 @@ bool ModalDialog::run(HWND first, std::optional<POINT> offset) {
     if (owner_) EnableWindow(owner_, TRUE);
     ShowWindow(hwnd(), SW_HIDE);
     if (owner_) SetForegroundWindow(owner_);
+    back.restore();
     return accepted_;
 }
 

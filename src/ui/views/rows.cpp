@@ -67,6 +67,7 @@ RoundedEntry& Rows::field(Container& p, const std::string& caption, const std::s
     auto row = std::make_unique<Row>();
     row->add(label(p, caption, "label", false, controls_._px(320), Anchor::left), true);
     RoundedEntry& entry = controls_._entry(p, value, width);
+    entry.set_accessible_name(caption);
     row->add(entry, false, controls_._px(8));
     p.column.add(std::move(row), controls_._px(5), controls_._px(5));
     return entry;
@@ -92,6 +93,11 @@ Slider& Rows::slider(Container& p, const std::string& caption, double value, dou
         // A longer value needs room the row did not give it.
         if (shown.natural(1 << 16).width > shown.width()) host.relayout();
         if (command) command(whole);
+    });
+    // Read as the row shows it: the caption, then the whole value and its suffix.
+    scale.set_accessible_name(caption);
+    scale.set_value_text([suffix](double position) {
+        return std::to_string(static_cast<int>(round_half_even(position))) + suffix;
     });
     p.column.add(scale, Align::fill);
     return scale;

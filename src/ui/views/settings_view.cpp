@@ -189,7 +189,8 @@ void SettingsView::highlight(Container& body) {
                                   [this] { reset_section("highlight"); });
     rows.check(card, "Highlight the active window", Setting::highlight_enabled);
     rows.check(card, "Add glow", Setting::highlight_glow);
-    color_control(c, card, colour_row(Setting::highlight_color));
+    // No caption of its own on the card: named for screen readers.
+    color_control(c, card, colour_row(Setting::highlight_color)).set_accessible_name("Highlight colour");
     slider_rows(card, kHighlightSliders);
 }
 
