@@ -1,10 +1,9 @@
 #include "imaging/raster/layered_bgra.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 #include "imaging/raster/bands.h"
+#include "imaging/raster/pixel_fill.h"
 
 namespace tessiva {
 
@@ -43,6 +42,7 @@ std::vector<std::uint8_t> premultiplied_bgra(const Image& image) {
 void write_premultiplied_bgra(const RunLengthImage& picture, std::uint8_t* out) {
     const int width = picture.width();
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    const bool streaming = stride * static_cast<std::size_t>(picture.height()) >= kStreamingFillBytes;
     in_bands(picture.height(), stride / 4 * picture.height(), [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             const RunLengthImage::Row& runs = picture.row(y);
@@ -50,16 +50,12 @@ void write_premultiplied_bgra(const RunLengthImage& picture, std::uint8_t* out) 
             for (std::size_t i = 0; i < runs.size(); ++i) {
                 const Rgba p = runs[i].pixel;
                 const std::uint8_t bytes[4] = {premultiply(p.b, p.a), premultiply(p.g, p.a), premultiply(p.r, p.a), p.a};
-                // Blocks of 16 pixels copied whole become wide stores.
-                std::array<std::uint8_t, 64> block;
-                for (std::size_t k = 0; k < block.size(); ++k) block[k] = bytes[k % 4];
                 const int end = i + 1 < runs.size() ? runs[i + 1].first : width;
-                std::uint8_t* o = row + 4 * static_cast<std::size_t>(runs[i].first);
-                int x = runs[i].first;
-                for (; x + 16 <= end; x += 16, o += block.size()) std::memcpy(o, block.data(), block.size());
-                for (; x < end; ++x, o += 4) std::memcpy(o, bytes, 4);
+                fill_pixel_bytes(row + 4 * static_cast<std::size_t>(runs[i].first),
+                                 static_cast<std::size_t>(end - runs[i].first), bytes, streaming);
             }
         }
+        if (streaming) end_streaming_fill();
     });
 }
 
