@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "core/common/errors.h"
@@ -249,6 +250,25 @@ TEST(ScreenCapture, AFadeShowsOnTheScreen) {
     EXPECT_EQ(shown(255), Rgba(255, 128, 0, 255));
     const auto copies = std::count(pushes.with_pixels.begin(), pushes.with_pixels.end(), true);
     EXPECT_EQ(copies, system_reblend() == Reblend::blend_only ? 1 : 4);  // four steps
+    surface.hide();
+}
+
+// A new image of the same size is written over the bitmap the window
+// already has; the screen shows it, and a writer that fails leaves none.
+TEST(ScreenCapture, ANewImageOfTheSameSizeShowsItsOwnPixels) {
+    LayeredSurface surface("Tessiva zones");
+    auto orange = solid(40, 30, 0, 128, 255, 255), blue = solid(40, 30, 200, 60, 0, 255);
+    surface.set_image(orange.data(), 40, 30);
+    surface.show(600, 400);
+    test::pump_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(to_image(capture_screen(Rect{610, 410, 4, 4})).at(1, 1), Rgba(255, 128, 0, 255));
+    surface.set_image(blue.data(), 40, 30);
+    surface.show(600, 400);
+    test::pump_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(to_image(capture_screen(Rect{610, 410, 4, 4})).at(1, 1), Rgba(0, 60, 200, 255));
+    EXPECT_THROW(surface.set_image(40, 30, [](std::uint8_t*) { throw std::runtime_error("no pixels"); }),
+                 std::runtime_error);
+    EXPECT_FALSE(surface.has_image());
     surface.hide();
 }
 

@@ -36,6 +36,18 @@ void LayeredSurface::set_image(const std::uint8_t* pixels, int width, int height
 }
 
 void LayeredSurface::set_image(int width, int height, const std::function<void(std::uint8_t* bits)>& write) {
+    if (dc_ && bits_ && width == width_ && height == height_) {
+        // The same size again (another preset's zones on the display): the
+        // bitmap is written over, without a new one of megabytes to fault in.
+        last_.reset();  // the next show pushes the new pixels
+        try {
+            write(bits_);
+        } catch (...) {
+            release_bitmap();
+            throw;
+        }
+        return;
+    }
     release_bitmap();
     width_ = width;
     height_ = height;
@@ -62,6 +74,7 @@ void LayeredSurface::set_image(int width, int height, const std::function<void(s
     }
     dc_ = std::move(dc);
     bitmap_ = std::move(bitmap);
+    bits_ = static_cast<std::uint8_t*>(bits);
     last_.reset();  // the next show pushes the new pixels
 }
 
@@ -104,6 +117,7 @@ void LayeredSurface::release_bitmap() {
         bitmap_.reset();
         dc_.reset();
     }
+    bits_ = nullptr;
     previous_ = nullptr;
     last_.reset();
 }

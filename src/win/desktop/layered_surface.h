@@ -40,8 +40,9 @@ public:
     // bytes per row. Throws OsError when the bitmap cannot be made; the
     // surface then has no pixels.
     void set_image(const std::uint8_t* pixels, int width, int height);
-    // The same with the pixels written by `write` straight into the new
-    // bitmap's memory, so no copy of them is made.
+    // The same with the pixels written by `write` straight into the
+    // bitmap's memory, so no copy of them is made; a bitmap of the same size
+    // is written over. When `write` throws the surface has no pixels.
     void set_image(int width, int height, const std::function<void(std::uint8_t* bits)>& write);
     // Pushes only when position or opacity changed, the pixels only with a
     // new image or position (with Reblend::blend_only an opacity change
@@ -64,6 +65,7 @@ private:
     UniqueWindow hwnd_;
     UniqueMemoryDc dc_;
     UniqueBitmap bitmap_;
+    std::uint8_t* bits_ = nullptr;  // bitmap_'s pixels
     HGDIOBJ previous_ = nullptr;
     int width_ = 0, height_ = 0;
     bool visible_ = false;
