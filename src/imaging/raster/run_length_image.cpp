@@ -5,9 +5,24 @@
 #include <cstring>
 
 #include "imaging/raster/bands.h"
-#include "imaging/raster/pixel_fill.h"
 
 namespace tessiva {
+
+namespace {
+
+// std::fill of 4-byte pixels compiles to one store per pixel; blocks of 16
+// copied whole become wide stores.
+void fill_pixels(Rgba* pixels, int count, Rgba value) {
+    int x = 0;
+    if (count >= 16) {  // made only for runs that use it: most are an outline's few pixels
+        std::array<Rgba, 16> block;
+        block.fill(value);
+        for (; x + 16 <= count; x += 16) std::memcpy(pixels + x, block.data(), sizeof block);
+    }
+    for (; x < count; ++x) pixels[x] = value;
+}
+
+}  // namespace
 
 RunLengthImage::RunLengthImage(int width, int height, Rgba value)
     : width_(std::max(0, width)), height_(std::max(0, height)) {
@@ -44,22 +59,16 @@ void RunLengthImage::paint_row(Row& row, int width, int first, int last, Rgba va
 }
 
 Image RunLengthImage::expand() const {
-    static_assert(sizeof(Rgba) == 4, "a pixel is filled as its 4 bytes");
     Image image(width_, height_);
-    const bool streaming = image.pixels().size() * 4 >= kStreamingFillBytes;
     in_bands(height_, image.pixels().size(), [&](int first_row, int last_row) {
         for (int y = first_row; y < last_row; ++y) {
             const Row& runs = row(y);
-            auto* pixels = reinterpret_cast<std::uint8_t*>(image.row(y));
+            Rgba* pixels = image.row(y);
             for (std::size_t i = 0; i < runs.size(); ++i) {
                 const int end = i + 1 < runs.size() ? runs[i + 1].first : width_;
-                std::uint8_t bytes[4];
-                std::memcpy(bytes, &runs[i].pixel, 4);
-                fill_pixel_bytes(pixels + 4 * static_cast<std::size_t>(runs[i].first),
-                                 static_cast<std::size_t>(end - runs[i].first), bytes, streaming);
+                fill_pixels(pixels + runs[i].first, end - runs[i].first, runs[i].pixel);
             }
         }
-        if (streaming) end_streaming_fill();
     });
     return image;
 }
