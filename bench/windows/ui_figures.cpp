@@ -208,7 +208,9 @@ TEST(Figures, PresetPreviewFrames) {
             pump();
             overlay.hide();
             auto t = std::chrono::steady_clock::now();
-            overlay.show(display, grid(3 + round), OverlayStyle{}, std::nullopt, 26);  // a new preset's zones
+            overlay.prepare(display, grid(3 + round), OverlayStyle{});  // a new preset's zones: the picture
+            const double picture = milliseconds_since(t);
+            overlay.show(display, grid(3 + round), OverlayStyle{}, std::nullopt, 26);  // pushed and shown
             const double first = milliseconds_since(t);
             constexpr int steps = 20;
             t = std::chrono::steady_clock::now();
@@ -226,9 +228,9 @@ TEST(Figures, PresetPreviewFrames) {
             surface.show(1, 0, 255);
             const double push = milliseconds_since(t);
             surface.close();
-            std::printf("figures: preset preview on %.0f x %.0f: first frame %.1f ms, fade step %.2f ms (%s); "
-                        "one full push alone %.1f ms\n",
-                        width, height, first, step,
+            std::printf("figures: preset preview on %.0f x %.0f: first frame %.1f ms (the picture %.1f ms), fade step "
+                        "%.2f ms (%s); one full push alone %.1f ms\n",
+                        width, height, first, picture, step,
                         reblend == Reblend::blend_only ? "blend only" : "pixels again", push);
         }
     }
