@@ -141,13 +141,19 @@ void blur_rows_by_basis(int width, int full_width, const std::vector<int>& wante
                 *std::max_element(wanted.begin() + distinct_rows[i], wanted.begin() + distinct_rows[i + 1]);
             const float* values = blurred.data() + static_cast<std::size_t>(distinct_rows[i]) * columns;
             float* __restrict total = sum.data();
-            std::fill(total, total + row_wanted, 0.0f);
+            bool started = false;  // the first column's share is stored, not added to zeros
             for (int k = 0; k < columns; ++k) {
                 const float value = values[k];
                 if (value == 0.0f) continue;
                 const float* __restrict indicator = blurred_indicator.data() + static_cast<std::size_t>(k) * widest;
-                for (int x = 0; x < row_wanted; ++x) total[x] += value * indicator[x];
+                if (started) {
+                    for (int x = 0; x < row_wanted; ++x) total[x] += value * indicator[x];
+                } else {
+                    for (int x = 0; x < row_wanted; ++x) total[x] = value * indicator[x];
+                    started = true;
+                }
             }
+            if (!started) std::fill(total, total + row_wanted, 0.0f);
             // to_byte, clamped after the conversion so the loop vectorises
             // (the sums stay far inside int's range; below 0 either way gives 0).
             std::uint8_t* __restrict out = bytes.data();
