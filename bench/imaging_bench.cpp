@@ -153,7 +153,7 @@ void BM_BlurByDeviation(benchmark::State& state) {
     state.SetLabel(noise ? "noise" : "square");
 }
 BENCHMARK(BM_BlurByDeviation)
-    ->ArgsProduct({{1, 2, 4, 5, 8, 30, 120, 240}, {0, 1}})
+    ->ArgsProduct({{1, 2, 4, 5, 8, 32, 120, 240}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_SurfaceMiss(benchmark::State& state) {

@@ -28,6 +28,8 @@
 #include "win/desktop/windows_native.h"
 #include "win/helper_process.h"
 #include "win/input/gesture_ports.h"
+#include "imaging/raster/layered_bgra.h"
+#include "shell/gestures/zone_overlay.h"
 
 namespace tessiva::testing {
 namespace {
@@ -184,6 +186,53 @@ TEST(Figures, HighlightFollowingAWindow) {
         highlight_template(extent, pad, thick, spread, radius, Rgb{255, 179, 0}, 100);
         std::printf("figures: highlight template at the maximum style, scale %d: %.1f ms\n", scale,
                     milliseconds_since(t));
+    }
+}
+
+// The preset preview on a display the size of the screen: its first
+// visible frame (the new zones' picture made and pushed), each fade step the
+// way this system takes it and the blend-only step Windows takes, beside one
+// push of the display-sized pixels alone.
+TEST(Figures, PresetPreviewFrames) {
+    const double width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    const DisplayRecord display{"\\\\.\\DISPLAY1", {0, 0, width, height}, {0, 0, width, height}, true, 1};
+    auto grid = [&](int columns) {
+        std::vector<Rect> zones;
+        for (int c = 0; c < columns; ++c) zones.push_back(Rect{c * width / columns, 0, width / columns, height});
+        return zones;
+    };
+    for (Reblend reblend : {system_reblend(), Reblend::blend_only}) {
+        for (int round = 0; round < 3; ++round) {
+            ZoneOverlay overlay(layered_overlay_surfaces({}, reblend));
+            overlay.show(display, grid(2), OverlayStyle{}, std::nullopt, 255);
+            pump();
+            overlay.hide();
+            auto t = std::chrono::steady_clock::now();
+            overlay.prepare(display, grid(3 + round), OverlayStyle{});  // a new preset's zones: the picture
+            const double picture = milliseconds_since(t);
+            overlay.show(display, grid(3 + round), OverlayStyle{}, std::nullopt, 26);  // pushed and shown
+            const double first = milliseconds_since(t);
+            constexpr int steps = 20;
+            t = std::chrono::steady_clock::now();
+            for (int i = 1; i <= steps; ++i) overlay.show(display, grid(3 + round), OverlayStyle{}, std::nullopt, 26 + 11 * i);
+            const double step = milliseconds_since(t) / steps;
+            pump();
+            overlay.close();
+            // One push of the same pixels alone: a surface moved.
+            LayeredSurface surface("Tessiva zones", {}, reblend);
+            surface.set_image(static_cast<int>(width), static_cast<int>(height), [&](std::uint8_t* bits) {
+                write_premultiplied_bgra(overlay_base_runs(display, grid(3 + round), OverlayStyle{}, 1), bits);
+            });
+            surface.show(0, 0, 255);
+            t = std::chrono::steady_clock::now();
+            surface.show(1, 0, 255);
+            const double push = milliseconds_since(t);
+            surface.close();
+            std::printf("figures: preset preview on %.0f x %.0f: first frame %.1f ms (the picture %.1f ms), fade step "
+                        "%.2f ms (%s); one full push alone %.1f ms\n",
+                        width, height, first, picture, step,
+                        reblend == Reblend::blend_only ? "blend only" : "pixels again", push);
+        }
     }
 }
 

@@ -62,6 +62,28 @@ TEST(GaussianBlur, StaysWithinTheDocumentedBoundOfATrueGaussian) {
     }
 }
 
+// Masks of a few distinct columns (rectangles, a background that is not 0),
+// where each row is a sum of the columns' blurred indicators: the same bound,
+// up to deviations far past the point where every row differs.
+TEST(GaussianBlur, RectanglesStayWithinTheBoundAtEveryDeviation) {
+    for (double sigma : {0.7, 2.0, 3.5, 5.0, 8.0, 13.0, 30.0}) {
+        SCOPED_TRACE(sigma);
+        // Shapes in the middle half, as in the test pattern: the edges' rule
+        // is the same for both and not what this compares.
+        const int size = std::max(64, static_cast<int>(sigma * 8));
+        Mask mask(size, size, 40);
+        for (int y = size / 4; y < 3 * size / 4; ++y)
+            for (int x = size / 4; x < 3 * size / 4; ++x) mask.at(x, y) = y < size / 2 ? 255 : 180;
+        for (int y = 0; y < size; ++y) mask.at(size / 2 + 3, y) = 0;  // a thin column of its own
+        const Mask blurred = gaussian_blur(mask, sigma);
+        const auto reference = true_gaussian(mask, sigma);
+        double worst = 0;
+        for (std::size_t i = 0; i < reference.size(); ++i)
+            worst = std::max(worst, std::abs(blurred.pixels()[i] - reference[i]));
+        EXPECT_LE(worst, sigma < 5 ? 1.0 : 4.0);
+    }
+}
+
 TEST(GaussianBlur, KeepsUniformMasksAndTotalWeight) {
     const Mask flat(40, 30, 77);
     EXPECT_EQ(gaussian_blur(flat, 9), flat);

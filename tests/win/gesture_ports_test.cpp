@@ -85,6 +85,27 @@ TEST(ZoneOverlayOnWin32, PushesOnlyWhatChanged) {
     EXPECT_FALSE(IsWindow(target));
 }
 
+// The preset preview's fade on the display-sized surface: its pixels go to
+// Windows once, every later step hands over the opacity alone.
+TEST(ZoneOverlayOnWin32, AFadeHandsThePixelsOverOnce) {
+    std::map<HWND, std::vector<bool>> with_pixels;
+    LayeredPush push = [&](HWND w, HDC dst, POINT* at, SIZE* size, HDC src, POINT* from, COLORREF key,
+                           BLENDFUNCTION* blend, DWORD flags) -> BOOL {
+        with_pixels[w].push_back(src != nullptr);
+        return UpdateLayeredWindow(w, dst, at, size, src, from, key, blend, flags);
+    };
+    ZoneOverlay overlay(layered_overlay_surfaces(push, Reblend::blend_only));
+    HWND zones = find_own_window(L"Tessiva zones");
+    ASSERT_TRUE(zones);
+    const DisplayRecord display{"\\.\DISPLAY1", {0, 0, 800, 560}, {0, 0, 800, 600}, true, 1};
+    const std::vector<Rect> rects{{20, 20, 300, 200}, {340, 20, 300, 200}};
+    for (double opacity : {0.0, 64.0, 191.0, 255.0, 255.0, 170.0, 85.0, 0.0})
+        overlay.show(display, rects, OverlayStyle{}, std::nullopt, opacity);
+    EXPECT_EQ(with_pixels[zones], (std::vector<bool>{true, false, false, false, false, false, false}));
+    EXPECT_TRUE(IsWindowVisible(zones));
+    overlay.close();
+}
+
 // The pixels a push hands Windows: the source DC's bitmap, read back.
 std::vector<std::uint8_t> pushed_pixels(HDC source, int width, int height) {
     BITMAPINFO info{};

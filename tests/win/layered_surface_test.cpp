@@ -2,7 +2,10 @@
 // UpdateLayeredWindow) and the screen capture that reads them back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "core/common/errors.h"
@@ -14,12 +17,18 @@ namespace tessiva {
 namespace {
 
 struct Pushes {
-    std::vector<std::tuple<int, int, int>> calls;  // x, y, constant alpha
+    // x, y (where the window is when the push leaves it in place), constant alpha
+    std::vector<std::tuple<int, int, int>> calls;
+    std::vector<bool> with_pixels;  // a source DC was handed over
     bool fail = false;
     LayeredPush wrapper() {
         return [this](HWND w, HDC dst, POINT* at, SIZE* size, HDC src, POINT* from, COLORREF key, BLENDFUNCTION* blend,
                       DWORD flags) -> BOOL {
-            calls.emplace_back(at->x, at->y, blend->SourceConstantAlpha);
+            RECT r{};
+            GetWindowRect(w, &r);
+            calls.emplace_back(at ? at->x : r.left, at ? at->y : r.top, blend->SourceConstantAlpha);
+            with_pixels.push_back(src != nullptr);
+            if (!src) EXPECT_TRUE(!size && !from) << "a push without a source names no size or source point";
             if (fail) {
                 SetLastError(ERROR_INVALID_PARAMETER);
                 return FALSE;
@@ -82,6 +91,52 @@ TEST(LayeredSurface, PushesOnlyWhenPositionOrOpacityChange) {
     EXPECT_EQ(r.top, 120);
     EXPECT_EQ(r.right - r.left, 8);
     EXPECT_EQ(r.bottom - r.top, 6);
+}
+
+// A fade: after the first push each step that changes only the opacity
+// hands over the blend alone; a move or a new image pushes the pixels again.
+TEST(LayeredSurface, OpacityStepsReblendWithoutPushingThePixelsAgain) {
+    Pushes pushes;
+    LayeredSurface surface("Tessiva zones", pushes.wrapper(), Reblend::blend_only);
+    auto px = solid(8, 6, 0, 0, 255, 255);
+    surface.set_image(px.data(), 8, 6);
+    const int steps[] = {0, 40, 120, 255, 200, 90, 0};
+    for (int alpha : steps) surface.show(50, 60, alpha);
+    ASSERT_EQ(pushes.calls.size(), std::size(steps));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_EQ(pushes.calls[i], std::make_tuple(50, 60, steps[i])) << i;
+        EXPECT_EQ(pushes.with_pixels[i], i == 0) << i;
+    }
+    surface.hide();
+    surface.show(50, 60, 128);  // hidden and shown again: the window kept its pixels
+    surface.show(51, 60, 128);  // moved
+    surface.show(51, 60, 64);
+    surface.set_image(px.data(), 8, 6);
+    surface.show(51, 60, 32);  // a new image
+    surface.show(51, 60, 16);
+    const std::vector<bool> pixels_after{false, true, false, true, false};
+    EXPECT_EQ(std::vector<bool>(pushes.with_pixels.end() - 5, pushes.with_pixels.end()), pixels_after);
+    EXPECT_EQ(pushes.calls.back(), std::make_tuple(51, 60, 16));
+    EXPECT_TRUE(IsWindowVisible(surface.hwnd()));
+    // A failed re-blend is reported and tried again by the next show.
+    pushes.fail = true;
+    EXPECT_THROW(surface.show(51, 60, 8), OsError);
+    pushes.fail = false;
+    surface.show(51, 60, 8);
+    EXPECT_EQ(pushes.calls.back(), std::make_tuple(51, 60, 8));
+    EXPECT_FALSE(pushes.with_pixels.back());
+}
+
+// Where the opacity is applied only while pixels are copied, every step
+// copies them.
+TEST(LayeredSurface, OpacityStepsCarryThePixelsWhereTheSystemNeedsThem) {
+    Pushes pushes;
+    LayeredSurface surface("Tessiva zones", pushes.wrapper(), Reblend::with_pixels);
+    auto px = solid(8, 6, 0, 0, 255, 255);
+    surface.set_image(px.data(), 8, 6);
+    for (int alpha : {0, 40, 120}) surface.show(50, 60, alpha);
+    EXPECT_EQ(pushes.with_pixels, std::vector<bool>(3, true));
+    EXPECT_EQ(pushes.calls.back(), std::make_tuple(50, 60, 120));
 }
 
 TEST(LayeredSurface, OpacityAndPositionAreRoundedHalfEvenAndClamped) {
@@ -165,6 +220,55 @@ TEST(ScreenCapture, ReadsBackAnOpaqueSurface) {
     ASSERT_EQ(bitmap->height(), 10);
     EXPECT_EQ(bitmap->pixels()[0] & 0xFFFFFFu, 0xFF8000u);
     EXPECT_EQ(bitmap->pixels()[21 * 10 - 1] & 0xFFFFFFu, 0xFF8000u);
+    surface.hide();
+}
+
+// What the screen shows while a surface fades, pushed the way this system
+// needs: the picture blended at each step's opacity over what lies behind.
+TEST(ScreenCapture, AFadeShowsOnTheScreen) {
+    const Rect area{700, 500, 10, 10};
+    const Image behind = to_image(capture_screen(area));
+    ASSERT_EQ(behind.width(), 10);
+    Pushes pushes;
+    LayeredSurface surface("Tessiva zones", pushes.wrapper());
+    auto px = solid(40, 30, 0, 128, 255, 255);  // opaque orange
+    surface.set_image(px.data(), 40, 30);
+    auto shown = [&](int alpha) {
+        surface.show(690, 490, alpha);
+        test::pump_for(std::chrono::milliseconds(200));
+        return to_image(capture_screen(area)).at(5, 5);
+    };
+    EXPECT_EQ(shown(255), Rgba(255, 128, 0, 255));
+    const Rgba faint = shown(0);
+    EXPECT_EQ(faint, behind.at(5, 5));
+    const Rgba half = shown(128);
+    auto between = [](int value, int a, int b) { return value >= std::min(a, b) - 2 && value <= std::max(a, b) + 2; };
+    const Rgba under = behind.at(5, 5);
+    EXPECT_TRUE(between(half.r, under.r, 255) && between(half.g, under.g, 128) && between(half.b, under.b, 0));
+    EXPECT_NE(half, faint);
+    EXPECT_NE(half, Rgba(255, 128, 0, 255));
+    EXPECT_EQ(shown(255), Rgba(255, 128, 0, 255));
+    const auto copies = std::count(pushes.with_pixels.begin(), pushes.with_pixels.end(), true);
+    EXPECT_EQ(copies, system_reblend() == Reblend::blend_only ? 1 : 4);  // four steps
+    surface.hide();
+}
+
+// A new image of the same size is written over the bitmap the window
+// already has; the screen shows it, and a writer that fails leaves none.
+TEST(ScreenCapture, ANewImageOfTheSameSizeShowsItsOwnPixels) {
+    LayeredSurface surface("Tessiva zones");
+    auto orange = solid(40, 30, 0, 128, 255, 255), blue = solid(40, 30, 200, 60, 0, 255);
+    surface.set_image(orange.data(), 40, 30);
+    surface.show(600, 400);
+    test::pump_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(to_image(capture_screen(Rect{610, 410, 4, 4})).at(1, 1), Rgba(255, 128, 0, 255));
+    surface.set_image(blue.data(), 40, 30);
+    surface.show(600, 400);
+    test::pump_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(to_image(capture_screen(Rect{610, 410, 4, 4})).at(1, 1), Rgba(0, 60, 200, 255));
+    EXPECT_THROW(surface.set_image(40, 30, [](std::uint8_t*) { throw std::runtime_error("no pixels"); }),
+                 std::runtime_error);
+    EXPECT_FALSE(surface.has_image());
     surface.hide();
 }
 

@@ -12,6 +12,9 @@
 
 #include "win/helper_process.h"
 #include "win/desktop/desktop_adapter.h"
+#include "core/settings/settings_document.h"
+#include "shell/management/shell.h"
+#include "shell/placement/placement_controller.h"
 
 namespace tessiva {
 namespace {
@@ -118,6 +121,42 @@ TEST_F(WindowsDesktopLoad, HundredWindowsOfTenProcessesInOneScan) {
                 first_time.count(), unchanged.count());
     RecordProperty("window_snapshots_first_ms", std::to_string(first_time.count()));
     RecordProperty("window_snapshots_ms", std::to_string(unchanged.count()));
+}
+
+// The placement controller's scan of the same 100 windows on the UI thread
+// beside the window list alone, measured in alternation so both see the same
+// load. Nothing new to place: the scan's own share is its checks.
+TEST_F(WindowsDesktopLoad, ControllerScanBesideTheWindowListAlone) {
+    WindowsDesktop desktop;
+    ShellServices services;
+    services.desktop = &desktop;
+    Shell shell(true, defaults(), desktop.monitors(), services);
+    double now = 100;
+    PlacementController controller(shell, [&now] { return now; });
+    controller.baseline();
+    const DisplayList displays = desktop.monitors();
+    using ms = std::chrono::duration<double, std::milli>;
+    ms scans{}, lists{};
+    constexpr int rounds = 3 * WindowsNative::fact_rotation;
+    // The list alone from a desktop of its own, so each keeps its own facts.
+    WindowsDesktop alone;
+    alone.window_snapshots(std::nullopt, displays, WindowFacts::may_be_kept);
+    for (int i = 0; i < rounds; ++i) {
+        now += PlacementController::interval + 0.05;
+        auto start = std::chrono::steady_clock::now();
+        alone.window_snapshots(std::nullopt, displays, WindowFacts::may_be_kept);
+        lists += std::chrono::steady_clock::now() - start;
+        start = std::chrono::steady_clock::now();
+        controller.scan();
+        scans += std::chrono::steady_clock::now() - start;
+    }
+    EXPECT_EQ(controller.last_scan, now);  // every round scanned
+    for (HWND w : all_windows()) EXPECT_TRUE(controller.seen.contains(reinterpret_cast<WindowHandle>(w)));
+    EXPECT_TRUE(controller.pending.empty());
+    std::printf("controller scan of 100 windows of 10 processes: %.2f ms per scan, the window list alone %.2f ms "
+                "(%.2fx, Wine)\n",
+                scans.count() / rounds, lists.count() / rounds, scans / lists);
+    RecordProperty("controller_scan_ms", std::to_string(scans.count() / rounds));
 }
 
 // Titles set by the programs while style and rectangle stay: each list

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <future>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "imaging/raster/bands.h"
 #include "imaging/raster/resample.h"
 #include "imaging/raster/rounding.h"
 
@@ -58,29 +56,6 @@ struct PackedTables {
     }
     std::uint32_t operator()(unsigned red, unsigned green, unsigned blue) const { return r[red] | g[green] | b[blue]; }
 };
-
-// Pictures this large are blended in bands on several threads.
-constexpr std::size_t kPixelsPerBand = std::size_t{1} << 19;
-constexpr std::size_t kMostBands = 4;
-
-// Runs rows(first, last) over bands of [0, height), the first band on the
-// calling thread.
-template <class Rows>
-void in_bands(int height, std::size_t pixels, const Rows& rows) {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const int bands = static_cast<int>(std::clamp<std::size_t>(pixels / kPixelsPerBand, 1, std::min(kMostBands, cores)));
-    std::vector<std::future<void>> others;
-    for (int b = 1; b < bands; ++b) {
-        const int first = height * b / bands, last = height * (b + 1) / bands;
-        try {
-            others.push_back(std::async(std::launch::async, [&rows, first, last] { rows(first, last); }));
-        } catch (const std::system_error&) {
-            rows(first, last);  // no thread to be had: this one does it
-        }
-    }
-    rows(0, height / bands);
-    for (auto& band : others) band.get();
-}
 
 // Both blends in one pass; channels(row, x) gives the screenshot's red,
 // green and blue at that place.

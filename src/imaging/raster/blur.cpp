@@ -109,6 +109,65 @@ struct KernelFilter {
     }
 };
 
+// A mask of a few distinct columns (a rectangle, say): each row after the
+// column blur is the sum of those columns' indicator rows, each scaled by the
+// row's value there. The filter is linear, so each indicator is blurred along
+// the row once and every row is a sum of a few of them: its cost per pixel
+// no longer depends on how many rows differ, which grows with the deviation.
+// Float sums round a little differently from the lanes (at most 1 level, in a
+// few pixels), so it serves only whole-mask blurs.
+constexpr int kBasisColumns = 8;
+
+template <class Filter, class Emit>
+void blur_rows_by_basis(int width, int full_width, const std::vector<int>& wanted, const Filter& filter, int columns,
+                        const std::vector<int>& column_of, const std::vector<int>& distinct_rows,
+                        const std::vector<float>& blurred, Emit& emit) {
+    const int widest = *std::max_element(wanted.begin(), wanted.end());
+    Lanes basis;
+    basis.data.assign(static_cast<std::size_t>(width) * columns, 0.0f);
+    for (int x = 0; x < width; ++x) basis.data[static_cast<std::size_t>(x) * columns + column_of[x]] = 1.0f;
+    filter(basis, full_width, widest, columns);
+    // Column-major, so a row's sum runs along contiguous positions.
+    std::vector<float> blurred_indicator(static_cast<std::size_t>(columns) * widest);
+    for (int k = 0; k < columns; ++k)
+        for (int x = 0; x < widest; ++x)
+            blurred_indicator[static_cast<std::size_t>(k) * widest + x] = basis.data[static_cast<std::size_t>(x) * columns + k];
+    const int distinct_count = static_cast<int>(distinct_rows.size()) - 1;
+    in_bands(distinct_count, static_cast<std::size_t>(distinct_count) * widest, [&](int first, int last) {
+        std::vector<float> sum(static_cast<std::size_t>(widest));
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width));
+        for (int i = first; i < last; ++i) {
+            const int row_wanted =
+                *std::max_element(wanted.begin() + distinct_rows[i], wanted.begin() + distinct_rows[i + 1]);
+            const float* values = blurred.data() + static_cast<std::size_t>(distinct_rows[i]) * columns;
+            float* __restrict total = sum.data();
+            bool started = false;  // the first column's share is stored, not added to zeros
+            for (int k = 0; k < columns; ++k) {
+                const float value = values[k];
+                if (value == 0.0f) continue;
+                const float* __restrict indicator = blurred_indicator.data() + static_cast<std::size_t>(k) * widest;
+                if (started) {
+                    for (int x = 0; x < row_wanted; ++x) total[x] += value * indicator[x];
+                } else {
+                    for (int x = 0; x < row_wanted; ++x) total[x] = value * indicator[x];
+                    started = true;
+                }
+            }
+            if (!started) std::fill(total, total + row_wanted, 0.0f);
+            // to_byte, clamped after the conversion so the loop vectorises
+            // (the sums stay far inside int's range; below 0 either way gives 0).
+            std::uint8_t* __restrict out = bytes.data();
+            for (int x = 0; x < row_wanted; ++x) {
+                int value = static_cast<int>(total[x] + 0.5f);
+                value = value < 0 ? 0 : value;
+                out[x] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
+            }
+            for (int y = distinct_rows[i]; y < distinct_rows[i + 1]; ++y)
+                emit(y, static_cast<const std::uint8_t*>(bytes.data()));
+        }
+    });
+}
+
 // The filter down the columns, then along the rows, of a mask that is the
 // top-left part of one of full_width x full_height pixels (beyond the stored
 // part only what the wanted values cannot depend on). emit(y, row) receives
@@ -118,9 +177,11 @@ struct KernelFilter {
 // once. The mask is only read before the first row is emitted. Its bytes
 // become floats as they are gathered and bytes again as they are written
 // back, so no full-size float copy of the mask is made for them.
+enum class RowPass { lanes, basis_allowed };
+
 template <class Filter, class Emit>
 void blur_rows(const Mask& mask, int full_width, int full_height, const std::vector<int>& wanted, const Filter& filter,
-               Emit&& emit) {
+               RowPass row_pass, Emit&& emit) {
     const int width = mask.width(), height = mask.height();
     const int rows = static_cast<int>(wanted.size());
     if (rows == 0) return;
@@ -169,8 +230,12 @@ void blur_rows(const Mask& mask, int full_width, int full_height, const std::vec
         if (y == 0 || !std::equal(blurred_row(y), blurred_row(y) + columns, blurred_row(y - 1))) distinct_rows.push_back(y);
     }
     distinct_rows.push_back(rows);  // where the last one's repeats end
-    constexpr int kRows = 16;
     const int distinct_count = static_cast<int>(distinct_rows.size()) - 1;
+    if (row_pass == RowPass::basis_allowed && columns <= kBasisColumns && distinct_count > columns) {
+        blur_rows_by_basis(width, full_width, wanted, filter, columns, column_of, distinct_rows, blurred, emit);
+        return;
+    }
+    constexpr int kRows = 16;
     const int groups = (distinct_count + kRows - 1) / kRows;
     in_bands(groups, static_cast<std::size_t>(distinct_count) * width, [&](int first_group, int last_group) {
         Lanes work;
@@ -200,11 +265,11 @@ void blur_rows(const Mask& mask, int full_width, int full_height, const std::vec
 // Runs blur_rows with the filter the deviation takes.
 template <class Emit>
 void blur_rows(const Mask& mask, int full_width, int full_height, const std::vector<int>& wanted, double deviation,
-               Emit&& emit) {
+               RowPass row_pass, Emit&& emit) {
     if (deviation >= kDirectBelow)
-        blur_rows(mask, full_width, full_height, wanted, BoxFilter{box_for(deviation)}, emit);
+        blur_rows(mask, full_width, full_height, wanted, BoxFilter{box_for(deviation)}, row_pass, emit);
     else
-        blur_rows(mask, full_width, full_height, wanted, KernelFilter(deviation), emit);
+        blur_rows(mask, full_width, full_height, wanted, KernelFilter(deviation), row_pass, emit);
 }
 
 }  // namespace
@@ -219,7 +284,7 @@ Mask gaussian_blur(const Mask& mask, double deviation) {
     if (!(deviation > 0) || mask.empty()) return mask;
     const int w = mask.width(), h = mask.height();
     Mask out(w, h);
-    blur_rows(mask, w, h, std::vector<int>(static_cast<std::size_t>(h), w), deviation,
+    blur_rows(mask, w, h, std::vector<int>(static_cast<std::size_t>(h), w), deviation, RowPass::basis_allowed,
               [&](int y, const std::uint8_t* row) { std::copy_n(row, w, out.row(y)); });
     return out;
 }
@@ -249,7 +314,9 @@ void add_glow_corner(Mask& mask, int full_width, int full_height, const std::vec
     };
     // Each blurred row is complete before its mask row changes: the blur
     // reads the mask only while gathering the columns, before any row is emitted.
-    blur_rows(mask, full_width, full_height, wanted, deviation, raise);
+    // The lanes only: a corner's glow must match the whole mask's bit for
+    // bit, and the sums of blurred columns round differently from the lanes.
+    blur_rows(mask, full_width, full_height, wanted, deviation, RowPass::lanes, raise);
 }
 
 }  // namespace tessiva

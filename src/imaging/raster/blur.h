@@ -4,7 +4,9 @@
 // matches the deviation exactly), whose cost per pixel does not depend on the
 // deviation; below 5 it is a convolution with the sampled kernel (at most 41
 // taps), which costs no more than a few times as much. Columns and rows equal to their
-// neighbours are blurred once, and a large mask is blurred in bands on
+// neighbours are blurred once; in gaussian_blur the rows of a mask of a few
+// distinct columns are sums of those columns' blurred indicators, so its cost
+// hardly grows with the deviation. A large mask is blurred in bands on
 // several threads. Pixels beyond the edges repeat the edge pixel.
 //
 // Accuracy: against a true Gaussian with the same edge rule no result differs

@@ -50,13 +50,19 @@ void write_premultiplied_bgra(const RunLengthImage& picture, std::uint8_t* out) 
             for (std::size_t i = 0; i < runs.size(); ++i) {
                 const Rgba p = runs[i].pixel;
                 const std::uint8_t bytes[4] = {premultiply(p.b, p.a), premultiply(p.g, p.a), premultiply(p.r, p.a), p.a};
-                // Blocks of 16 pixels copied whole become wide stores.
-                std::array<std::uint8_t, 64> block;
-                for (std::size_t k = 0; k < block.size(); ++k) block[k] = bytes[k % 4];
                 const int end = i + 1 < runs.size() ? runs[i + 1].first : width;
                 std::uint8_t* o = row + 4 * static_cast<std::size_t>(runs[i].first);
                 int x = runs[i].first;
-                for (; x + 16 <= end; x += 16, o += block.size()) std::memcpy(o, block.data(), block.size());
+                if (end - x >= 16) {
+                    // Blocks of 16 pixels copied whole become wide stores; the
+                    // block is made of words, only for runs that use it (most
+                    // runs are an outline's few pixels).
+                    std::uint32_t word;
+                    std::memcpy(&word, bytes, 4);
+                    std::array<std::uint32_t, 16> block;
+                    block.fill(word);
+                    for (; x + 16 <= end; x += 16, o += sizeof block) std::memcpy(o, block.data(), sizeof block);
+                }
                 for (; x < end; ++x, o += 4) std::memcpy(o, bytes, 4);
             }
         }

@@ -13,10 +13,12 @@ namespace {
 // std::fill of 4-byte pixels compiles to one store per pixel; blocks of 16
 // copied whole become wide stores.
 void fill_pixels(Rgba* pixels, int count, Rgba value) {
-    std::array<Rgba, 16> block;
-    block.fill(value);
     int x = 0;
-    for (; x + 16 <= count; x += 16) std::memcpy(pixels + x, block.data(), sizeof block);
+    if (count >= 16) {  // made only for runs that use it: most are an outline's few pixels
+        std::array<Rgba, 16> block;
+        block.fill(value);
+        for (; x + 16 <= count; x += 16) std::memcpy(pixels + x, block.data(), sizeof block);
+    }
     for (; x < count; ++x) pixels[x] = value;
 }
 

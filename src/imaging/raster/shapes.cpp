@@ -27,6 +27,9 @@ struct RoundBox {
         const double inset = radius - std::sqrt(std::max(0.0, radius * radius - dy * dy));
         return {left + inset, right - inset};
     }
+    // at(cy) is the same for every cy where this holds (the straight sides,
+    // or no shape at all).
+    bool straight(double cy) const { return !valid() || (cy >= top + radius && cy <= bottom - radius); }
 };
 
 struct Oval {
@@ -43,6 +46,7 @@ struct Oval {
         const double half = ax * std::sqrt(1 - v * v);
         return {cx0 - half, cx0 + half};
     }
+    bool straight(double) const { return !valid(); }
 };
 
 // Pixels whose centres lie in [span.from, span.to], clipped to [0, width).
@@ -72,16 +76,23 @@ void shape_runs(int width, int height, const Shape& outer, const Shape& inner, b
     auto run = [&](int y, int first, int last, ShapePart part) {
         if (first <= last) paint(y, first, last, part);
     };
+    // Rows along the straight sides cover the same pixels: worked out once.
+    bool known = false, outer_covers = false, inner_covers = false;
+    int a = 0, b = -1, c = 0, d = -1;
     for (int y = y0; y <= y1; ++y) {
         const double cy = y + 0.5;
-        int a, b;
-        if (!pixel_range(outer.at(cy), width, a, b)) continue;
+        const bool same = outer.straight(cy) && inner.straight(cy);
+        if (!(same && known)) {
+            outer_covers = pixel_range(outer.at(cy), width, a, b);
+            inner_covers = outlined && outer_covers && pixel_range(inner.at(cy), width, c, d);
+            known = same;
+        }
+        if (!outer_covers) continue;
         if (!outlined) {
             run(y, a, b, ShapePart::fill);
             continue;
         }
-        int c, d;
-        if (!pixel_range(inner.at(cy), width, c, d)) {
+        if (!inner_covers) {
             run(y, a, b, ShapePart::outline);
             continue;
         }
@@ -161,6 +172,8 @@ std::vector<ShapeRun> rounded_rectangle_runs(int width, int height, Corners box,
                                              bool outlined, double outline_width) {
     const auto [outer, inner] = rounded_boxes(box, radius, outline_width);
     std::vector<ShapeRun> runs;
+    if (outer.valid() && height > 0)  // at most three runs a row
+        runs.reserve(3 * static_cast<std::size_t>(std::clamp(outer.bottom - outer.top + 1, 0.0, double(height))));
     shape_runs(width, height, outer, inner, outlined && outline_width > 0, filled,
                [&](int y, int first, int last, ShapePart part) { runs.push_back({y, first, last, part}); });
     return runs;

@@ -9,7 +9,16 @@
 
 namespace tessiva {
 
-LayeredSurface::LayeredSurface(const std::string& title, LayeredPush push) : push_(std::move(push)) {
+Reblend system_reblend() {
+    static const Reblend found = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll && GetProcAddress(ntdll, "wine_get_version") ? Reblend::with_pixels : Reblend::blend_only;
+    }();
+    return found;
+}
+
+LayeredSurface::LayeredSurface(const std::string& title, LayeredPush push, Reblend reblend)
+    : push_(std::move(push)), reblend_(reblend) {
     if (!push_) push_ = [](HWND w, HDC dst, POINT* at, SIZE* size, HDC src, POINT* from, COLORREF key,
                            BLENDFUNCTION* blend, DWORD flags) {
         return UpdateLayeredWindow(w, dst, at, size, src, from, key, blend, flags);
@@ -27,6 +36,18 @@ void LayeredSurface::set_image(const std::uint8_t* pixels, int width, int height
 }
 
 void LayeredSurface::set_image(int width, int height, const std::function<void(std::uint8_t* bits)>& write) {
+    if (dc_ && bits_ && width == width_ && height == height_) {
+        // The same size again (another preset's zones on the display): the
+        // bitmap is written over, without a new one of megabytes to fault in.
+        last_.reset();  // the next show pushes the new pixels
+        try {
+            write(bits_);
+        } catch (...) {
+            release_bitmap();
+            throw;
+        }
+        return;
+    }
     release_bitmap();
     width_ = width;
     height_ = height;
@@ -53,6 +74,7 @@ void LayeredSurface::set_image(int width, int height, const std::function<void(s
     }
     dc_ = std::move(dc);
     bitmap_ = std::move(bitmap);
+    bits_ = static_cast<std::uint8_t*>(bits);
     last_.reset();  // the next show pushes the new pixels
 }
 
@@ -67,7 +89,15 @@ void LayeredSurface::show(double x, double y, double opacity) {
         SIZE size{width_, height_};
         POINT from{0, 0};
         BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(alpha), AC_SRC_ALPHA};
-        if (!push_(hwnd_.get(), nullptr, &at, &size, dc_.get(), &from, 0, &blend, ULW_ALPHA)) throw last_os_error();
+        // The window keeps the pixels last pushed, so a step that changes only
+        // the opacity (a fade) hands Windows the blend alone: no source, and
+        // no copy of a display-sized image per step.
+        const bool opacity_only = reblend_ == Reblend::blend_only && last_ && std::get<0>(*last_) == ix &&
+                                  std::get<1>(*last_) == iy;
+        const BOOL pushed = opacity_only
+                                ? push_(hwnd_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, &blend, ULW_ALPHA)
+                                : push_(hwnd_.get(), nullptr, &at, &size, dc_.get(), &from, 0, &blend, ULW_ALPHA);
+        if (!pushed) throw last_os_error();
         last_ = wanted;
     }
     if (!visible_) {
@@ -87,6 +117,7 @@ void LayeredSurface::release_bitmap() {
         bitmap_.reset();
         dc_.reset();
     }
+    bits_ = nullptr;
     previous_ = nullptr;
     last_.reset();
 }

@@ -7,8 +7,8 @@
 
 namespace tessiva {
 
-LayeredOverlaySurface::LayeredOverlaySurface(const std::string& title, LayeredPush push)
-    : surface_(title, std::move(push)) {}
+LayeredOverlaySurface::LayeredOverlaySurface(const std::string& title, LayeredPush push, Reblend reblend)
+    : surface_(title, std::move(push), reblend) {}
 
 void LayeredOverlaySurface::set_image(const Image& image) {
     const std::vector<std::uint8_t> pixels = premultiplied_bgra(image);
@@ -20,9 +20,9 @@ void LayeredOverlaySurface::set_runs(const RunLengthImage& picture) {
                        [&picture](std::uint8_t* bits) { write_premultiplied_bgra(picture, bits); });
 }
 
-OverlaySurfaceFactory layered_overlay_surfaces(LayeredPush push) {
-    return [push](const std::string& title) -> std::unique_ptr<OverlaySurfacePort> {
-        return std::make_unique<LayeredOverlaySurface>(title, push);
+OverlaySurfaceFactory layered_overlay_surfaces(LayeredPush push, Reblend reblend) {
+    return [push, reblend](const std::string& title) -> std::unique_ptr<OverlaySurfacePort> {
+        return std::make_unique<LayeredOverlaySurface>(title, push, reblend);
     };
 }
 

@@ -23,7 +23,8 @@ namespace tessiva {
 
 class LayeredOverlaySurface final : public OverlaySurfacePort {
 public:
-    explicit LayeredOverlaySurface(const std::string& title, LayeredPush push = {});
+    explicit LayeredOverlaySurface(const std::string& title, LayeredPush push = {},
+                                   Reblend reblend = system_reblend());
     void set_image(const Image& image) override;
     void set_runs(const RunLengthImage& picture) override;
     void show(double x, double y, double opacity) override { surface_.show(x, y, opacity); }
@@ -37,7 +38,7 @@ private:
 };
 
 // push: replaces UpdateLayeredWindow (tests count the calls).
-OverlaySurfaceFactory layered_overlay_surfaces(LayeredPush push = {});
+OverlaySurfaceFactory layered_overlay_surfaces(LayeredPush push = {}, Reblend reblend = system_reblend());
 
 // WM_NCHITTEST with abort-if-hung and a 25 ms time-out, so a hung program
 // delays the UI thread by at most that.
