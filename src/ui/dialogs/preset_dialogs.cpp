@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "core/platform/windows_text.h"
+#include "ui/controls/focus_return.h"
 #include "ui/dialogs/modal_dialog.h"
 #include "ui/views/rows.h"
 
@@ -110,6 +111,7 @@ std::optional<std::filesystem::path> ask_file_path(HWND owner, std::wstring buff
     request.lpstrTitle = title;
     request.lpstrDefExt = L"json";
     request.Flags = flags | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    FocusReturn back;
     if (!(saving ? GetSaveFileNameW(&request) : GetOpenFileNameW(&request))) return std::nullopt;
     return std::filesystem::path(buffer.c_str());
 }
