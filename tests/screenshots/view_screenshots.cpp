@@ -1,4 +1,5 @@
-// Screenshots of the settings, spacing, guide and licence views, of the
+// Screenshots of the home, settings, spacing, guide, licence and Windows &
+// rules views, of the
 // key-capture dialog, of the focused theme button and preset slot and of an
 // open combo box, to look at (not a test). Runs the App in preview mode
 // on a private settings file with the given theme and writes PNG files of
@@ -84,6 +85,7 @@ int wmain(int argc, wchar_t** argv) {
         App app(config, true, options);
         SetWindowPos(app.root(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
         pump(300);
+        shoot(app.root(), out, "home-" + suffix);
         // Focus rings of the home view: an unselected theme button, the
         // selected one, and the selected preset slot.
         SetForegroundWindow(app.root());
@@ -124,7 +126,7 @@ int wmain(int argc, wchar_t** argv) {
                 b->invoke();
                 break;
             }
-        for (const char* view : {"spacing", "guide", "licence"}) {
+        for (const char* view : {"spacing", "guide", "licence", "windows"}) {
             app.show_view(view);
             shoot(app.root(), out, std::string(view) + "-" + suffix);
             if (std::string(view) == "spacing")
