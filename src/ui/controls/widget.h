@@ -64,7 +64,7 @@ protected:
 
 private:
     static LRESULT CALLBACK panel_proc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK subclass_proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK system_proc(HWND, UINT, WPARAM, LPARAM);
     LRESULT dispatch(UINT message, WPARAM wparam, LPARAM lparam);
     // dispatch with every error reported to the host; absent after one.
     std::optional<LRESULT> dispatch_reporting(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
@@ -73,6 +73,7 @@ private:
 
     HWND hwnd_ = nullptr;
     bool subclassed_ = false;
+    WNDPROC original_proc_ = nullptr;
 };
 
 // The class name of the panel windows.
