@@ -13,8 +13,9 @@ public:
     Panel(UiContext& ui, HWND parent, std::string background, bool visible = true);
 
     const std::string& background() const { return background_; }
-    // A panel of the same colour and visibility under the same parent.
-    bool reuse(UiContext& ui, HWND parent, const std::string& background, bool visible = true) const;
+    // A panel of the same visibility under the same parent; it takes on the colour.
+    bool reuse(UiContext& ui, HWND parent, const std::string& background, bool visible = true);
+    void set_background(const std::string& background);
     PaintedLabels& painted_labels() override { return labels_; }
 
 protected:

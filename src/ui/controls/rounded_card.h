@@ -23,7 +23,7 @@ public:
     RoundedCard(UiContext& ui, HWND parent, std::string backdrop, std::string surface, std::string edge, double radius,
                 int inset);
 
-    // A card of the same look under the same parent, emptied for new content.
+    // A card under the same parent, emptied for new content; it takes on the look.
     bool reuse(UiContext& ui, HWND parent, const std::string& backdrop, const std::string& surface,
                const std::string& edge, double radius, int inset);
     Column& content() { return content_; }

@@ -19,6 +19,8 @@ public:
 
     // Body height, visible height and current offset.
     void set_range(int content, int visible, int offset);
+    // New trough and thumb colours (the palette changed).
+    void set_colours(const std::string& trough, const std::string& thumb);
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;

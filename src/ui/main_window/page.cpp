@@ -38,6 +38,14 @@ void Page::end_refill() {
     }
 }
 
+void Page::restyle() {
+    background_ = ui_.palette.BG;
+    surface_.set_background(background_);
+    canvas_.set_background(background_);
+    body_.set_background(background_);
+    scrollbar_.set_colours(background_, ui_.palette.MUTED);
+}
+
 void Page::drop_leftovers() {
     while (!leftovers_.empty()) leftovers_.pop_back();
 }
