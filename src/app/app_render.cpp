@@ -83,6 +83,7 @@ void App::render() {
             focus_index = static_cast<size_t>(it - order.begin());
     }
 
+    const Frame* frame_before = pages_->frame();
     const bool in_place = pages_->swap(
         view_, theme, _px(24),
         [this] {
@@ -98,10 +99,15 @@ void App::render() {
     if (pages_->has_retired()) PostMessageW(root(), kRetireMessage, 0, 0);
     // Painted at once, so no part of the new page is seen unpainted; a page
     // built again in place paints only what changed.
-    if (in_place)
+    // In the same frame only the page is new; the frame keeps its pixels.
+    if (in_place) {
         RedrawWindow(root(), nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
-    else
+    } else if (pages_->frame() == frame_before && pages_->page()) {
+        RedrawWindow(pages_->page()->surface_hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        RedrawWindow(root(), nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
+    } else {
         RedrawWindow(root(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
     // A control kept in place keeps the focus it has.
     if (notice_) notice_->show_standing(root());
     if (in_place && had_focus && focused != root() && IsWindowVisible(focused) && IsWindowEnabled(focused)) return;

@@ -1,9 +1,10 @@
-// Screenshots of the settings, spacing, guide and licence views, of the
-// key-capture dialog, of the focused theme button and preset slot, of an
-// open combo box and of the passing card, to look at (not a test). Runs the App in preview mode
+// Screenshots of the home, settings, spacing, guide, licence and Windows &
+// rules views, of the key-capture dialog, of the focused theme button and
+// preset slot, of an open combo box and of the passing card, to look at (not
+// a test). Runs the App in preview mode
 // on a private settings file with the given theme and writes PNG files of
 // the whole X screen, taken with ImageMagick's import through start.exe.
-//   view_screenshots.exe OUTPUT_FOLDER THEME SUFFIX
+//   view_screenshots.exe OUTPUT_FOLDER THEME SUFFIX [switched]
 #include <windows.h>
 
 #include <filesystem>
@@ -78,13 +79,26 @@ int wmain(int argc, wchar_t** argv) {
     const std::string suffix(std::filesystem::path(argv[3]).string());
     std::filesystem::create_directories(out);
     const auto config = std::filesystem::temp_directory_path() / ("tessiva-shots-" + theme + ".json");
-    std::ofstream(config, std::ios::binary) << "{\"schema\": 3, \"theme\": \"" << theme << "\"}";
+    // "switched": started in another theme, every view visited, then switched
+    // to this theme, so the pictures show pages recoloured in place.
+    const bool switched = argc > 4 && std::wstring(argv[4]) == L"switched";
+    const std::string first = !switched ? theme : theme == "light" ? "black" : "light";
+    std::ofstream(config, std::ios::binary) << "{\"schema\": 3, \"theme\": \"" << first << "\"}";
     try {
         App::Options options;
         options.program_folder = std::filesystem::path(TESSIVA_RESOURCES).parent_path();
         App app(config, true, options);
         SetWindowPos(app.root(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
         pump(300);
+        if (switched) {
+            for (const char* view : {"settings", "spacing", "guide", "licence", "windows", "home"}) {
+                app.show_view(view);
+                pump(50);
+            }
+            app.set_theme(theme);
+            pump(300);
+        }
+        shoot(app.root(), out, "home-" + suffix);
         // Focus rings of the home view: an unselected theme button, the
         // selected one, and the selected preset slot.
         SetForegroundWindow(app.root());
@@ -125,7 +139,7 @@ int wmain(int argc, wchar_t** argv) {
                 b->invoke();
                 break;
             }
-        for (const char* view : {"spacing", "guide", "licence"}) {
+        for (const char* view : {"spacing", "guide", "licence", "windows"}) {
             app.show_view(view);
             shoot(app.root(), out, std::string(view) + "-" + suffix);
             if (std::string(view) == "spacing")

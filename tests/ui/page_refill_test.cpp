@@ -183,19 +183,73 @@ TEST(Refill, AControlThatGoesAwayLeavesWhenTheMessageIsDone) {
     EXPECT_FALSE(IsWindow(window));
 }
 
-TEST(Refill, AnotherViewOrThemeBuildsANewPage) {
+TEST(Refill, AThemeRecoloursThePageInPlaceAndLooksAsIfStartedInIt) {
+    const std::string other = "black";
+    ScreenPicture switched;
+    HWND surface = nullptr;
+    {
+        AppFixture f("refill-theme");
+        SetWindowPos(f.app->root(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
+        f.app->show_view("settings");
+        pump(50);
+        surface = page(f).surface_hwnd();
+        CheckButton* glow = with_text<CheckButton>(page(f).widgets(), "Add glow");
+        ASSERT_NE(glow, nullptr);
+        HWND glow_window = glow->hwnd();
+        ASSERT_NE(f.app->theme, other);
+        f.app->set_theme(other);
+        pump(100);
+        EXPECT_EQ(page(f).surface_hwnd(), surface);
+        EXPECT_EQ(with_text<CheckButton>(page(f).widgets(), "Add glow")->hwnd(), glow_window);
+        Label* heading = with_text<Label>(page(f).widgets(), "Zone overlay");
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->style().foreground, f.app->palette_values().FG);
+        switched = picture_of(f.app->root());
+    }
+    pump(50);
+    AppFixture fresh("refill-theme-fresh", R"({"schema": 3, "theme": "black"})");
+    SetWindowPos(fresh.app->root(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
+    fresh.app->show_view("settings");
+    pump(100);
+    const ScreenPicture started = picture_of(fresh.app->root());
+    ASSERT_EQ(started.width, switched.width);
+    ASSERT_EQ(started.height, switched.height);
+    EXPECT_TRUE(started.rgb == switched.rgb) << "the page recoloured in place looks different from a fresh one";
+}
+
+TEST(Refill, AViewLeftKeepsItsPageForTheReturnBuiltWithWhatChangedMeanwhile) {
     AppFixture f("refill-other");
     f.app->show_view("settings");
     pump(50);
     HWND settings_surface = page(f).surface_hwnd();
-    f.app->set_theme(f.app->theme == "black" ? "light" : "black");
-    pump(50);
-    EXPECT_NE(page(f).surface_hwnd(), settings_surface);
-    EXPECT_FALSE(IsWindow(settings_surface));
-    HWND themed = page(f).surface_hwnd();
+    CheckButton* glow = with_text<CheckButton>(page(f).widgets(), "Add glow");
+    ASSERT_NE(glow, nullptr);
+    const bool was = glow->checked();
+    HWND glow_window = glow->hwnd();
+    // Labels on the page are drawn by their container, without a window each.
+    Label* heading = with_text<Label>(page(f).widgets(), "Zone overlay");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->painted());
+    EXPECT_EQ(heading->hwnd(), nullptr);
+
     f.app->show_view("guide");
     pump(50);
-    EXPECT_NE(page(f).surface_hwnd(), themed);
+    EXPECT_NE(page(f).surface_hwnd(), settings_surface);
+    EXPECT_TRUE(IsWindow(settings_surface));
+    EXPECT_FALSE(IsWindowVisible(settings_surface));
+    edit_settings(f.app->shell(), [&](Json& d) { d["highlight"]["glow"] = !was; });
+
+    f.app->show_view("settings");
+    pump(50);
+    EXPECT_EQ(page(f).surface_hwnd(), settings_surface);
+    EXPECT_TRUE(IsWindowVisible(settings_surface));
+    EXPECT_EQ(page(f).offset(), 0);
+    CheckButton* again = with_text<CheckButton>(page(f).widgets(), "Add glow");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->hwnd(), glow_window);
+    EXPECT_EQ(again->checked(), !was);
+    // The focus is on the first control of the page, as on a page made new.
+    EXPECT_TRUE(IsChild(settings_surface, GetFocus()) || GetActiveWindow() != f.app->root());
 }
 
 }  // namespace

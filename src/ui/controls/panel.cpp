@@ -10,9 +10,17 @@ Panel::Panel(UiContext& ui, HWND parent, std::string background, bool visible)
                  WS_EX_CONTROLPARENT);
 }
 
-bool Panel::reuse(UiContext&, HWND parent, const std::string& background, bool visible) const {
+bool Panel::reuse(UiContext&, HWND parent, const std::string& background, bool visible) {
     const bool shown = (GetWindowLongW(hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
-    return owned_by(parent) && background == background_ && shown == visible;
+    if (!owned_by(parent) || shown != visible) return false;
+    set_background(background);
+    return true;
+}
+
+void Panel::set_background(const std::string& background) {
+    if (background == background_) return;
+    background_ = background;
+    InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 LRESULT Panel::handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -27,6 +35,7 @@ LRESULT Panel::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_PAINT: {
             BufferedPaint paint(hwnd());
             fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);
+            labels_.paint(paint.dc());
             return 0;
         }
         default:

@@ -11,10 +11,18 @@ PictureWidget::PictureWidget(UiContext& ui, HWND parent, const Image& image, std
     create_panel(parent, WS_CHILD | WS_VISIBLE);
 }
 
-bool PictureWidget::reuse(UiContext&, HWND parent, const Image& image, const std::string& background) const {
-    return owned_by(parent) && background == background_ && image.width() == image_.width() &&
-           image.height() == image_.height() &&
-           std::memcmp(image.pixels().data(), image_.pixels().data(), image.pixels().size() * sizeof(Rgba)) == 0;
+bool PictureWidget::reuse(UiContext&, HWND parent, const Image& image, const std::string& background) {
+    if (!owned_by(parent)) return false;
+    const bool same = background == background_ && image.width() == image_.width() &&
+                      image.height() == image_.height() &&
+                      std::memcmp(image.pixels().data(), image_.pixels().data(), image.pixels().size() * sizeof(Rgba)) == 0;
+    if (same) return true;
+    // Its size is its picture's: the caller lays the page out after a build.
+    image_ = image;
+    picture_ = PictureBitmap(image_);
+    background_ = background;
+    InvalidateRect(hwnd(), nullptr, FALSE);
+    return true;
 }
 
 LRESULT PictureWidget::handle(UINT message, WPARAM wparam, LPARAM lparam) {

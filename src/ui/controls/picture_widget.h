@@ -12,8 +12,8 @@ namespace tessiva {
 class PictureWidget : public Widget {
 public:
     PictureWidget(UiContext& ui, HWND parent, const Image& image, std::string background);
-    // The same picture on the same background under the same parent.
-    bool reuse(UiContext& ui, HWND parent, const Image& image, const std::string& background) const;
+    // A picture under the same parent; it takes on the picture and background.
+    bool reuse(UiContext& ui, HWND parent, const Image& image, const std::string& background);
     NaturalSize natural(int) override { return {picture_.width(), picture_.height()}; }
 
 protected:

@@ -24,9 +24,16 @@ RoundedCard::RoundedCard(UiContext& ui, HWND parent, std::string backdrop, std::
 
 bool RoundedCard::reuse(UiContext&, HWND parent, const std::string& backdrop, const std::string& surface,
                         const std::string& edge, double radius, int inset) {
-    if (!owned_by(parent) || backdrop != backdrop_ || surface != surface_ || edge != edge_ || radius != radius_ ||
-        inset != inset_)
-        return false;
+    if (!owned_by(parent)) return false;
+    if (backdrop != backdrop_ || surface != surface_ || edge != edge_ || radius != radius_ || inset != inset_) {
+        backdrop_ = backdrop;
+        surface_ = surface;
+        edge_ = edge;
+        radius_ = radius;
+        inset_ = inset;
+        drawn_w_ = drawn_h_ = -1;  // the surface picture is made again at the next paint
+        InvalidateRect(hwnd(), nullptr, FALSE);
+    }
     content_.clear();
     return true;
 }
@@ -70,6 +77,7 @@ LRESULT RoundedCard::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             }
             fill_rect(paint.dc(), RECT{0, 0, w, h}, backdrop_);
             picture_.draw_nine_slice(paint.dc(), 0, 0, w, h, card_corner(radius_));
+            labels_.paint(paint.dc());
             return 0;
         }
         default:

@@ -269,6 +269,17 @@ void RoundedField::mount(std::unique_ptr<FieldControl> control, int natural_widt
 
 NaturalSize RoundedField::natural(int) { return {natural_width_ + 2 * inset_, style_.height}; }
 
+bool RoundedField::take_colours(const FieldStyle& style) {
+    if (style == style_) return true;
+    if (style.radius != style_.radius || style.height != style_.height || !(style.font == style_.font)) return false;
+    style_ = style;
+    surface_brush_.reset(CreateSolidBrush(colorref(style_.surface)));
+    last_size_.reset();
+    InvalidateRect(hwnd(), nullptr, FALSE);
+    if (control_) RedrawWindow(control_->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return true;
+}
+
 void RoundedField::set_focused(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
@@ -352,7 +363,7 @@ RoundedEntry::RoundedEntry(UiContext& ui, HWND parent, const std::string& text, 
 }
 
 bool RoundedEntry::reuse(UiContext&, HWND parent, const std::string& text, const FieldStyle& style, int width) {
-    if (!owned_by(parent) || !(style == this->style()) || width != chars_) return false;
+    if (!owned_by(parent) || width != chars_ || !take_colours(style)) return false;
     on_return = nullptr;
     on_change = nullptr;
     if (this->text() != text) set_text(text);
@@ -384,7 +395,7 @@ RoundedCombobox::RoundedCombobox(UiContext& ui, HWND parent, const std::string& 
 bool RoundedCombobox::reuse(UiContext&, HWND parent, const std::string& value,
                             const std::vector<std::string>& values, const FieldStyle& style, int width,
                             const std::function<void()>& command) {
-    if (!owned_by(parent) || !(style == this->style()) || width != chars_ || values != values_) return false;
+    if (!owned_by(parent) || width != chars_ || values != values_ || !take_colours(style)) return false;
     if (SendMessageW(combo(), CB_GETDROPPEDSTATE, 0, 0)) SendMessageW(combo(), CB_SHOWDROPDOWN, FALSE, 0);
     command_ = command;
     if (std::find(values_.begin(), values_.end(), value) == values_.end()) {

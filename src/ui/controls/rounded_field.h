@@ -68,6 +68,9 @@ protected:
     // the control is made; returns where mount will put it.
     RECT reserve(int natural_width, int control_height);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+    // Takes on the colours of a style of the same geometry and font; false
+    // (and nothing changed) when those differ.
+    bool take_colours(const FieldStyle& style);
 
 private:
     void arrange_control();

@@ -19,6 +19,13 @@ ScrollBar::ScrollBar(UiContext& ui, HWND parent, std::function<void(int)> moved,
     create_panel(parent, WS_CHILD | WS_VISIBLE);
 }
 
+void ScrollBar::set_colours(const std::string& trough, const std::string& thumb) {
+    if (trough == trough_ && thumb == thumb_colour_) return;
+    trough_ = trough;
+    thumb_colour_ = thumb;
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
 void ScrollBar::set_range(int content, int visible, int offset) {
     if (content == content_ && visible == visible_ && offset == offset_) return;
     content_ = content;

@@ -21,6 +21,8 @@ public:
     void set_range(int content, int visible, int offset);
     // Its position as a percentage of the way down.
     std::optional<AccessibleInfo> accessible_info() const override;
+    // New trough and thumb colours (the palette changed).
+    void set_colours(const std::string& trough, const std::string& thumb);
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;

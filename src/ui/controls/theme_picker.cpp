@@ -49,9 +49,17 @@ ThemePicker::~ThemePicker() = default;
 
 bool ThemePicker::reuse(UiContext& ui, HWND parent, const std::vector<std::string>& themes, const std::string& current,
                         const std::string& background, const std::function<void(const std::string&)>& choose) {
-    if (!owned_by(parent) || themes != themes_ || current != current_ || background != background_ ||
-        ui.theme_picker_pictures(themes, current, background) != pictures_)
-        return false;
+    if (!owned_by(parent) || themes != themes_) return false;
+    auto pictures = ui.theme_picker_pictures(themes, current, background);
+    if (pictures != pictures_) {
+        // Another pick or palette: the same buttons show the new pictures.
+        pictures_ = std::move(pictures);
+        current_ = current;
+        background_ = background;
+        for (size_t i = 0; i < buttons_.size(); ++i)
+            buttons_[i]->restyle(pictures_->glyphs[i], buttons_[i]->theme() == current);
+        InvalidateRect(hwnd(), nullptr, FALSE);
+    }
     for (auto& button : buttons_) {
         std::string theme = button->theme();
         button->set_command([choose, theme] { choose(theme); });
@@ -94,7 +102,7 @@ ThemeButton::ThemeButton(UiContext& ui, HWND parent, const std::string& theme, c
       selected_(selected),
       ring_inset_(selected ? ui.px(2) : 0),
       ring_(theme_ring(ui, selected, static_cast<int>(bounds.right - bounds.left) - 2 * ring_inset_)),
-      glyph_(glyph),
+      glyph_(&glyph),
       command_(std::move(command)) {
     create_system(L"BUTTON", parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, widen(label), nullptr,
                   bounds);
@@ -114,6 +122,16 @@ std::optional<AccessibleInfo> ThemeButton::accessible_info() const {
     if (selected_) info.state |= accessible_state::checked;
     info.default_action = L"Check";
     return info;
+}
+
+void ThemeButton::restyle(const PictureBitmap& glyph, bool selected) {
+    RECT rc{};
+    GetClientRect(hwnd(), &rc);
+    selected_ = selected;
+    ring_inset_ = selected ? ui_.px(2) : 0;
+    ring_ = FocusRing(theme_ring(ui_, selected, static_cast<int>(rc.right - rc.left) - 2 * ring_inset_));
+    glyph_ = &glyph;
+    InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 std::optional<RECT> ThemeButton::focus_ring() const {
@@ -137,7 +155,7 @@ void ThemeButton::draw(const DRAWITEMSTRUCT& item) {
     UniqueBitmap bitmap(CreateCompatibleBitmap(item.hDC, std::max(1, w), std::max(1, h)));
     if (!buffer || !bitmap) return;
     SelectedObject selected(buffer.get(), bitmap.get());
-    glyph_.draw(buffer.get(), 0, 0);
+    glyph_->draw(buffer.get(), 0, 0);
     if (auto ring = focus_ring()) ring_.draw(buffer.get(), *ring);
     BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, buffer.get(), 0, 0, SRCCOPY);
 }

@@ -63,6 +63,8 @@ public:
     std::string text() const;
     void invoke();
     void set_command(std::function<void()> command) { command_ = std::move(command); }
+    // Shows another glyph and selection (the theme or the pick changed).
+    void restyle(const PictureBitmap& glyph, bool selected);
     // Where the focus ring is drawn (button client coordinates); absent
     // without the focus.
     std::optional<RECT> focus_ring() const;
@@ -80,7 +82,7 @@ private:
     bool selected_;
     int ring_inset_;
     FocusRing ring_;
-    const PictureBitmap& glyph_;
+    const PictureBitmap* glyph_;
     std::function<void()> command_;
     bool focused_ = false;
     bool tracking_ = false;

@@ -14,7 +14,6 @@ namespace tessiva {
 namespace {
 
 constexpr const wchar_t* kWidgetProperty = L"TessivaWidget";
-constexpr UINT_PTR kSubclassId = 0x7E55;
 
 void register_panel_class(HINSTANCE instance, WNDPROC proc) {
     WNDCLASSEXW existing{sizeof(WNDCLASSEXW)};
@@ -62,7 +61,13 @@ Widget::~Widget() {
 }
 
 Widget* Widget::from(HWND hwnd) {
-    return hwnd ? static_cast<Widget*>(GetPropW(hwnd, kWidgetProperty)) : nullptr;
+    if (!hwnd) return nullptr;
+    // Our own procedures keep the object in the user data, read without a
+    // round trip; anything else is asked by its property.
+    const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    if (proc == &Widget::panel_proc || proc == &Widget::system_proc)
+        return reinterpret_cast<Widget*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return static_cast<Widget*>(GetPropW(hwnd, kWidgetProperty));
 }
 
 NaturalSize Widget::natural(int available_width) { return {width(), height()}; }
@@ -120,7 +125,13 @@ void Widget::create_system(const wchar_t* class_name, HWND parent, DWORD style, 
     if (!h) throw OsError(GetLastError(), "A control could not be created.");
     hwnd_ = h;
     SetPropW(h, kWidgetProperty, this);
-    SetWindowSubclass(h, &Widget::subclass_proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    // Subclassed by replacing the procedure, not with SetWindowSubclass:
+    // that looks its data up as a window property on every message, which
+    // is a request to the window system under some systems. The system
+    // classes leave the user data to the program.
+    SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    original_proc_ =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Widget::system_proc)));
     subclassed_ = true;
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : ui_.font("label")), FALSE);
 }
@@ -143,14 +154,17 @@ std::wstring Widget::caption() const {
 void Widget::detach() {
     if (!hwnd_) return;
     accessible_.disconnect();
-    if (subclassed_) RemoveWindowSubclass(hwnd_, &Widget::subclass_proc, kSubclassId);
+    // Another subclass on top of ours keeps calling system_proc, which then
+    // finds no object and passes on to the class procedure.
+    if (subclassed_ && reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd_, GWLP_WNDPROC)) == &Widget::system_proc)
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
     RemovePropW(hwnd_, kWidgetProperty);
-    if (!subclassed_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     hwnd_ = nullptr;
 }
 
 LRESULT Widget::call_default(UINT message, WPARAM wparam, LPARAM lparam) {
-    if (subclassed_) return DefSubclassProc(hwnd_, message, wparam, lparam);
+    if (subclassed_) return CallWindowProcW(original_proc_, hwnd_, message, wparam, lparam);
     return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
@@ -207,15 +221,18 @@ LRESULT CALLBACK Widget::panel_proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-LRESULT CALLBACK Widget::subclass_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                       DWORD_PTR data) {
-    auto* self = reinterpret_cast<Widget*>(data);
+LRESULT CALLBACK Widget::system_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<Widget*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self || self->hwnd_ != hwnd)
+        return CallWindowProcW(reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)), hwnd, message, wparam,
+                               lparam);
+    const WNDPROC original = self->original_proc_;
     if (message == WM_NCDESTROY) {
         self->detach();
-        return DefSubclassProc(hwnd, message, wparam, lparam);
+        return CallWindowProcW(original, hwnd, message, wparam, lparam);
     }
     if (auto result = self->dispatch_reporting(message, wparam, lparam)) return *result;
-    return DefSubclassProc(hwnd, message, wparam, lparam);
+    return CallWindowProcW(original, hwnd, message, wparam, lparam);
 }
 
 std::optional<LRESULT> Widget::dispatch_reporting(UINT message, WPARAM wparam, LPARAM lparam) noexcept {

@@ -36,9 +36,9 @@ public:
     // The size the widget wants when given at most available_width pixels.
     virtual NaturalSize natural(int available_width);
     // Moves and sizes the window (client coordinates of its parent).
-    void place(int x, int y, int width, int height);
-    int width() const;
-    int height() const;
+    virtual void place(int x, int y, int width, int height);
+    virtual int width() const;
+    virtual int height() const;
     // True when the widget's window is a child of parent (a widget is only
     // reused under the parent it was made in).
     bool owned_by(HWND parent) const;
@@ -77,7 +77,7 @@ protected:
 
 private:
     static LRESULT CALLBACK panel_proc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK subclass_proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK system_proc(HWND, UINT, WPARAM, LPARAM);
     LRESULT dispatch(UINT message, WPARAM wparam, LPARAM lparam);
     // dispatch with every error reported to the host; absent after one.
     std::optional<LRESULT> dispatch_reporting(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
@@ -88,6 +88,7 @@ private:
     bool subclassed_ = false;
     AccessibleAnchor accessible_;
     std::wstring accessible_name_;
+    WNDPROC original_proc_ = nullptr;
 };
 
 // The class name of the panel windows.

@@ -1,14 +1,37 @@
 #include "ui/main_window/frame.h"
 #include "ui/views/view_names.h"
+#include "ui/controls/label.h"
 
 #include <algorithm>
 
 namespace tessiva {
 
-Frame::Frame(FamilyControls& c, HWND parent, const FrameActions& actions) : theme(c.theme), controls_(c) {
+Frame::Frame(FamilyControls& c, HWND parent, const FrameActions& actions)
+    : theme(c.theme), controls_(c), actions_(actions) {
+    build(parent, false);
+}
+
+bool Frame::restyle() {
+    Panel* old_content = content;
+    HWND parent = GetParent(root->hwnd());
+    store.start_refill(0);
+    build(parent, IsWindowVisible(root->hwnd()) != FALSE);
+    for (auto& w : store.finish_refill()) {
+        if (w->hwnd() && IsWindowVisible(w->hwnd())) ShowWindow(w->hwnd(), SW_HIDE);
+        if (auto* label = dynamic_cast<Label*>(w.get())) label->withdraw();
+        leftovers_.push_back(std::move(w));
+    }
+    if (content != old_content) return false;
+    theme = controls_.theme;
+    return true;
+}
+
+void Frame::build(HWND parent, bool visible) {
+    FamilyControls& c = controls_;
+    const FrameActions& actions = actions_;
     const Palette& p = c.palette_values();
     UiContext& ui = c.ui();
-    root = &store.make<Panel>(ui, parent, p.BG, false);
+    root = &store.make<Panel>(ui, parent, p.BG, visible);
     HWND frame = root->hwnd();
     Column unused;
     Container bar{frame, p.BG, unused, store};

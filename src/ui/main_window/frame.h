@@ -4,6 +4,8 @@
 // Made again only when the theme (or the scale) changes.
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "ui/controls/control_factory.h"
@@ -23,10 +25,18 @@ public:
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
+    // Takes on the current theme in place: its windows are kept where they
+    // can be and drawn in the new colours, and the content host with the
+    // pages in it stays. False when the content host could not be kept.
+    bool restyle();
+    // Windows the restyle did not take, kept until the current message is done.
+    bool has_leftovers() const { return !leftovers_.empty(); }
+    void drop_leftovers() { leftovers_.clear(); }
+
     // Fills a client area of width x height; Home shows only off the home view.
     void layout(int width, int height, bool show_home);
 
-    const std::string theme;
+    std::string theme;
     WidgetStore store;
     Panel* root = nullptr;
     Panel* content = nullptr;
@@ -40,7 +50,11 @@ public:
     RoundedButton* home = nullptr;
 
 private:
+    void build(HWND parent, bool visible);
+
     FamilyControls& controls_;
+    FrameActions actions_;
+    std::vector<std::unique_ptr<Widget>> leftovers_;
 };
 
 }  // namespace tessiva

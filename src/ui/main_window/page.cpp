@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/controls/label.h"
 #include "ui/main_window/page_scroll.h"
 
 namespace tessiva {
@@ -32,8 +33,17 @@ void Page::end_refill() {
     auto left = store_.finish_refill();
     for (auto& w : left) {
         if (w->hwnd() && IsWindowVisible(w->hwnd())) ShowWindow(w->hwnd(), SW_HIDE);
+        if (auto* label = dynamic_cast<Label*>(w.get())) label->withdraw();
         leftovers_.push_back(std::move(w));
     }
+}
+
+void Page::restyle() {
+    background_ = ui_.palette.BG;
+    surface_.set_background(background_);
+    canvas_.set_background(background_);
+    body_.set_background(background_);
+    scrollbar_.set_colours(background_, ui_.palette.MUTED);
 }
 
 void Page::drop_leftovers() {

@@ -61,6 +61,10 @@ public:
     bool matches(double ui_scale, const std::string& background) const {
         return ui_scale == scale_ && background == background_;
     }
+    double scale() const { return scale_; }
+    // Takes on the current palette: the page's own windows are drawn in its
+    // colours (the view's widgets take them when it is built again).
+    void restyle();
 
 private:
     UiContext& ui_;

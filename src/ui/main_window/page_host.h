@@ -3,10 +3,15 @@
 // on screen and swapped in whole; the frame is made again when the theme
 // changes. Replaced pages and frames are kept until the current message is
 // done, since the control that asked for the swap may be one of theirs.
+//
+// The page of a view left for another is kept hidden while the frame stays:
+// coming back builds the view again into it in place, so its windows are
+// reused instead of made anew (making windows is most of a page's cost).
 
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,9 +48,9 @@ public:
     Frame* frame() const { return frame_.get(); }
     const std::string& rendered_view() const { return rendered_view_; }
     bool rendering() const { return rendering_; }
-    bool has_retired() const {
-        return !retired_pages_.empty() || !retired_frames_.empty() || (page_ && page_->has_leftovers());
-    }
+    bool has_retired() const;
+    // The hidden page kept for a view, or null.
+    const Page* kept(const std::string& view) const;
 
     // Puts a new page for view on screen, in a new frame when there is none or
     // its theme is not theme; padding is the body's inner spacing. The scroll
@@ -68,7 +73,11 @@ private:
     std::unique_ptr<Page> page_;
     std::string rendered_view_;
     bool rendering_ = false;
+    // Refills a kept page for view; true when it is now the current page.
+    bool take_kept(const std::string& view, int padding, const Fill& fill);
+
     std::vector<std::unique_ptr<Page>> retired_pages_;
+    std::map<std::string, std::unique_ptr<Page>> kept_;
     std::vector<std::unique_ptr<Frame>> retired_frames_;
 };
 
