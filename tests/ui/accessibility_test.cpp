@@ -237,15 +237,19 @@ TEST(Accessibility, EveryTabStopOfEveryViewIsToldToAnotherProcessAsItIsShown) {
     std::cout << "[ figures ] " << asked << " tab stops asked\n";
 }
 
-// Another process holds the objects while the page they belong to goes:
-// those of the controls that are gone fail, those of the frame still answer,
-// and Tessiva keeps running.
+// Another process holds the objects while the controls they belong to go
+// (a view left keeps its page hidden, so the whole window is made again as
+// for a change of DPI): those of the controls that are gone fail, those
+// still there answer, and Tessiva keeps running.
 TEST(Accessibility, ObjectsHeldByAnotherProcessFailOnceTheirControlsAreGone) {
     AppFixture f("accessible-held");
     std::vector<std::string> errors, after;
     ask_probe(errors, 1500, [&f] {
         f.app->show_view("guide");
-        pump(200);  // the old page is retired by a posted message
+        RECT at{};
+        GetWindowRect(f.app->root(), &at);
+        SendMessageW(f.app->root(), WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&at));
+        pump(200);  // the old windows are retired by a posted message
     }, &after);
     EXPECT_TRUE(errors.empty()) << errors.front();
     int gone = 0, kept = 0;
@@ -263,8 +267,7 @@ TEST(Accessibility, ObjectsHeldByAnotherProcessFailOnceTheirControlsAreGone) {
             refusal = answer;
         }
     }
-    EXPECT_GT(gone, 5) << "the home page's buttons";
-    EXPECT_GT(kept, 2) << "the frame's buttons";
+    EXPECT_GT(gone, 5) << "the home page's and the frame's buttons";
     EXPECT_TRUE(f.app->running());
     std::cout << "[ figures ] " << gone << " objects cut off (answering 0x" << refusal << "), " << kept
               << " still answering\n";

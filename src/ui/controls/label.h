@@ -46,6 +46,9 @@ public:
     int height() const override;
     // True when the container draws the label (it has no window then).
     bool painted() const { return host_ != nullptr; }
+    // Where a painted label stands, in its host's client coordinates.
+    RECT bounds() const { return rect_; }
+    const std::wstring& shown_text() const { return text_; }
     // A painted label taken off its container: it is no longer drawn.
     void withdraw();
 

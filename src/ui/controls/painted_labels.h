@@ -24,6 +24,7 @@ public:
     void remove(const Label& label);
     // Draws every label into dc, in the host's client coordinates.
     void paint(HDC dc) const;
+    const std::vector<Label*>& labels() const { return labels_; }
 
 private:
     std::vector<Label*> labels_;
