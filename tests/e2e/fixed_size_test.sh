@@ -27,9 +27,7 @@ JSON
 # Winemine reopens where it was closed; its place does not matter here.
 "$WINE_BIN" reg delete 'HKCU\Software\Wine\WineMine' /f >/dev/null 2>&1
 
-on_desktop "$e2e_build/tests/window_watch_program.exe" "$(winpath "$watch")" WineMine
-wait_for "$watch" 90 || fail "the watcher did not start"
-rect() { grep "^$1 " "$watch" | head -1 | awk '$2 != "none" { print $2, $3, $4, $5 }'; }
+start_watcher "$watch" WineMine
 wait_for_taskbar
 on_desktop "$e2e_build/tessiva.exe" --tray --config "$(winpath "$settings")"
 sleep 8

@@ -49,10 +49,8 @@ for v in "iWindowPosX 1460" "iWindowPosY 300" "iWindowPosDX 440" "iWindowPosDY 4
 done
 
 # Started before Tessiva, so neither is placed automatically.
-on_desktop "$e2e_build/tests/window_watch_program.exe" "$(winpath "$watch")" Notepad RegEdit_RegEdit
+start_watcher "$watch" Notepad RegEdit_RegEdit
 on_desktop notepad
-wait_for "$watch" 90 || fail "the watcher did not start"
-rect() { grep "^$1 " "$watch" | head -1 | awk '$2 != "none" { print $2, $3, $4, $5 }'; }
 for _ in $(seq 1 100); do [ -n "$(rect Notepad)" ] && break; sleep 0.2; done
 on_desktop regedit
 for _ in $(seq 1 100); do [ -n "$(rect RegEdit_RegEdit)" ] && break; sleep 0.2; done

@@ -40,10 +40,8 @@ for v in "iWindowPosX 1460" "iWindowPosY 300" "iWindowPosDX 440" "iWindowPosDY 4
 done
 
 # Started before Tessiva, so it is not placed automatically.
-on_desktop "$e2e_build/tests/window_watch_program.exe" "$(winpath "$watch")" Notepad
+start_watcher "$watch" Notepad
 on_desktop notepad
-wait_for "$watch" 90 || fail "the watcher did not start"
-rect() { grep "^$1 " "$watch" | head -1 | awk '$2 != "none" { print $2, $3, $4, $5 }'; }
 for _ in $(seq 1 100); do [ -n "$(rect Notepad)" ] && break; sleep 0.2; done
 [ "$(rect Notepad)" = "1460 300 440 400" ] || fail "notepad opened at $(rect Notepad)"
 wait_for_taskbar

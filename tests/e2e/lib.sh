@@ -182,3 +182,14 @@ where() {
   for i in $(seq 1 100); do [ -s "$e2e_where/answer" ] && break; sleep 0.1; done
   if [ -s "$e2e_where/answer" ]; then tr -d '\r' <"$e2e_where/answer"; else echo none; fi
 }
+
+# start_watcher FILE CLASS... — the watcher program in the desktop writes the
+# rectangles of those classes' windows to FILE (and `rect` reads them).
+start_watcher() {
+  watch="$1"; shift
+  on_desktop "$e2e_build/tests/window_watch_program.exe" "$(winpath "$watch")" "$@"
+  wait_for "$watch" 90 || fail "the watcher did not start"
+}
+# rect CLASS — "x y w h" of the watched window; empty while it is not shown.
+rect() { grep "^$1 " "$watch" 2>/dev/null | head -1 | awk '$2 != "none" { print $2, $3, $4, $5 }'; }
+shown() { [ -n "$(rect "$1")" ]; }

@@ -43,8 +43,6 @@ set_dpi() {
 }
 on_exit '"$WINE_BIN" reg delete "HKCU\\Control Panel\\Desktop" /v LogPixels /f >/dev/null 2>&1'
 
-rect() { grep "^$1 " "$watch" 2>/dev/null | head -1 | awk '$2 != "none" { print $2, $3, $4, $5 }'; }
-shown() { [ -n "$(rect "$1")" ]; }
 # The facing edges of regedit (left) and wordpad (right): "regedit_right wordpad_x".
 edges() {
   local rx ry rw rh wx wy ww wh
@@ -84,8 +82,7 @@ run_at() {
   "$WINE_BIN" reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Applets\Regedit' /f >/dev/null 2>&1
   "$WINE_BIN" reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Applets\Wordpad' /f >/dev/null 2>&1
   rm -f "$watch"
-  on_desktop "$e2e_build/tests/window_watch_program.exe" "$(winpath "$watch")" RegEdit_RegEdit WORDPADTOP
-  wait_for "$watch" 90 || fail "the watcher did not start"
+  start_watcher "$watch" RegEdit_RegEdit WORDPADTOP
   on_desktop regedit
   until_true 20 shown RegEdit_RegEdit || fail "regedit did not open"
   on_desktop "C:\\Program Files\\Windows NT\\Accessories\\wordpad.exe"

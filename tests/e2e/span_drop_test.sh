@@ -40,9 +40,7 @@ JSON
 # regedit reopens where it was last closed: start it at its default place.
 "$WINE_BIN" reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Applets\Regedit' /f >/dev/null 2>&1
 
-on_desktop "$e2e_build/tests/window_watch_program.exe" "$(winpath "$watch")" RegEdit_RegEdit
-wait_for "$watch" 90 || fail "the watcher did not start"
-rect() { grep "^$1 " "$watch" | head -1 | awk '$2 != "none" { print $2, $3, $4, $5 }'; }
+start_watcher "$watch" RegEdit_RegEdit
 on_desktop regedit
 for _ in $(seq 1 100); do [ -n "$(rect RegEdit_RegEdit)" ] && break; sleep 0.2; done
 [ -n "$(rect RegEdit_RegEdit)" ] || fail "regedit did not open"

@@ -75,10 +75,7 @@ done
 "$WINE_BIN" reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Applets\Regedit' /f >/dev/null 2>&1
 
 watch="$e2e_dir/watch.txt"
-on_desktop "$e2e_build/tests/window_watch_program.exe" "$(winpath "$watch")" Notepad WineMine RegEdit_RegEdit
-wait_for "$watch" 90 || fail "the watcher did not start"
-rect() { grep "^$1 " "$watch" | head -1 | awk '$2 != "none" { print $2, $3, $4, $5 }'; }
-shown() { [ -n "$(rect "$1")" ]; }
+start_watcher "$watch" Notepad WineMine RegEdit_RegEdit
 "$WINE_BIN" notepad.exe </dev/null >>"$e2e_dir/wine.log" 2>&1 &
 e2e_pids+=($!)
 until_true 30 shown Notepad || fail "notepad did not open"
