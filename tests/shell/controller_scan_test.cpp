@@ -706,5 +706,31 @@ TEST(ControllerRelease, ReleasingAnUnknownHandleOfAGoneWindowLeavesNothingBehind
     EXPECT_FALSE(h.controller->manual.contains(0xdead0));
 }
 
+
+// A new window busy when its placement is sent: the status says it waits,
+// then what became of the move once the window has answered.
+TEST(ControllerScan, ABusyNewWindowIsToldAsWaitingThenAsPlacedOrRefused) {
+    for (const bool lands : {true, false}) {
+        SCOPED_TRACE(lands ? "takes the move" : "keeps its size");
+        ControllerHarness h;
+        h.controller->baseline();
+        h.run_ticks(0.5);
+        SimWindow w;
+        w.visible = {300, 200, 640, 480};
+        w.stalls = true;
+        w.fixed_size = !lands;
+        const WindowHandle hwnd = h.open_window(w);
+        h.run_ticks(1.0);
+        ASSERT_TRUE(h.shell->drop_pending(hwnd));
+        EXPECT_EQ(h.status(hwnd), "This window is not responding; it is placed once it answers.");
+        h.desktop.wake(hwnd);
+        h.run_ticks(1.0);
+        EXPECT_FALSE(h.shell->drop_pending(hwnd));
+        EXPECT_EQ(h.shell->is_placed(hwnd), lands);
+        EXPECT_EQ(h.status(hwnd), lands ? "Opened in zone 1." : REFUSED);
+        EXPECT_FALSE(h.controller->placing.contains(hwnd));
+    }
+}
+
 }  // namespace
 }  // namespace tessiva::test

@@ -111,6 +111,8 @@ public:
     void forget_window(WindowHandle hwnd, bool destroyed = false);
     void restore();
     bool is_placed(WindowHandle hwnd) const { return managed_.contains(hwnd) && placements_.contains(hwnd); }
+    // A drop the window has not taken yet: a later tick settles it.
+    bool drop_pending(WindowHandle hwnd) const { return late_drops_.contains(hwnd); }
     // A Keep correction left a placed window at rect; nothing for a window no longer placed.
     void record_correction(WindowHandle hwnd, const Rect& rect);
     // Judges the moves that windows have taken since the program stopped

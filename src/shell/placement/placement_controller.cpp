@@ -20,6 +20,7 @@ const char* const RELEASED_WHILE_SUSPENDED = "Released while management was susp
 const char* const COULD_NOT_PLACE = "This window could not be placed. Other windows remain available.";
 const char* const REFUSED_PLACEMENT = "This window refused placement. Try a larger zone or place it manually.";
 const char* const NOT_READY = "This window was not ready to be placed in time, so it stays where it opened.";
+const char* const WAITING_TO_PLACE = "This window is not responding; it is placed once it answers.";
 const char* const LEFT_ALONE = "This program is never placed automatically. You can still drop it into a zone.";
 
 double steady_seconds() {
@@ -165,6 +166,7 @@ void PlacementController::scan(bool force, bool suspended) {
     }
 
     purge();
+    settle_placing();
 
     const bool quiet = suspended || _suspended();
     for (const WindowSnapshot& w : snapshots) {
@@ -241,6 +243,20 @@ void PlacementController::place_settled(double now,
     }
 }
 
+void PlacementController::settle_placing() {
+    for (auto it = placing.begin(); it != placing.end();) {
+        const auto [hwnd, index] = *it;
+        if (shell_.drop_pending(hwnd)) {
+            ++it;
+            continue;
+        }
+        // Taken late, or refused: the shell put it back and said so.
+        status[hwnd] = shell_.is_placed(hwnd) ? "Opened in zone " + std::to_string(index + 1) + "."
+                                              : std::string(REFUSED_PLACEMENT);
+        it = placing.erase(it);
+    }
+}
+
 void PlacementController::give_up(WindowHandle hwnd) {
     pending.erase(hwnd);
     status[hwnd] = NOT_READY;
@@ -252,6 +268,7 @@ void PlacementController::forget(WindowHandle hwnd) {
     seen.erase(hwnd);
     pending.erase(hwnd);
     status.erase(hwnd);
+    placing.erase(hwnd);
     manual.erase(hwnd);
     if (sticky.erase(hwnd)) needs_reconcile = true;
 }
@@ -318,6 +335,11 @@ bool PlacementController::_place(WindowSnapshot& window, std::size_t index) {
             window.rect = desktop.rect(window.hwnd, true);
             status[window.hwnd] = "Opened in zone " + std::to_string(index + 1) + ".";
             return true;
+        }
+        if (shell_.drop_pending(window.hwnd)) {
+            placing[window.hwnd] = index;
+            status[window.hwnd] = WAITING_TO_PLACE;
+            return false;
         }
     } catch (const ValidationError&) {
     } catch (const OsError&) {

@@ -87,6 +87,8 @@ public:
     bool baselined = false;
     bool needs_reconcile = false;
     std::unordered_set<WindowHandle> manual;
+    // Automatic placements a busy window has not taken yet, by zone.
+    std::unordered_map<WindowHandle, std::size_t> placing;
 
     // --- scanning and new windows ---
     void baseline();
@@ -108,6 +110,8 @@ public:
     // Updates window.rect on success.
     bool _place(WindowSnapshot& window, std::size_t index);
     bool _suspended() const;
+    // The status of placements that were waiting for their window.
+    void settle_placing();
 
     // --- Keep rules ---
     void reconcile(bool force = false);
