@@ -226,11 +226,9 @@ TEST(Refill, AViewLeftKeepsItsPageForTheReturnBuiltWithWhatChangedMeanwhile) {
     ASSERT_NE(glow, nullptr);
     const bool was = glow->checked();
     HWND glow_window = glow->hwnd();
-    // Labels on the page are drawn by their container, without a window each.
     Label* heading = with_text<Label>(page(f).widgets(), "Zone overlay");
     ASSERT_NE(heading, nullptr);
-    EXPECT_TRUE(heading->painted());
-    EXPECT_EQ(heading->hwnd(), nullptr);
+    HWND heading_window = heading->hwnd();
 
     f.app->show_view("guide");
     pump(50);
@@ -248,6 +246,10 @@ TEST(Refill, AViewLeftKeepsItsPageForTheReturnBuiltWithWhatChangedMeanwhile) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->hwnd(), glow_window);
     EXPECT_EQ(again->checked(), !was);
+    // Labels too keep their windows.
+    Label* heading_again = with_text<Label>(page(f).widgets(), "Zone overlay");
+    ASSERT_NE(heading_again, nullptr);
+    EXPECT_EQ(heading_again->hwnd(), heading_window);
     // The focus is on the first control of the page, as on a page made new.
     EXPECT_TRUE(IsChild(settings_surface, GetFocus()) || GetActiveWindow() != f.app->root());
 }

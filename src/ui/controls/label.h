@@ -1,13 +1,10 @@
 #pragma once
 // Text drawn with GDI in the interface font: lines justified left, the text
-// block anchored at the left or the centre of the label. On a container that
-// paints its labels (a panel, a card) the label has no window of its own and
-// the container draws it; elsewhere it is a window.
+// block anchored at the left or the centre of the label.
 
 #include <optional>
 #include <string>
 
-#include "ui/controls/painted_labels.h"
 #include "ui/controls/widget.h"
 
 namespace tessiva {
@@ -29,7 +26,6 @@ struct LabelStyle {
 class Label : public Widget {
 public:
     Label(UiContext& ui, HWND parent, const std::string& text, LabelStyle style);
-    ~Label() override;
     // Takes on the text and style of a new label under the same parent.
     bool reuse(UiContext& ui, HWND parent, const std::string& text, const LabelStyle& style);
 
@@ -41,21 +37,6 @@ public:
 
     NaturalSize natural(int available_width) override;
     std::optional<AccessibleInfo> accessible_info() const override;
-    void place(int x, int y, int width, int height) override;
-    int width() const override;
-    int height() const override;
-    // True when the container draws the label (it has no window then).
-    bool painted() const { return host_ != nullptr; }
-    // Where a painted label stands, in its host's client coordinates.
-    RECT bounds() const { return rect_; }
-    const std::wstring& shown_text() const { return text_; }
-    // A painted label taken off its container: it is no longer drawn.
-    void withdraw();
-
-    // For PaintedLabels: draws the label at its place in the host's dc; the
-    // host is gone.
-    void paint_on_host(HDC dc) const;
-    void host_gone() { host_ = nullptr; }
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -64,14 +45,8 @@ private:
     // The text block for a given wrap width (without padding).
     SIZE measure(int wrap_width) const;
     int wrap_width(int outer_width) const;
-    void draw(HDC dc, const RECT& bounds) const;
-    // Asks the host to paint the label's rectangle again.
-    void invalidate() const;
 
     LabelStyle style_;
-    PaintedLabels* host_ = nullptr;
-    HWND parent_ = nullptr;
-    RECT rect_{};
     std::wstring text_;  // what the window shows, kept to measure without a round trip
 };
 

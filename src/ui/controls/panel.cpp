@@ -35,7 +35,6 @@ LRESULT Panel::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_PAINT: {
             BufferedPaint paint(hwnd());
             fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);
-            labels_.paint(paint.dc());
             return 0;
         }
         default:

@@ -3,12 +3,11 @@
 
 #include <string>
 
-#include "ui/controls/painted_labels.h"
 #include "ui/controls/widget.h"
 
 namespace tessiva {
 
-class Panel : public Widget, public LabelHost {
+class Panel : public Widget {
 public:
     Panel(UiContext& ui, HWND parent, std::string background, bool visible = true);
 
@@ -16,14 +15,12 @@ public:
     // A panel of the same visibility under the same parent; it takes on the colour.
     bool reuse(UiContext& ui, HWND parent, const std::string& background, bool visible = true);
     void set_background(const std::string& background);
-    PaintedLabels& painted_labels() override { return labels_; }
 
 protected:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
     std::string background_;
-    PaintedLabels labels_;
 };
 
 }  // namespace tessiva

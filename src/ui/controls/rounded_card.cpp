@@ -77,7 +77,6 @@ LRESULT RoundedCard::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             }
             fill_rect(paint.dc(), RECT{0, 0, w, h}, backdrop_);
             picture_.draw_nine_slice(paint.dc(), 0, 0, w, h, card_corner(radius_));
-            labels_.paint(paint.dc());
             return 0;
         }
         default:

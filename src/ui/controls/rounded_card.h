@@ -8,7 +8,6 @@
 
 #include "ui/controls/layout.h"
 #include "ui/controls/picture_bitmap.h"
-#include "ui/controls/painted_labels.h"
 #include "ui/controls/widget.h"
 
 namespace tessiva {
@@ -17,7 +16,7 @@ namespace tessiva {
 // the outline and the reach of the reducing filter.
 int card_corner(double radius);
 
-class RoundedCard : public Widget, public LabelHost {
+class RoundedCard : public Widget {
 public:
     // Colours are the palette's as the card is made.
     RoundedCard(UiContext& ui, HWND parent, std::string backdrop, std::string surface, std::string edge, double radius,
@@ -27,7 +26,6 @@ public:
     bool reuse(UiContext& ui, HWND parent, const std::string& backdrop, const std::string& surface,
                const std::string& edge, double radius, int inset);
     Column& content() { return content_; }
-    PaintedLabels& painted_labels() override { return labels_; }
     const std::string& surface() const { return surface_; }
     int inset() const { return inset_; }
     int redraws() const { return redraws_; }
@@ -49,7 +47,6 @@ private:
     const Image* source_image_ = nullptr;
     int drawn_w_ = -1, drawn_h_ = -1;
     int redraws_ = 0;
-    PaintedLabels labels_;
 };
 
 // The layout node of a card.

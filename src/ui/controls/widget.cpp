@@ -6,7 +6,6 @@
 
 #include "core/common/errors.h"
 #include "imaging/raster/color.h"
-#include "ui/controls/label.h"
 #include "win/common/text_conversion.h"
 #include "win/common/win_handles.h"
 
@@ -139,57 +138,17 @@ void Widget::create_system(const wchar_t* class_name, HWND parent, DWORD style, 
 
 void Widget::set_accessible_name(const std::string& name) { accessible_name_ = widen(name); }
 
-namespace {
-
-RECT rect_in_parent(HWND hwnd) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-// The painted label a control follows on its container: the nearest one to
-// its left on the same row, else the nearest above it, and none before the
-// tab stop that precedes the control (`after`).
-std::wstring painted_caption(HWND control, const std::optional<RECT>& after) {
-    auto* host = dynamic_cast<LabelHost*>(Widget::from(GetParent(control)));
-    if (!host) return {};
-    const RECT c = rect_in_parent(control);
-    const Label* left = nullptr;
-    const Label* above = nullptr;
-    for (const Label* label : host->painted_labels().labels()) {
-        if (!label->painted() || label->shown_text().empty()) continue;
-        const RECT r = label->bounds();
-        if (after && r.top < after->bottom - 1 && !(r.top < after->bottom && r.left >= after->right - 1)) continue;
-        const bool same_row = r.top < c.bottom && r.bottom > c.top;
-        if (same_row && r.right <= c.left + 1) {
-            if (!left || r.right > left->bounds().right) left = label;
-        } else if (r.bottom <= c.top + 1) {
-            if (!above || r.bottom > above->bounds().bottom) above = label;
-        }
-    }
-    const Label* chosen = left ? left : above;
-    return chosen ? chosen->shown_text() : std::wstring{};
-}
-
-}  // namespace
-
 std::wstring Widget::caption() const {
     if (!accessible_name_.empty() || !hwnd_) return accessible_name_;
     // Windows' own controls are named the same way by their dialog label.
-    std::optional<RECT> after;
     for (HWND before = GetWindow(hwnd_, GW_HWNDPREV); before; before = GetWindow(before, GW_HWNDPREV)) {
         if (!IsWindowVisible(before)) continue;
         const Widget* widget = from(before);
         const auto info = widget ? widget->accessible_info() : std::nullopt;
         if (info && info->role == accessible_role::static_text) return info->name;
-        if (info || (GetWindowLongW(before, GWL_STYLE) & WS_TABSTOP)) {
-            after = rect_in_parent(before);
-            break;
-        }
+        if (info || (GetWindowLongW(before, GWL_STYLE) & WS_TABSTOP)) break;
     }
-    // Labels on panels and cards have no window: the container paints them.
-    return painted_caption(hwnd_, after);
+    return {};
 }
 
 void Widget::detach() {

@@ -36,9 +36,9 @@ public:
     // The size the widget wants when given at most available_width pixels.
     virtual NaturalSize natural(int available_width);
     // Moves and sizes the window (client coordinates of its parent).
-    virtual void place(int x, int y, int width, int height);
-    virtual int width() const;
-    virtual int height() const;
+    void place(int x, int y, int width, int height);
+    int width() const;
+    int height() const;
     // True when the widget's window is a child of parent (a widget is only
     // reused under the parent it was made in).
     bool owned_by(HWND parent) const;

@@ -18,7 +18,6 @@ bool Frame::restyle() {
     build(parent, IsWindowVisible(root->hwnd()) != FALSE);
     for (auto& w : store.finish_refill()) {
         if (w->hwnd() && IsWindowVisible(w->hwnd())) ShowWindow(w->hwnd(), SW_HIDE);
-        if (auto* label = dynamic_cast<Label*>(w.get())) label->withdraw();
         leftovers_.push_back(std::move(w));
     }
     if (content != old_content) return false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/controls/label.h"
 #include "ui/main_window/page_scroll.h"
 
 namespace tessiva {
@@ -33,7 +32,6 @@ void Page::end_refill() {
     auto left = store_.finish_refill();
     for (auto& w : left) {
         if (w->hwnd() && IsWindowVisible(w->hwnd())) ShowWindow(w->hwnd(), SW_HIDE);
-        if (auto* label = dynamic_cast<Label*>(w.get())) label->withdraw();
         leftovers_.push_back(std::move(w));
     }
 }
