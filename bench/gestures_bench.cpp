@@ -384,7 +384,9 @@ BENCHMARK(BM_DragOverlayAfterShift)
 // 1 = BitmapSurfaces (the Windows surface's pixel work as well).
 // range(1): 0 = both spans shown before (the timed steps swing between
 // them), 1 = the first span of a drag: from the middle zone alone to
-// {2, 3, 4}, every picture of it drawn (one step per iteration).
+// {2, 3, 4}, every picture of it drawn (one step per iteration), 2 = a span
+// that grows by a zone: {2, 3} shown, then {2, 3, 4}, its last zone and
+// gap drawn (one step per iteration).
 struct SpanDragUnderWay {
     std::unique_ptr<BitmapRig> bitmaps;
     std::unique_ptr<GestureRig> counting;
@@ -431,7 +433,7 @@ struct SpanDragUnderWay {
 };
 
 void BM_SpanHoverChangeThreeZones(benchmark::State& state) {
-    const bool pixels = state.range(0) == 1, first = state.range(1) == 1;
+    const bool pixels = state.range(0) == 1, first = state.range(1) >= 1, grows = state.range(1) == 2;
     int lit_images = 0, pushes = 0, base_images = 0;
     bool wrong = false;
     if (first) {
@@ -439,6 +441,10 @@ void BM_SpanHoverChangeThreeZones(benchmark::State& state) {
             state.PauseTiming();
             auto span = std::make_unique<SpanDragUnderWay>(pixels);
             GestureRig& rig = *span->rig;
+            if (grows) {
+                rig.input.pointer = GestureRig::centre(span->zones[3]);
+                rig.run(8);
+            }
             const int base = rig.surfaces.base().images, lit = rig.surfaces.lit_images(),
                       pushed = rig.surfaces.all_pushes();
             rig.input.pointer = span->ends[1];
@@ -479,10 +485,13 @@ void BM_SpanHoverChangeThreeZones(benchmark::State& state) {
     state.counters["lit_images"] = benchmark::Counter(lit_images, per_step);
     state.counters["pushes"] = benchmark::Counter(pushes, per_step);
     state.SetLabel(std::string(pixels ? "3840 x 2160, with pixels" : "3840 x 2160, counting surfaces") +
-                   (first ? ", first span of a drag" : ", spans shown before"));
+                   (grows ? ", a span grown by a zone" : first ? ", first span of a drag" : ", spans shown before"));
 }
 BENCHMARK(BM_SpanHoverChangeThreeZones)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpanHoverChangeThreeZones)->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BM_SpanHoverChangeThreeZones)
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 }  // namespace
 }  // namespace tessiva::test

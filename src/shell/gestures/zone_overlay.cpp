@@ -13,6 +13,8 @@ double display_scale(const DisplayRecord& monitor) { return monitor.scale > 0 ? 
 
 // Span surfaces kept at most; past it the least recently used is drawn over.
 constexpr std::size_t MAX_SPAN_SURFACES = 24;
+// Spans whose pieces are kept for a swing back.
+constexpr std::size_t SPAN_LAYOUTS_KEPT = 4;
 
 long long pixels_of(const RunLengthImage& picture) {
     return static_cast<long long>(picture.width()) * picture.height();
@@ -61,22 +63,36 @@ void ZoneOverlay::show(const DisplayRecord& monitor, const std::vector<Rect>& re
     if (span_key_ != key) {
         span_key_.reset();
         // Each zone on its own surface with its hover image, the frame in
-        // thin pieces: a hover change then draws no union-sized picture.
-        auto frame = overlay_span_frame(bounds, hover.lit, style, scale);
-        if (frame && chosen.size() + frame->size() <= MAX_SPAN_SURFACES) {
-            std::vector<SpanPiece> pieces;
-            for (int index : chosen) {
-                const Rect& r = rectangles[static_cast<std::size_t>(index)];
-                pieces.push_back({SpanPicture{HoverSignature{r.w, r.h, style.fill, style.border,
-                                                             metrics.outline_width, metrics.radius, {}},
-                                              RunLengthImage(0, 0)},
-                                  r, r.x, r.y});
+        // thin pieces: a hover change then draws no union-sized picture. The
+        // pieces of the last few spans are kept, so a swing back only looks
+        // them up.
+        auto known = std::find_if(span_layouts_.begin(), span_layouts_.end(),
+                                  [&](const SpanLayout& layout) { return layout.key == key; });
+        if (known == span_layouts_.end()) {
+            auto frame = overlay_span_frame(bounds, hover.lit, style, scale);
+            if (frame && chosen.size() + frame->size() <= MAX_SPAN_SURFACES) {
+                SpanLayout layout{key, {}};
+                for (int index : chosen) {
+                    const Rect& r = rectangles[static_cast<std::size_t>(index)];
+                    layout.pieces.push_back({SpanPicture{HoverSignature{r.w, r.h, style.fill, style.border,
+                                                                        metrics.outline_width, metrics.radius, {}},
+                                                         RunLengthImage(0, 0)},
+                                             r, r.x, r.y});
+                }
+                for (SpanFramePiece& piece : *frame)
+                    layout.pieces.push_back({SpanPicture{std::nullopt, std::move(piece.picture)}, Rect{},
+                                             bounds.x + piece.x, bounds.y + piece.y});
+                if (span_layouts_.size() >= SPAN_LAYOUTS_KEPT) span_layouts_.pop_back();
+                span_layouts_.insert(span_layouts_.begin(), std::move(layout));
+                known = span_layouts_.begin();
             }
-            for (SpanFramePiece& piece : *frame)
-                pieces.push_back({SpanPicture{std::nullopt, std::move(piece.picture)}, Rect{}, bounds.x + piece.x,
-                                  bounds.y + piece.y});
+        } else if (known != span_layouts_.begin()) {
+            std::rotate(span_layouts_.begin(), known, known + 1);
+            known = span_layouts_.begin();
+        }
+        if (known != span_layouts_.end()) {
             hover_surface_->hide();
-            place_span(std::move(pieces), style, scale, monitor.screen);
+            place_span(known->pieces, style, scale, monitor.screen);
             span_split_ = true;
         } else {
             hide_span();
@@ -98,7 +114,7 @@ void ZoneOverlay::show(const DisplayRecord& monitor, const std::vector<Rect>& re
     visible_ = true;
 }
 
-void ZoneOverlay::place_span(std::vector<SpanPiece> pieces, const OverlayStyle& style, double scale,
+void ZoneOverlay::place_span(const std::vector<SpanPiece>& pieces, const OverlayStyle& style, double scale,
                              const Rect& screen) {
     ++span_changes_;
     std::vector<int> slot_of(pieces.size(), -1);
@@ -146,14 +162,14 @@ void ZoneOverlay::place_span(std::vector<SpanPiece> pieces, const OverlayStyle& 
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         if (slot_of[p] < 0) continue;
         SpanSlot& slot = span_slots_[static_cast<std::size_t>(slot_of[p])];
-        SpanPiece& piece = pieces[p];
+        const SpanPiece& piece = pieces[p];
         if (slot.picture != piece.picture) {
             // A failed image leaves the surface without pixels.
             slot.picture.reset();
             slot.at.reset();
             slot.surface->set_runs(piece.picture.zone ? overlay_hover_runs(piece.zone, style, scale)
                                                       : piece.picture.frame);
-            slot.picture = std::move(piece.picture);
+            slot.picture = piece.picture;
         }
         slot.at = std::make_pair(piece.x, piece.y);
         slot.used = span_changes_;

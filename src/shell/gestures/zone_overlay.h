@@ -126,10 +126,15 @@ private:
         HoverSignature hover;
         friend bool operator==(const SpanKey&, const SpanKey&) = default;
     };
+    struct SpanLayout {
+        SpanKey key;
+        std::vector<SpanPiece> pieces;
+    };
 
     // Puts the pieces on span surfaces, keeping each picture where it is
     // when it can, and hides the surfaces left over.
-    void place_span(std::vector<SpanPiece> pieces, const OverlayStyle& style, double scale, const Rect& screen);
+    void place_span(const std::vector<SpanPiece>& pieces, const OverlayStyle& style, double scale,
+                    const Rect& screen);
     void hide_span();
     bool ensure_base_image(const DisplayRecord& monitor, const std::vector<Rect>& rectangles, const OverlayStyle& style,
                            const OverlayMetrics& metrics, double scale);
@@ -143,6 +148,7 @@ private:
     const OverlaySurfaceFactory make_surface_;
     std::vector<SpanSlot> span_slots_;
     std::optional<SpanKey> span_key_;  // the span the slots show
+    std::vector<SpanLayout> span_layouts_;  // the last spans split, the latest first
     bool span_split_ = false;          // shown on span surfaces, not the hover surface
     std::uint64_t span_changes_ = 0;
 };
