@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/common/desktop_types.h"
@@ -97,6 +98,10 @@ public:
         friend bool operator==(const HoverSignature&, const HoverSignature&) = default;
     };
 
+    // Span surfaces made so far (for tests and benchmarks).
+    std::size_t span_surfaces() const { return span_slots_.size(); }
+
+private:
     // What a span surface holds: a lit zone's hover image or a piece of the
     // union's frame.
     struct SpanPicture {
@@ -104,11 +109,6 @@ public:
         RunLengthImage frame{0, 0};
         friend bool operator==(const SpanPicture&, const SpanPicture&) = default;
     };
-
-    // Span surfaces made so far (for tests and benchmarks).
-    std::size_t span_surfaces() const { return span_slots_.size(); }
-
-private:
     struct SpanPiece {
         SpanPicture picture;
         Rect zone;  // the lit zone, for drawing its image
