@@ -12,6 +12,7 @@
 #include <new>
 #include <utility>
 
+#include "core/gestures/zone_span.h"
 #include "imaging/raster/layered_bgra.h"
 #include "shell/gesture_fixture.h"
 
@@ -376,49 +377,121 @@ BENCHMARK(BM_DragOverlayAfterShift)
 // A drag spanning zones: the span key went down over the middle of five
 // columns of unequal widths, and the pointer swings between the first and
 // the last, lighting {0, 1, 2} and {2, 3, 4} in turn, unions of different
-// sizes, so each step draws the lit layer again over the cached base image.
+// sizes over the cached base image. Each zone is lit on a surface of its
+// own and the union's frame on thin ones, so a swing back to a span shown
+// before only hides and shows pictures already made.
 // range(0): 0 = counting surfaces (the driver's and the picture's work),
 // 1 = BitmapSurfaces (the Windows surface's pixel work as well).
-void BM_SpanHoverChangeThreeZones(benchmark::State& state) {
-    const bool pixels = state.range(0) == 1;
+// range(1): 0 = both spans shown before (the timed steps swing between
+// them), 1 = the first span of a drag: from the middle zone alone to
+// {2, 3, 4}, every picture of it drawn (one step per iteration), 2 = a span
+// that grows by a zone: {2, 3} shown, then {2, 3, 4}, its last zone and
+// gap drawn (one step per iteration).
+struct SpanDragUnderWay {
     std::unique_ptr<BitmapRig> bitmaps;
     std::unique_ptr<GestureRig> counting;
-    if (pixels) {
-        bitmaps = std::make_unique<BitmapRig>(uhd_display());
+    GestureRig* rig = nullptr;
+    std::vector<Rect> zones;
+    DesktopPoint ends[2];
+    explicit SpanDragUnderWay(bool pixels) {
+        if (pixels) {
+            bitmaps = std::make_unique<BitmapRig>(uhd_display());
+            rig = &bitmaps->rig;
+        } else {
+            counting = std::make_unique<GestureRig>(DisplayList{uhd_display()});
+            counting->surfaces.keep_images = false;
+            counting->start();
+            rig = counting.get();
+        }
+        edit_settings(*rig, [](Json& d) {
+            d["layouts"]["My workspace"] = layout_with(Json::array({zone(0, 0, 0.1, 1), zone(0.1, 0, 0.2, 1),
+                                                                     zone(0.3, 0, 0.3, 1), zone(0.6, 0, 0.2, 1),
+                                                                     zone(0.8, 0, 0.2, 1)}));
+        });
+        zones = rig->zones(uhd_display());
+        const WindowHandle w = rig->window();
+        rig->shift(true);
+        rig->grab(w, GestureRig::centre(zones[2]), {160});
+        rig->run(16);
+        rig->input.keys_down.insert({VK_CONTROL_KEY, 162});
+        rig->run(8);  // the span starts over the middle zone
+        ends[0] = GestureRig::centre(zones[0]);
+        ends[1] = GestureRig::centre(zones[4]);
+    }
+    // The box around the lit surfaces showing.
+    Rect lit_box() {
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (SurfaceLog* log : rig->surfaces.lit()) {
+            if (!log->visible) continue;
+            x0 = std::min<double>(x0, log->x);
+            y0 = std::min<double>(y0, log->y);
+            x1 = std::max<double>(x1, log->x + log->width);
+            y1 = std::max<double>(y1, log->y + log->height);
+        }
+        return Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+};
+
+void BM_SpanHoverChangeThreeZones(benchmark::State& state) {
+    const bool pixels = state.range(0) == 1, first = state.range(1) >= 1, grows = state.range(1) == 2;
+    int lit_images = 0, pushes = 0, base_images = 0;
+    bool wrong = false;
+    if (first) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto span = std::make_unique<SpanDragUnderWay>(pixels);
+            GestureRig& rig = *span->rig;
+            if (grows) {
+                rig.input.pointer = GestureRig::centre(span->zones[3]);
+                rig.run(8);
+            }
+            const int base = rig.surfaces.base().images, lit = rig.surfaces.lit_images(),
+                      pushed = rig.surfaces.all_pushes();
+            rig.input.pointer = span->ends[1];
+            state.ResumeTiming();
+            rig.run(8);  // one pump step
+            state.PauseTiming();
+            lit_images += rig.surfaces.lit_images() - lit;
+            pushes += rig.surfaces.all_pushes() - pushed;
+            base_images += rig.surfaces.base().images - base;
+            if (span->lit_box() != *span_bounds(span->zones, {2, 3, 4})) wrong = true;
+            span.reset();
+            state.ResumeTiming();
+        }
     } else {
-        counting = std::make_unique<GestureRig>(DisplayList{uhd_display()});
-        counting->surfaces.keep_images = false;
-        counting->start();
+        SpanDragUnderWay span(pixels);
+        GestureRig& rig = *span.rig;
+        for (const DesktopPoint& end : {span.ends[1], span.ends[0], span.ends[1]}) {
+            rig.input.pointer = end;
+            rig.run(8);
+        }
+        const int base = rig.surfaces.base().images, lit = rig.surfaces.lit_images(),
+                  pushed = rig.surfaces.all_pushes();
+        int steps = 0;
+        for (auto _ : state) {
+            rig.input.pointer = span.ends[steps++ % 2];
+            rig.run(8);  // one pump step
+        }
+        lit_images = rig.surfaces.lit_images() - lit;
+        pushes = rig.surfaces.all_pushes() - pushed;
+        base_images = rig.surfaces.base().images - base;
+        const std::vector<int> last = steps % 2 ? std::vector<int>{0, 1, 2} : std::vector<int>{2, 3, 4};
+        if (!rig.driver->overlay().visible() || span.lit_box() != *span_bounds(span.zones, last)) wrong = true;
     }
-    GestureRig& rig = pixels ? bitmaps->rig : *counting;
-    edit_settings(rig, [](Json& d) {
-        d["layouts"]["My workspace"] = layout_with(Json::array({zone(0, 0, 0.1, 1), zone(0.1, 0, 0.2, 1),
-                                                                 zone(0.3, 0, 0.3, 1), zone(0.6, 0, 0.2, 1),
-                                                                 zone(0.8, 0, 0.2, 1)}));
-    });
-    const std::vector<Rect> zones = rig.zones(uhd_display());
-    const WindowHandle w = rig.window();
-    rig.shift(true);
-    rig.grab(w, GestureRig::centre(zones[2]), {160});
-    rig.run(16);
-    rig.input.keys_down.insert({VK_CONTROL_KEY, 162});
-    rig.run(8);  // the span starts over the middle zone
-    const DesktopPoint ends[] = {GestureRig::centre(zones[0]), GestureRig::centre(zones[4])};
-    rig.input.pointer = ends[1];
-    rig.run(8);
-    const int base = rig.surfaces.base().images, lit = rig.surfaces.hover().images, pushes = rig.surfaces.pushes();
-    int steps = 0;
-    for (auto _ : state) {
-        rig.input.pointer = ends[steps++ % 2];
-        rig.run(8);  // one pump step
-    }
-    const int drawn = rig.surfaces.hover().images - lit;
-    if (!rig.driver->overlay().visible() || drawn != steps || rig.surfaces.base().images != base)
-        state.SkipWithError("each step should draw the lit layer once and leave the base image cached");
-    report(state, rig.surfaces.base().images - base, drawn, rig.surfaces.pushes() - pushes);
-    state.SetLabel(pixels ? "3840 x 2160, with pixels" : "3840 x 2160, counting surfaces");
+    if (wrong || base_images != 0)
+        state.SkipWithError("each step should light the span's union and leave the base image cached");
+    const auto per_step = benchmark::Counter::kAvgIterations;
+    state.counters["base_images"] = benchmark::Counter(base_images, per_step);
+    state.counters["lit_images"] = benchmark::Counter(lit_images, per_step);
+    state.counters["pushes"] = benchmark::Counter(pushes, per_step);
+    state.SetLabel(std::string(pixels ? "3840 x 2160, with pixels" : "3840 x 2160, counting surfaces") +
+                   (grows ? ", a span grown by a zone" : first ? ", first span of a drag" : ", spans shown before"));
 }
-BENCHMARK(BM_SpanHoverChangeThreeZones)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpanHoverChangeThreeZones)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpanHoverChangeThreeZones)
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 }  // namespace
 }  // namespace tessiva::test

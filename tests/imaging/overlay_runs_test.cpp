@@ -3,6 +3,8 @@
 // background and each zone drawn over it in turn, converted pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -176,6 +178,81 @@ TEST(OverlayRuns, SpanMatchesDrawingTheUnionThenEachLitZone) {
             EXPECT_EQ(overlay_span_image(c.bounds, c.lit, style, c.scale), expected) << c.what;
             EXPECT_EQ(written_bgra(runs), reference_bgra(expected)) << c.what;
         }
+}
+
+// The span split for surfaces of their own: each lit zone's hover image at
+// its place and the frame pieces, laid over one another with no visible
+// pixel covered twice, are the one span picture pixel for pixel.
+TEST(OverlayRuns, SpanFrameAndHoverImagesMakeTheSpanPicture) {
+    struct Case {
+        const char* what;
+        Rect bounds;
+        std::vector<Rect> lit;  // relative to the union
+        double scale;
+        std::size_t pieces;     // frame pieces in the default style; 0: not counted
+    };
+    // Columns of a 3840 x 1000 work area with a gap of 12 (scale 1.5), and
+    // a 2 x 2 block at scale 1.
+    const std::vector<Rect> columns{{0, 0, 378, 1000}, {390, 0, 756, 1000}, {1158, 0, 1140, 1000},
+                                    {2310, 0, 756, 1000}, {3078, 0, 762, 1000}};
+    const Case cases[] = {
+        {"two columns at 144 dpi", {200, 30, 1146, 1000}, {columns[0], columns[1]}, 1.5, 1},
+        {"three columns at 144 dpi", {200, 30, 2298, 1000}, {columns[0], columns[1], columns[2]}, 1.5, 2},
+        {"five columns at 144 dpi", {0, 0, 3840, 1000}, columns, 1.5, 4},
+        {"three columns at 96 dpi", {0, 0, 1532, 1400},
+         {{0, 0, 252, 1400}, {260, 0, 504, 1400}, {772, 0, 760, 1400}}, 1, 2},
+        // The gaps' cross, and the four corner bits beside it at the union's edges.
+        {"a 2 x 2 block at 96 dpi", {100, 100, 820, 620},
+         {{0, 0, 400, 300}, {420, 0, 400, 300}, {0, 320, 400, 300}, {420, 320, 400, 300}}, 1, 7},
+        {"an L of three at 144 dpi", {0, 0, 1290, 930}, {{0, 0, 640, 460}, {650, 0, 640, 460}, {0, 470, 640, 460}},
+         1.5, 0},
+    };
+    for (const Case& c : cases)
+        for (const OverlayStyle& style : {OverlayStyle{}, odd_style()}) {
+            SCOPED_TRACE(c.what);
+            const std::optional<std::vector<SpanFramePiece>> frame = overlay_span_frame(c.bounds, c.lit, style, c.scale);
+            ASSERT_TRUE(frame);
+            const Image expected = overlay_span_image(c.bounds, c.lit, style, c.scale);
+            Image laid(expected.width(), expected.height());
+            Raster<int> covers(expected.width(), expected.height(), 0);
+            auto lay = [&](const Image& picture, int x, int y) {
+                for (int py = 0; py < picture.height(); ++py)
+                    for (int px = 0; px < picture.width(); ++px) {
+                        const Rgba p = picture.at(px, py);
+                        ASSERT_TRUE(x + px >= 0 && y + py >= 0 && x + px < laid.width() && y + py < laid.height());
+                        if (p.a == 0) continue;
+                        laid.at(x + px, y + py) = p;
+                        ++covers.at(x + px, y + py);
+                    }
+            };
+            for (const Rect& r : c.lit) {
+                const Rect zone{c.bounds.x + r.x, c.bounds.y + r.y, r.w, r.h};
+                lay(overlay_hover_image(zone, style, c.scale), static_cast<int>(r.x), static_cast<int>(r.y));
+            }
+            long long frame_pixels = 0;
+            for (const SpanFramePiece& piece : *frame) {
+                lay(piece.picture.expand(), piece.x, piece.y);
+                frame_pixels += static_cast<long long>(piece.picture.width()) * piece.picture.height();
+            }
+            EXPECT_EQ(laid, expected);
+            EXPECT_EQ(*std::max_element(covers.pixels().begin(), covers.pixels().end()), 1);
+            if (c.pieces == 0) continue;  // a hole in the selection is frame too
+            // Large corners leave each gap in three pieces (the corner rows apart).
+            if (style == OverlayStyle{})
+                EXPECT_EQ(frame->size(), c.pieces);
+            else
+                EXPECT_LE(frame->size(), 3 * c.pieces);
+            // Thin pieces: a small part of the union, however many zones.
+            EXPECT_LT(frame_pixels * 5, static_cast<long long>(expected.width()) * expected.height());
+        }
+}
+
+TEST(OverlayRuns, SpanFrameIsNotMadeWhereTheSplitWouldNotBeExact) {
+    const OverlayStyle style;
+    EXPECT_FALSE(overlay_span_frame({10.5, 20, 700, 300}, {{0, 0, 350, 300}, {360, 0, 340, 300}}, style, 1));
+    EXPECT_FALSE(overlay_span_frame({10, 20, 700, 300}, {{0, 0, 350.4, 300}, {360, 0, 340, 300}}, style, 1.25));
+    EXPECT_FALSE(overlay_span_frame({0, 0, 500, 400}, {{0, 0, 300, 400}, {200, 100, 300, 300}}, style, 1));
+    EXPECT_TRUE(overlay_span_frame({0, 0, 500, 400}, {{0, 0, 250, 400}, {250, 0, 250, 400}}, style, 1));
 }
 
 // The display-sized cases above are large enough to be drawn in several

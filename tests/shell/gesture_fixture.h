@@ -112,6 +112,56 @@ struct SurfaceBank {
     SurfaceLog& hover() { return logs.at(TARGET_SURFACE_TITLE); }
     int images() { return base().images + hover().images; }
     int pushes() { return base().pushes + hover().pushes; }
+    // The surfaces over the base one: the target, then a span's, in the order made.
+    std::vector<SurfaceLog*> lit() {
+        std::vector<SurfaceLog*> out;
+        for (const std::string& title : created)
+            if (title != ZONES_SURFACE_TITLE) out.push_back(&logs.at(title));
+        return out;
+    }
+    int lit_images() {
+        int n = 0;
+        for (SurfaceLog* log : lit()) n += log->images;
+        return n;
+    }
+    int all_pushes() {
+        int n = base().pushes;
+        for (SurfaceLog* log : lit()) n += log->pushes;
+        return n;
+    }
+    bool lit_visible() {
+        for (SurfaceLog* log : lit())
+            if (log->visible) return true;
+        return false;
+    }
+    // What the screen shows within `screen`: every visible surface's image
+    // laid in the order made (see lay_over). Needs the images kept.
+    Image composed(const Rect& screen) {
+        Image out(static_cast<int>(screen.w), static_cast<int>(screen.h));
+        for (const std::string& title : created) {
+            const SurfaceLog& log = logs.at(title);
+            if (log.visible && log.has_image) lay_over(out, screen, log.image, log.x, log.y, log.opacity);
+        }
+        return out;
+    }
+    // `picture` at desktop pixel (x, y) over `out` (premultiplied, covering
+    // `screen`), blended source over as the compositor blends layered
+    // windows: a pixel covered twice is not the pixel covered once.
+    static void lay_over(Image& out, const Rect& screen, const Image& picture, int x, int y, int opacity) {
+        for (int py = 0; py < picture.height(); ++py)
+            for (int px = 0; px < picture.width(); ++px) {
+                const int ox = x + px - static_cast<int>(screen.x), oy = y + py - static_cast<int>(screen.y);
+                if (ox < 0 || oy < 0 || ox >= out.width() || oy >= out.height()) continue;
+                const Rgba p = picture.at(px, py);
+                const int a = p.a * opacity / 255;
+                Rgba& d = out.at(ox, oy);
+                auto over = [a](int source, int under) {
+                    return static_cast<std::uint8_t>(source * a / 255 + under * (255 - a) / 255);
+                };
+                d = Rgba(over(p.r, d.r), over(p.g, d.g), over(p.b, d.b),
+                         static_cast<std::uint8_t>(a + d.a * (255 - a) / 255));
+            }
+    }
 };
 
 struct InputLog {

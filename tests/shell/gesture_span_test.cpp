@@ -3,6 +3,8 @@
 // and the keys frozen with the release decide whether the drop spans.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/gestures/zone_span.h"
 #include "shell/gesture_fixture.h"
 
@@ -49,9 +51,17 @@ struct SpanDrag {
         rig.run(8);
     }
     Rect union_of(const std::vector<int>& zones) { return *span_bounds(rig.zones(), zones); }
+    // The box around every lit surface showing: the hovered zone, or a span's union.
     std::tuple<int, int, int, int> hover_box() {
-        const SurfaceLog& hover = rig.surfaces.hover();
-        return {hover.x, hover.y, hover.width, hover.height};
+        int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+        for (const SurfaceLog* log : rig.surfaces.lit()) {
+            if (!log->visible) continue;
+            x0 = std::min(x0, log->x);
+            y0 = std::min(y0, log->y);
+            x1 = std::max(x1, log->x + log->width);
+            y1 = std::max(y1, log->y + log->height);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
     }
     static std::tuple<int, int, int, int> box(const Rect& r) {
         return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
@@ -71,11 +81,12 @@ TEST_F(SpanTest, CtrlOverOneZoneThenAnotherLightsTheirUnionAndDropsOnIt) {
     EXPECT_EQ(hover_box(), box(union_of({0, 1, 2, 3})));
     move_to(1);
     EXPECT_EQ(hover_box(), box(union_of({0, 1})));
-    EXPECT_TRUE(rig.surfaces.hover().visible);
-    const int base_images = rig.surfaces.base().images;
+    EXPECT_TRUE(rig.surfaces.lit_visible());
+    const int base_images = rig.surfaces.base().images, lit_images = rig.surfaces.lit_images();
     move_to(3);
     move_to(1);
     EXPECT_EQ(rig.surfaces.base().images, base_images);  // only the lit layer is drawn again
+    EXPECT_EQ(rig.surfaces.lit_images(), lit_images);    // and not even that: both spans were shown before
     let_go_at(1);
     EXPECT_EQ(rig.log, (Log{"start move", "end move", "drop 0+1 on \\\\.\\DISPLAY1"}));
 }
@@ -141,7 +152,7 @@ TEST_F(SpanTest, ReleasedOutsideTheZonesDropsNothing) {
     const DesktopPoint gap{(rig.zones()[0].right() + rig.zones()[1].x) / 2, centre(0).y};
     rig.drag_to(w, gap);
     rig.run(8);
-    EXPECT_FALSE(rig.surfaces.hover().visible);
+    EXPECT_FALSE(rig.surfaces.lit_visible());
     rig.let_go(gap);
     rig.finish(w);
     rig.run(8);

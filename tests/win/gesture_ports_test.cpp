@@ -85,6 +85,44 @@ TEST(ZoneOverlayOnWin32, PushesOnlyWhatChanged) {
     EXPECT_FALSE(IsWindow(target));
 }
 
+// A span on real layered windows: each zone and each piece of the union's
+// frame a window of its own above the zones window, and a swing back to a
+// span shown before pushes nothing.
+TEST(ZoneOverlayOnWin32, ASpanShowsOnWindowsOfItsOwnAboveTheZones) {
+    CountedPushes pushes;
+    ZoneOverlay overlay(layered_overlay_surfaces(pushes.wrapper()));
+    HWND zones = find_own_window(L"Tessiva zones");
+    HWND target = find_own_window(L"Tessiva target");
+    const DisplayRecord display{"\\\\.\\DISPLAY1", {0, 0, 800, 560}, {0, 0, 800, 600}, true, 1};
+    const std::vector<Rect> rects{{20, 20, 240, 500}, {270, 20, 240, 500}, {520, 20, 260, 500}};
+    OverlayStyle style;
+    overlay.show(display, rects, style, 1);
+    overlay.show(display, rects, style, std::vector<std::size_t>{0, 1});
+    overlay.show(display, rects, style, std::vector<std::size_t>{1, 2});
+    EXPECT_FALSE(IsWindowVisible(target));
+    ASSERT_EQ(overlay.span_surfaces(), 5u);  // three zones, two gaps
+    HWND zone_3 = find_own_window(L"Tessiva span 4");  // the third zone lit, after zone 1, zone 2 and a gap
+    ASSERT_TRUE(zone_3);
+    EXPECT_TRUE(IsWindowVisible(zone_3));
+    RECT r{};
+    GetWindowRect(zone_3, &r);
+    EXPECT_EQ(std::make_tuple(r.left, r.top, r.right, r.bottom), std::make_tuple(520L, 20L, 780L, 520L));
+    bool above = false;
+    for (HWND w = GetWindow(zone_3, GW_HWNDNEXT); w && !above; w = GetWindow(w, GW_HWNDNEXT)) above = w == zones;
+    EXPECT_TRUE(above);
+    const int before = pushes.total();
+    for (int i = 0; i < 3; ++i) {
+        overlay.show(display, rects, style, std::vector<std::size_t>{0, 1});
+        overlay.show(display, rects, style, std::vector<std::size_t>{1, 2});
+    }
+    EXPECT_EQ(pushes.total(), before);
+    EXPECT_TRUE(IsWindowVisible(zone_3));
+    overlay.show(display, rects, style, std::vector<std::size_t>{0, 1});
+    EXPECT_FALSE(IsWindowVisible(zone_3));
+    overlay.close();
+    EXPECT_FALSE(IsWindow(zone_3));
+}
+
 // The preset preview's fade on the display-sized surface: its pixels go to
 // Windows once, every later step hands over the opacity alone.
 TEST(ZoneOverlayOnWin32, AFadeHandsThePixelsOverOnce) {
@@ -97,7 +135,7 @@ TEST(ZoneOverlayOnWin32, AFadeHandsThePixelsOverOnce) {
     ZoneOverlay overlay(layered_overlay_surfaces(push, Reblend::blend_only));
     HWND zones = find_own_window(L"Tessiva zones");
     ASSERT_TRUE(zones);
-    const DisplayRecord display{"\\.\DISPLAY1", {0, 0, 800, 560}, {0, 0, 800, 600}, true, 1};
+    const DisplayRecord display{"\\\\.\\DISPLAY1", {0, 0, 800, 560}, {0, 0, 800, 600}, true, 1};
     const std::vector<Rect> rects{{20, 20, 300, 200}, {340, 20, 300, 200}};
     for (double opacity : {0.0, 64.0, 191.0, 255.0, 255.0, 170.0, 85.0, 0.0})
         overlay.show(display, rects, OverlayStyle{}, std::nullopt, opacity);

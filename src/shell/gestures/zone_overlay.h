@@ -3,12 +3,16 @@
 // every zone, and a small surface laid over the zone under the pointer. Both
 // images are cached under a signature of what they show, so moving between
 // zones of one size or fading only moves or re-blends pixels already made.
-// UI thread only.
+// A span lights each of its zones and the union's frame on surfaces of their
+// own, made when first needed and kept with their pictures, so a hover
+// change mostly hides and shows pictures already made. UI thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/common/desktop_types.h"
@@ -41,6 +45,8 @@ using OverlaySurfaceFactory = std::function<std::unique_ptr<OverlaySurfacePort>(
 
 inline constexpr const char* ZONES_SURFACE_TITLE = "Tessiva zones";
 inline constexpr const char* TARGET_SURFACE_TITLE = "Tessiva target";
+// The span's surfaces are numbered after this: "Tessiva span 1", ...
+inline constexpr const char* SPAN_SURFACE_TITLE = "Tessiva span";
 
 class ZoneOverlay {
 public:
@@ -62,11 +68,11 @@ public:
     // to the hidden surface, so the first show of a drag draws nothing. True
     // when an image was built.
     bool prepare(const DisplayRecord& monitor, const std::vector<Rect>& rectangles, const OverlayStyle& style);
-    // Keeps both images, so showing the same zones again draws nothing.
+    // Keeps every image, so showing the same zones again draws nothing.
     void hide();
-    // Frees the base image while the overlay is hidden; the next show or
-    // prepare builds it again. False when there was none to free or the
-    // overlay is showing.
+    // Frees the base image while the overlay is hidden, and the span's
+    // pictures with it; the next show or prepare builds it again. False when
+    // there was none to free or the overlay is showing.
     bool release_base_image();
     bool holds_base_image() const { return signature_.has_value(); }
     void close();
@@ -92,7 +98,44 @@ public:
         friend bool operator==(const HoverSignature&, const HoverSignature&) = default;
     };
 
+    // Span surfaces made so far (for tests and benchmarks).
+    std::size_t span_surfaces() const { return span_slots_.size(); }
+
 private:
+    // What a span surface holds: a lit zone's hover image or a piece of the
+    // union's frame.
+    struct SpanPicture {
+        std::optional<HoverSignature> zone;
+        RunLengthImage frame{0, 0};
+        friend bool operator==(const SpanPicture&, const SpanPicture&) = default;
+    };
+    struct SpanPiece {
+        SpanPicture picture;
+        Rect zone;  // the lit zone, for drawing its image
+        double x = 0, y = 0;
+    };
+    struct SpanSlot {
+        std::unique_ptr<OverlaySurfacePort> surface;
+        std::optional<SpanPicture> picture;  // none while it holds no pixels
+        std::optional<std::pair<double, double>> at;  // where it was last shown
+        std::uint64_t used = 0;  // the span change that last took it
+        bool showing = false;
+    };
+    struct SpanKey {
+        Rect bounds;
+        HoverSignature hover;
+        friend bool operator==(const SpanKey&, const SpanKey&) = default;
+    };
+    struct SpanLayout {
+        SpanKey key;
+        std::vector<SpanPiece> pieces;
+    };
+
+    // Puts the pieces on span surfaces, keeping each picture where it is
+    // when it can, and hides the surfaces left over.
+    void place_span(const std::vector<SpanPiece>& pieces, const OverlayStyle& style, double scale,
+                    const Rect& screen);
+    void hide_span();
     bool ensure_base_image(const DisplayRecord& monitor, const std::vector<Rect>& rectangles, const OverlayStyle& style,
                            const OverlayMetrics& metrics, double scale);
 
@@ -102,6 +145,12 @@ private:
     bool closed_ = false;
     std::optional<BaseSignature> signature_;
     std::optional<HoverSignature> hover_signature_;
+    const OverlaySurfaceFactory make_surface_;
+    std::vector<SpanSlot> span_slots_;
+    std::optional<SpanKey> span_key_;  // the span the slots show
+    std::vector<SpanLayout> span_layouts_;  // the last spans split, the latest first
+    bool span_split_ = false;          // shown on span surfaces, not the hover surface
+    std::uint64_t span_changes_ = 0;
 };
 
 }  // namespace tessiva
