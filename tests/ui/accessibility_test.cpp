@@ -11,6 +11,7 @@
 
 #include "app_fixture.h"
 #include "control_host.h"
+#include "editor_fixture.h"
 #include "ui/controls/rounded_button.h"
 #include "ui/controls/rounded_field.h"
 #include "ui/controls/slider.h"
@@ -376,6 +377,26 @@ TEST(Accessibility, ListItemsAndStatesFollowTheControl) {
     ASSERT_EQ(object->get_accState(child, &state), S_OK);
     EXPECT_TRUE(state.lVal & STATE_SYSTEM_CHECKED);
     object->Release();
+}
+
+// The editor's percent fields, whose captions the panel paints, are named by them.
+TEST(Accessibility, TheEditorsValueFieldsAreNamedByTheirCaptions) {
+    EditorFixture f("accessible-editor", preset_json(Json::array({zone_json(0, 0, 0.5, 1), zone_json(0.5, 0, 0.5, 1)})));
+    const wchar_t* const captions[] = {L"Left %", L"Top %", L"Width %", L"Height %"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        IAccessible* object = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(f.editor->field(i).entry(), static_cast<DWORD>(OBJID_CLIENT),
+                                             __uuidof(IAccessible), reinterpret_cast<void**>(&object)),
+                  S_OK);
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        ASSERT_EQ(object->get_accName(self, &name), S_OK);
+        EXPECT_EQ(std::wstring(name ? name : L""), captions[i]);
+        SysFreeString(name);
+        object->Release();
+    }
 }
 
 }  // namespace

@@ -156,6 +156,8 @@ void Editor::build_fields(FloatingPanel& panel) {
         PanelText& caption = panel.text(controls_._font("caption"), std::numeric_limits<int>::max(),
                                         std::string(VALUE_CAPTIONS[i]), secondary);
         RoundedEntry& entry = controls_._entry(c, "", 7);
+        // The caption is painted by the panel: a screen reader is told it here.
+        entry.set_accessible_name(std::string(VALUE_CAPTIONS[i]));
         entry.on_return = [this] { set_values(); };
         fields_[i] = &entry;
         cells[i] = column();
