@@ -64,14 +64,7 @@ bool PageHost::swap(const std::string& view, const std::string& theme, int paddi
         retired_frames_.push_back(std::move(old_frame));
     } else {
         ShowWindow(frame_->root->hwnd(), SW_SHOW);
-        if (old_page) {
-            old_page->hide();
-            const std::string left = old_page->view();
-            if (left != view && !kept_.count(left))
-                kept_[left] = std::move(old_page);
-            else
-                retired_pages_.push_back(std::move(old_page));
-        }
+        if (old_page) set_aside(std::move(old_page), view);
     }
     return false;
 }
@@ -100,13 +93,17 @@ bool PageHost::take_kept(const std::string& view, int padding, const Fill& fill)
     page_->scroll_to_fraction(0);
     rendered_view_ = view;
     page_->show();
+    set_aside(std::move(page), view);
+    return true;
+}
+
+void PageHost::set_aside(std::unique_ptr<Page> page, const std::string& shown) {
     page->hide();
     const std::string left = page->view();
-    if (left != view && !kept_.count(left))
+    if (left != shown && !kept_.count(left))
         kept_[left] = std::move(page);
     else
         retired_pages_.push_back(std::move(page));
-    return true;
 }
 
 bool PageHost::has_retired() const {

@@ -75,6 +75,9 @@ private:
     bool rendering_ = false;
     // Refills a kept page for view; true when it is now the current page.
     bool take_kept(const std::string& view, int padding, const Fill& fill);
+    // The page swapped out for `shown`: kept hidden for its view's return,
+    // or retired when that view already has one kept.
+    void set_aside(std::unique_ptr<Page> page, const std::string& shown);
 
     std::vector<std::unique_ptr<Page>> retired_pages_;
     std::map<std::string, std::unique_ptr<Page>> kept_;
