@@ -299,15 +299,28 @@ TEST(WindowsNativeSnapshots, TheOwnersOfListedWindowsAreKnownHiddenOnesToo) {
 TEST(WindowsNativeSnapshots, TheBoundWindowListIsEnumWindowsList) {
     HelperProcess helper({L"--window", window_spec(L"Listed A", L"x=10"), L"--window", window_spec(L"Listed B", L"x=20")},
                          2);
-    std::vector<HWND> direct;
-    EnumWindows(
-        [](HWND hwnd, LPARAM list) {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&direct));
-    const std::vector<HWND> bound = NativeCalls::system().enum_windows();
-    EXPECT_EQ(bound, direct);
+    auto direct_list = [] {
+        std::vector<HWND> direct;
+        EnumWindows(
+            [](HWND hwnd, LPARAM list) {
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&direct));
+        return direct;
+    };
+    // The helper's windows may still be trading places in the z-order as they
+    // are activated; compare only a list read while the order held still.
+    std::vector<HWND> bound, before, after;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        before = direct_list();
+        bound = NativeCalls::system().enum_windows();
+        after = direct_list();
+        if (before == after) break;
+        Sleep(20);
+    }
+    ASSERT_EQ(before, after) << "the z-order never held still";
+    EXPECT_EQ(bound, before);
     for (HWND w : helper.windows()) EXPECT_NE(std::find(bound.begin(), bound.end(), w), bound.end());
 }
 
