@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -159,6 +161,15 @@ struct NotepadFloor {
     double menu() { return window ? notepad_file_menu(window) : -1; }
 };
 
+// A click in the window makes it the active one; and notepad's own repaint
+// after its menu closed is no part of the switch.
+void settle_in_front(HWND root) {
+    SetForegroundWindow(root);
+    pump();
+    Sleep(50);
+    pump();
+}
+
 TEST(Figures, ViewSwitchAgainstNotepadMenu) {
     NotepadFloor notepad;
     ASSERT_NE(notepad.window, nullptr);
@@ -170,6 +181,7 @@ TEST(Figures, ViewSwitchAgainstNotepadMenu) {
             f.app->show_view(view_names::home);
             pump();
             std::vector<double> floor{notepad.menu(), notepad.menu(), notepad.menu()};
+            settle_in_front(f.app->root());
             mark(std::string("home to ") + view);
             auto t = clock_type::now();
             f.app->show_view(view);
@@ -194,6 +206,44 @@ TEST(Figures, ViewSwitchAgainstNotepadMenu) {
     }
 }
 
+// Painting a shown view again, many times: where a kept page's switch spends
+// its time. Once with the window in front, as after a click in it, and once
+// right after notepad's menu closed, whose repaint then competes with it.
+// TESSIVA_FIGURE_VIEW picks one view and repeats it (for a profiler).
+TEST(Figures, RepaintOfEachView) {
+    NotepadFloor notepad;
+    ASSERT_NE(notepad.window, nullptr);
+    AppFixture f("figures-repaint");
+    std::vector<const char*> views{view_names::home,    view_names::spacing, view_names::settings,
+                                   view_names::windows, view_names::guide,   view_names::licence};
+    int rounds = 10;
+    if (const char* only = std::getenv("TESSIVA_FIGURE_VIEW")) {
+        views.erase(std::remove_if(views.begin(), views.end(), [&](const char* v) { return std::strcmp(v, only); }),
+                    views.end());
+        rounds = 200;
+    }
+    auto repaint = [&] {
+        auto t = clock_type::now();
+        RedrawWindow(f.app->root(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return ms_since(t);
+    };
+    for (const char* view : views) {
+        f.app->show_view(view);
+        pump();
+        std::vector<double> in_front, after_menu;
+        for (int round = 0; round < rounds; ++round) {
+            settle_in_front(f.app->root());
+            in_front.push_back(repaint());
+            notepad.menu();
+            after_menu.push_back(repaint());
+        }
+        std::printf("figures: repaint of the %s view %.1f ms in front, %.1f ms right after notepad's menu (medians of "
+                    "%d); page %s\n",
+                    view, median(in_front), median(after_menu), rounds,
+                    describe(child_classes(f.app->page()->surface_hwnd())).c_str());
+    }
+}
+
 TEST(Figures, ThemeSwitchAgainstNotepadMenu) {
     NotepadFloor notepad;
     ASSERT_NE(notepad.window, nullptr);
@@ -205,6 +255,7 @@ TEST(Figures, ThemeSwitchAgainstNotepadMenu) {
         for (int round = 0; round < 2; ++round)
             for (const char* theme : themes) {
                 std::vector<double> floor{notepad.menu(), notepad.menu(), notepad.menu()};
+                settle_in_front(f.app->root());
                 mark(std::string("theme ") + theme);
                 auto t = clock_type::now();
                 f.app->set_theme(theme);

@@ -263,21 +263,27 @@ bool App::pre_translate(MSG& message) {
     return false;
 }
 
-std::vector<HWND> App::focus_order() const {
+std::vector<HWND> App::focus_order(HWND within, bool first_only) const {
     std::vector<HWND> out;
+    // Down from a shown window, a child is shown and enabled by its own style
+    // bits; asking IsWindowVisible for each would walk its parents again.
     std::function<void(HWND)> walk = [&](HWND parent) {
         for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            if (!IsWindowVisible(child)) continue;
-            LONG style = GetWindowLongW(child, GWL_STYLE);
-            if ((style & WS_TABSTOP) && IsWindowEnabled(child)) {
+            const LONG style = GetWindowLongW(child, GWL_STYLE);
+            if (!(style & WS_VISIBLE)) continue;
+            if ((style & WS_TABSTOP) && !(style & WS_DISABLED)) {
                 out.push_back(child);
+                if (first_only) return;
                 continue;
             }
             walk(child);
+            if (first_only && !out.empty()) return;
         }
     };
     if (!pages_->frame()) return out;
-    walk(root());
+    if (!within) within = root();
+    if (!IsWindowVisible(within)) return out;
+    walk(within);
     return out;
 }
 

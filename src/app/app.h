@@ -115,8 +115,9 @@ public:
     const Frame* frame() const { return pages_->frame(); }
     const std::string& rendered_view() const { return pages_->rendered_view(); }
     bool rendering() const { return pages_->rendering(); }
-    // Keyboard focus order: every visible, enabled tab stop in reading order.
-    std::vector<HWND> focus_order() const;
+    // Keyboard focus order: every visible, enabled tab stop in reading order,
+    // of the whole window or only under within; only the first when asked.
+    std::vector<HWND> focus_order(HWND within = nullptr, bool first_only = false) const;
     void focus_next(bool backwards);
     // Old pages and frames are destroyed once the current message is done.
     void destroy_retired() { pages_->destroy_retired(); }

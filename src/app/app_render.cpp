@@ -117,24 +117,22 @@ void App::render() {
 void App::focus_after_render(std::optional<size_t> index) {
     placing_focus_ = true;
     ScopeExit done([this] { placing_focus_ = false; });
-    const auto order = focus_order();
+    // Another view: its page's first control, found without walking the frame.
+    if (!index)
+        if (Page* page = pages_->page()) {
+            const auto on_page = focus_order(page->surface_hwnd(), true);
+            if (!on_page.empty()) {
+                SetFocus(on_page.front());
+                return;
+            }
+        }
+    // Else the first of the window, or the same place in the order.
+    const auto order = focus_order(nullptr, !index);
     if (order.empty()) {
         SetFocus(root());
         return;
     }
-    if (index) {
-        SetFocus(order[std::min(*index, order.size() - 1)]);
-        return;
-    }
-    // Another view: its page's first control, else the first of the window.
-    Page* page = pages_->page();
-    HWND surface = page ? page->surface_hwnd() : nullptr;
-    for (HWND control : order)
-        if (surface && IsChild(surface, control)) {
-            SetFocus(control);
-            return;
-        }
-    SetFocus(order.front());
+    SetFocus(order[index ? std::min(*index, order.size() - 1) : 0]);
 }
 
 ModalDialog* App::active_dialog() const { return dialogs_ ? dialogs_->active() : nullptr; }

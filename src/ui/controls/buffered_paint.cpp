@@ -2,29 +2,18 @@
 
 namespace tessiva {
 
-BufferedPaint::BufferedPaint(HWND hwnd) : hwnd_(hwnd) {
+BufferedPaint::BufferedPaint(HWND hwnd, PaintBuffer& shared) : hwnd_(hwnd) {
     window_dc_ = BeginPaint(hwnd, &ps_);
     RECT rc{};
     GetClientRect(hwnd, &rc);
     width_ = rc.right - rc.left;
     height_ = rc.bottom - rc.top;
-    if (width_ <= 0 || height_ <= 0) return;
-    memory_.reset(CreateCompatibleDC(window_dc_));
-    if (memory_) bitmap_.reset(CreateCompatibleBitmap(window_dc_, width_, height_));
-    if (!bitmap_) {
-        memory_.reset();
-        return;
-    }
-    selected_.emplace(memory_.get(), bitmap_.get());
+    if (width_ > 0 && height_ > 0) buffer_.emplace(shared, window_dc_, width_, height_);
 }
 
 BufferedPaint::~BufferedPaint() {
-    if (memory_) {
-        BitBlt(window_dc_, 0, 0, width_, height_, memory_.get(), 0, 0, SRCCOPY);
-        selected_.reset();
-        bitmap_.reset();
-        memory_.reset();
-    }
+    if (buffer_ && buffer_->dc()) BitBlt(window_dc_, 0, 0, width_, height_, buffer_->dc(), 0, 0, SRCCOPY);
+    buffer_.reset();
     EndPaint(hwnd_, &ps_);
 }
 

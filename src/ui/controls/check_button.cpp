@@ -80,11 +80,9 @@ NaturalSize CheckButton::natural(int available_width) {
 
 void CheckButton::draw(const DRAWITEMSTRUCT& item) {
     int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
-    UniqueMemoryDc buffer(CreateCompatibleDC(item.hDC));
-    UniqueBitmap bitmap(CreateCompatibleBitmap(item.hDC, std::max(1, w), std::max(1, h)));
-    if (!buffer || !bitmap) return;
-    SelectedObject selected(buffer.get(), bitmap.get());
-    HDC dc = buffer.get();
+    ScratchBuffer buffer(ui_.paint_buffer(), item.hDC, std::max(1, w), std::max(1, h));
+    if (!buffer.dc()) return;
+    HDC dc = buffer.dc();
     RECT all{0, 0, w, h};
     fill_rect(dc, all, style_.background);
     const PictureBitmap& box = checked_ ? pictures_->checked : pictures_->unchecked;
@@ -99,8 +97,7 @@ void CheckButton::draw(const DRAWITEMSTRUCT& item) {
     SetTextColor(dc, colorref(style_.foreground));
     DrawTextW(dc, text_.c_str(), -1, &rc, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     if (focused_) {
-        UniqueBrush ring(CreateSolidBrush(colorref(style_.foreground)));
-        FrameRect(dc, &all, ring.get());
+        frame_rect(dc, all, colorref(style_.foreground));
     }
     BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, dc, 0, 0, SRCCOPY);
 }

@@ -73,13 +73,12 @@ LRESULT Label::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             HDC dc = paint.dc();
             RECT all{0, 0, paint.width(), paint.height()};
             fill_rect(dc, all, style_.background);
             if (style_.border) {
-                UniqueBrush brush(CreateSolidBrush(colorref(*style_.border)));
-                FrameRect(dc, &all, brush.get());
+                frame_rect(dc, all, colorref(*style_.border));
             }
             int wrap = wrap_width(paint.width());
             SIZE block = measure(wrap);

@@ -1,6 +1,5 @@
 #include "ui/controls/panel.h"
 
-#include "ui/controls/buffered_paint.h"
 
 namespace tessiva {
 
@@ -33,8 +32,12 @@ LRESULT Panel::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 1;
         }
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
-            fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);
+            // One colour needs no back buffer: filling straight in cannot flicker.
+            PAINTSTRUCT ps{};
+            if (HDC dc = BeginPaint(hwnd(), &ps)) {
+                fill_rect(dc, ps.rcPaint, background_);
+                EndPaint(hwnd(), &ps);
+            }
             return 0;
         }
         default:

@@ -35,17 +35,24 @@ PictureBitmap::PictureBitmap(const Image& image) : width_(image.width()), height
     GdiFlush();
 }
 
+HDC PictureBitmap::source() const {
+    if (!source_ && bitmap_) {
+        source_.reset(CreateCompatibleDC(nullptr));
+        if (source_) SelectObject(source_.get(), bitmap_.get());
+    }
+    return source_.get();
+}
+
 void PictureBitmap::draw(HDC dc, int x, int y) const { draw(dc, x, y, width_, height_); }
 
 void PictureBitmap::draw(HDC dc, int x, int y, int w, int h) const { draw_part(dc, x, y, w, h, 0, 0, width_, height_); }
 
 void PictureBitmap::draw_part(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh) const {
     if (!bitmap_ || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
-    UniqueMemoryDc source(CreateCompatibleDC(dc));
+    HDC source = this->source();
     if (!source) return;
-    SelectedObject selected(source.get(), bitmap_.get());
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, x, y, w, h, source.get(), sx, sy, sw, sh, blend);
+    AlphaBlend(dc, x, y, w, h, source, sx, sy, sw, sh, blend);
 }
 
 void PictureBitmap::draw_nine_slice(HDC dc, int x, int y, int w, int h, int corner) const {
@@ -57,9 +64,8 @@ void PictureBitmap::draw_nine_slice(HDC dc, int x, int y, int w, int h, int corn
         draw(dc, x, y, w, h);
         return;
     }
-    UniqueMemoryDc source(CreateCompatibleDC(dc));
+    HDC source = this->source();
     if (!source) return;
-    SelectedObject selected(source.get(), bitmap_.get());
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     int sw = width_ - 2 * cx, sh = height_ - 2 * cy;  // the source's middle
     int dw = w - 2 * cx, dh = h - 2 * cy;              // the target's middle
@@ -70,7 +76,7 @@ void PictureBitmap::draw_nine_slice(HDC dc, int x, int y, int w, int h, int corn
         if (dhs[row] <= 0) continue;
         for (int col = 0; col < 3; ++col) {
             if (dws[col] <= 0) continue;
-            AlphaBlend(dc, x + xs[col][1], y + ys[row][1], dws[col], dhs[row], source.get(), xs[col][0], ys[row][0],
+            AlphaBlend(dc, x + xs[col][1], y + ys[row][1], dws[col], dhs[row], source, xs[col][0], ys[row][0],
                        xs[col][2], ys[row][2], blend);
         }
     }

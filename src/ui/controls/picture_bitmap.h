@@ -32,7 +32,12 @@ public:
     void draw_nine_slice(HDC dc, int x, int y, int w, int h, int corner) const;
 
 private:
+    HDC source() const;
+
     UniqueBitmap bitmap_;
+    // The bitmap stays selected here: selecting it for every draw costs a
+    // round trip to the display system under some systems.
+    mutable UniqueMemoryDc source_;
     int width_ = 0;
     int height_ = 0;
 };

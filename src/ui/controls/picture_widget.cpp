@@ -30,7 +30,7 @@ LRESULT PictureWidget::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);
             picture_.draw(paint.dc(), (paint.width() - picture_.width()) / 2, (paint.height() - picture_.height()) / 2);
             return 0;

@@ -44,7 +44,7 @@ LRESULT PreviewCanvas::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, "#000000");
             picture_.draw(paint.dc(), 0, 0);
             SelectedObject font(paint.dc(), ui_.font("label"));

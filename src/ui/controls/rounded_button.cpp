@@ -117,27 +117,25 @@ void RoundedButton::draw(const DRAWITEMSTRUCT& item) {
         ++paints_;
     }
     // Draw into a back buffer so the text never flickers over the surface.
-    UniqueMemoryDc buffer(CreateCompatibleDC(item.hDC));
-    UniqueBitmap bitmap(CreateCompatibleBitmap(item.hDC, w, h));
-    if (!buffer || !bitmap) return;
-    SelectedObject selected(buffer.get(), bitmap.get());
-    fill_rect(buffer.get(), RECT{0, 0, w, h}, style_.backdrop);
-    picture_for(signature).draw(buffer.get(), 0, 0);
+    ScratchBuffer buffer(ui_.paint_buffer(), item.hDC, w, h);
+    if (!buffer.dc()) return;
+    fill_rect(buffer.dc(), RECT{0, 0, w, h}, style_.backdrop);
+    picture_for(signature).draw(buffer.dc(), 0, 0);
     if (marked && focused_) {
         // The outline would vanish in the filled surface: a ring inside it.
         const int inset = ui_.px(3);
         const FocusRingStyle ring{style_.surface, ui_.px(1), std::max(0.0, style_.radius - inset)};
         if (!(selected_ring_.style() == ring)) selected_ring_ = FocusRing(ring);
-        selected_ring_.draw(buffer.get(), RECT{inset, inset, w - inset, h - inset});
+        selected_ring_.draw(buffer.dc(), RECT{inset, inset, w - inset, h - inset});
     }
-    SetBkMode(buffer.get(), TRANSPARENT);
-    SetTextColor(buffer.get(), colorref(!is_enabled ? style_.disabled_foreground
+    SetBkMode(buffer.dc(), TRANSPARENT);
+    SetTextColor(buffer.dc(), colorref(!is_enabled ? style_.disabled_foreground
                                         : marked    ? style_.surface
                                                     : style_.foreground));
-    SelectedObject font(buffer.get(), ui_.font(style_.font));
+    SelectedObject font(buffer.dc(), ui_.font(style_.font));
     RECT rc{0, 0, w, h};
-    DrawTextW(buffer.get(), text_.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, buffer.get(), 0, 0, SRCCOPY);
+    DrawTextW(buffer.dc(), text_.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, buffer.dc(), 0, 0, SRCCOPY);
 }
 
 void RoundedButton::set_state(std::optional<bool> focused, std::optional<bool> hovered) {

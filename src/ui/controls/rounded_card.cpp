@@ -55,7 +55,7 @@ LRESULT RoundedCard::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             int w = std::max(1, paint.width()), h = std::max(1, paint.height());
             if (w != drawn_w_ || h != drawn_h_) {
                 // A card is drawn from a small surface of the same radius and

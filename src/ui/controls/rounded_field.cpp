@@ -176,7 +176,7 @@ protected:
             case WM_ERASEBKGND:
                 return 1;
             case WM_PAINT: {
-                BufferedPaint paint(hwnd());
+                BufferedPaint paint(hwnd(), ui().paint_buffer());
                 paint_closed(paint.dc(), paint.width(), paint.height());
                 return 0;
             }
@@ -203,11 +203,14 @@ private:
         int cx = w - arrow / 2 - 1, cy = h / 2;
         int half = std::max(3, arrow / 3);
         POINT tri[3] = {{cx - half, cy - half / 2}, {cx + half, cy - half / 2}, {cx, cy + half / 2 + 1}};
-        UniqueBrush brush(CreateSolidBrush(colorref(s.foreground)));
-        UniquePen pen(CreatePen(PS_SOLID, 1, colorref(s.foreground)));
-        SelectedObject b(dc, brush.get());
-        SelectedObject p(dc, pen.get());
+        // The DC's own brush and pen: nothing made and realised per paint.
+        SelectedObject b(dc, GetStockObject(DC_BRUSH));
+        SelectedObject p(dc, GetStockObject(DC_PEN));
+        const COLORREF brush_colour = SetDCBrushColor(dc, colorref(s.foreground));
+        const COLORREF pen_colour = SetDCPenColor(dc, colorref(s.foreground));
         Polygon(dc, tri, 3);
+        SetDCBrushColor(dc, brush_colour);
+        SetDCPenColor(dc, pen_colour);
     }
 
     // Rows of the open list; the chosen row is inverted.
@@ -332,7 +335,7 @@ LRESULT RoundedField::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return reinterpret_cast<LRESULT>(surface_brush());
         }
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             int w = paint.width(), h = paint.height();
             fill_rect(paint.dc(), RECT{0, 0, w, h}, style_.backdrop);
             if (w < 2 || h < 2) return 0;

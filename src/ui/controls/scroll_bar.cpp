@@ -64,7 +64,7 @@ LRESULT ScrollBar::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 1;
         }
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, trough_);
             RECT t = thumb();
             if (t.bottom > t.top) {

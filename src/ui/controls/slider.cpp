@@ -93,7 +93,7 @@ LRESULT Slider::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             int w = paint.width(), h = paint.height();
             fill_rect(paint.dc(), RECT{0, 0, w, h}, background_);
             const PictureBitmap& track = look_->track;

@@ -72,7 +72,7 @@ LRESULT ThemePicker::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             pictures_->pill.draw(paint.dc(), 0, 0);
             return 0;
         }
@@ -151,13 +151,11 @@ void ThemeButton::draw(const DRAWITEMSTRUCT& item) {
     const int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
     // Composed off screen: the ring's soft edge blends into the glyph, not
     // into what the button showed before.
-    UniqueMemoryDc buffer(CreateCompatibleDC(item.hDC));
-    UniqueBitmap bitmap(CreateCompatibleBitmap(item.hDC, std::max(1, w), std::max(1, h)));
-    if (!buffer || !bitmap) return;
-    SelectedObject selected(buffer.get(), bitmap.get());
-    glyph_->draw(buffer.get(), 0, 0);
-    if (auto ring = focus_ring()) ring_.draw(buffer.get(), *ring);
-    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, buffer.get(), 0, 0, SRCCOPY);
+    ScratchBuffer buffer(ui().paint_buffer(), item.hDC, std::max(1, w), std::max(1, h));
+    if (!buffer.dc()) return;
+    glyph_->draw(buffer.dc(), 0, 0);
+    if (auto ring = focus_ring()) ring_.draw(buffer.dc(), *ring);
+    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, buffer.dc(), 0, 0, SRCCOPY);
 }
 
 LRESULT ThemeButton::handle(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -31,11 +31,10 @@ LRESULT Tooltip::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_NCHITTEST:
             return HTTRANSPARENT;
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             RECT all{0, 0, paint.width(), paint.height()};
             fill_rect(paint.dc(), all, background_);
-            UniqueBrush brush(CreateSolidBrush(colorref(border_)));
-            FrameRect(paint.dc(), &all, brush.get());
+            frame_rect(paint.dc(), all, colorref(border_));
             SelectedObject font(paint.dc(), ui_.font("caption"));
             SetBkMode(paint.dc(), TRANSPARENT);
             SetTextColor(paint.dc(), colorref(foreground_));

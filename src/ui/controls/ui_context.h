@@ -18,6 +18,7 @@
 #include "imaging/pictures/rounded_surface.h"
 #include "ui/controls/accessible_object.h"
 #include "ui/controls/focus_ring.h"
+#include "ui/controls/paint_buffer.h"
 #include "ui/controls/palette.h"
 #include "win/common/win_handles.h"
 
@@ -79,6 +80,9 @@ public:
 
     // The surface pictures shared by every widget.
     SurfaceCache& surfaces() { return surfaces_; }
+
+    // The back buffer the controls paint through in turn.
+    PaintBuffer& paint_buffer() { return paint_buffer_; }
     // The palette as the picture functions take it.
     ControlColors control_colors() const;
 
@@ -141,6 +145,7 @@ private:
     };
     std::map<PickerKey, std::shared_ptr<const ThemePickerPictures>> pickers_;
     SurfaceCache surfaces_;
+    PaintBuffer paint_buffer_;
     HWND tooltip_owner_ = nullptr;
     std::unique_ptr<Tooltip> tooltip_;
 };

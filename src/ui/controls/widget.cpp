@@ -34,9 +34,20 @@ COLORREF colorref(const std::string& hex) {
     return RGB(c.r, c.g, c.b);
 }
 
-void fill_rect(HDC dc, const RECT& rect, const std::string& hex) {
-    UniqueBrush brush(CreateSolidBrush(colorref(hex)));
-    FillRect(dc, &rect, brush.get());
+// The DC's own brush: a brush made for one fill is realised anew each time,
+// which costs round trips to the display system under some systems.
+void fill_rect(HDC dc, const RECT& rect, COLORREF colour) {
+    const COLORREF previous = SetDCBrushColor(dc, colour);
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(dc, previous);
+}
+
+void fill_rect(HDC dc, const RECT& rect, const std::string& hex) { fill_rect(dc, rect, colorref(hex)); }
+
+void frame_rect(HDC dc, const RECT& rect, COLORREF colour) {
+    const COLORREF previous = SetDCBrushColor(dc, colour);
+    FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(dc, previous);
 }
 
 SIZE text_extent(HFONT font, const std::wstring& text) {
@@ -50,7 +61,7 @@ SIZE text_extent(HFONT font, const std::wstring& text) {
     return size;
 }
 
-bool Widget::owned_by(HWND parent) const { return hwnd_ && GetParent(hwnd_) == parent; }
+bool Widget::owned_by(HWND parent) const { return hwnd_ && parent_ == parent; }
 
 Widget::~Widget() {
     if (hwnd_) {
@@ -77,19 +88,27 @@ void Widget::place(int x, int y, int w, int h) {
     w = w < 0 ? 0 : w;
     h = h < 0 ? 0 : h;
     const bool child = (GetWindowLongW(hwnd_, GWL_STYLE) & WS_CHILD) != 0;
-    HWND parent = child ? GetParent(hwnd_) : nullptr;
+    if (child && placed_ && placed_->left == x && placed_->top == y && placed_->right == x + w &&
+        placed_->bottom == y + h)
+        return;
+    HWND parent = child ? parent_ : nullptr;
     RECT old_rect{};
     GetWindowRect(hwnd_, &old_rect);
     if (parent) {
         MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&old_rect), 2);
         // Laying out again what did not move costs nothing.
         if (old_rect.left == x && old_rect.top == y && old_rect.right - old_rect.left == w &&
-            old_rect.bottom - old_rect.top == h)
+            old_rect.bottom - old_rect.top == h) {
+            placed_ = RECT{x, y, x + w, y + h};
             return;
+        }
     }
     RECT before{};
     GetClientRect(hwnd_, &before);
+    placing_ = true;
     SetWindowPos(hwnd_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    placing_ = false;
+    if (child) placed_ = RECT{x, y, x + w, y + h};
     // Widgets draw content centred or aligned to their size: a new size
     // repaints them whole, not only the strip Windows exposed. (Class styles
     // that redraw on resize would drop the old pixels at once and show the
@@ -113,6 +132,7 @@ int Widget::height() const {
 
 void Widget::create_panel(HWND parent, DWORD style, DWORD ex_style, const wchar_t* title) {
     register_panel_class(ui_.instance(), &Widget::panel_proc);
+    parent_ = parent;
     HWND h = CreateWindowExW(ex_style, kPanelClass, title, style, 0, 0, 0, 0, parent, nullptr, ui_.instance(), this);
     if (!h) throw OsError(GetLastError(), "A window could not be created.");
 }
@@ -124,6 +144,7 @@ void Widget::create_system(const wchar_t* class_name, HWND parent, DWORD style, 
                              nullptr, ui_.instance(), nullptr);
     if (!h) throw OsError(GetLastError(), "A control could not be created.");
     hwnd_ = h;
+    parent_ = parent;
     SetPropW(h, kWidgetProperty, this);
     // Subclassed by replacing the procedure, not with SetWindowSubclass:
     // that looks its data up as a window property on every message, which
@@ -196,6 +217,7 @@ LRESULT Widget::dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT reflected_result = 0;
     if (reflect_to_child(message, wparam, lparam, reflected_result)) return reflected_result;
     if (message == WM_SETFOCUS) ui_.host().control_focused(hwnd_);
+    if (message == WM_WINDOWPOSCHANGED && !placing_) placed_.reset();
     if (message == WM_GETOBJECT)
         if (auto answer = accessible_.answer(hwnd_, wparam, lparam, *this)) return *answer;
     return handle(message, wparam, lparam);

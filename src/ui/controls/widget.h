@@ -85,6 +85,12 @@ private:
     void detach();
 
     HWND hwnd_ = nullptr;
+    // Made under it and never moved to another: asking would be a request to
+    // the window system under some systems.
+    HWND parent_ = nullptr;
+    // Where place() last put the window; forgotten when anything else moves it.
+    std::optional<RECT> placed_;
+    bool placing_ = false;
     bool subclassed_ = false;
     AccessibleAnchor accessible_;
     std::wstring accessible_name_;
@@ -99,6 +105,9 @@ COLORREF colorref(const std::string& hex);
 
 // Fills a rectangle with a colour.
 void fill_rect(HDC dc, const RECT& rect, const std::string& hex);
+void fill_rect(HDC dc, const RECT& rect, COLORREF colour);
+// A one-pixel frame along the inside of rect.
+void frame_rect(HDC dc, const RECT& rect, COLORREF colour);
 
 // Text extent of one line in a font.
 SIZE text_extent(HFONT font, const std::wstring& text);

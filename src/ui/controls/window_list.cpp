@@ -250,7 +250,7 @@ LRESULT WindowList::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 1;
         case WM_PAINT: {
             // The margin round the rows (the children are clipped out).
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             const RECT all{0, 0, paint.width(), paint.height()};
             fill_rect(paint.dc(), all, style_.background);
             if (auto ring = focus_ring()) ring_.draw(paint.dc(), *ring);

@@ -82,7 +82,7 @@ std::optional<RECT> ZoneMap::focus_ring() const {
 }
 
 void ZoneMap::paint() {
-    BufferedPaint paint(hwnd());
+    BufferedPaint paint(hwnd(), ui().paint_buffer());
     fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);
     picture_.draw(paint.dc(), 0, 0);
     // The display keeps at least 8 pixels clear on every side: the ring

@@ -161,7 +161,7 @@ LRESULT ModalDialog::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);
             return 0;
         }

@@ -124,7 +124,7 @@ LRESULT PanelFrame::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             fill_rect(paint.dc(), RECT{0, 0, paint.width(), paint.height()}, background_);
             for (const auto& text : texts_) text->paint(paint.dc());
             if (ring_ && !ring_picture_.empty()) {
@@ -178,7 +178,7 @@ LRESULT PanelGrip::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            BufferedPaint paint(hwnd());
+            BufferedPaint paint(hwnd(), ui().paint_buffer());
             HDC dc = paint.dc();
             RECT all{0, 0, paint.width(), paint.height()};
             fill_rect(dc, all, colors_.background);

@@ -114,10 +114,15 @@ void Page::reveal(HWND control) {
     if (target) scroll_to(*target);
 }
 
+// Neither erases nor paints: the page going away is covered by the one
+// coming, which is painted once, after, by whoever swapped them.
 void Page::show() {
-    SetWindowPos(surface_.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetWindowPos(surface_.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOREDRAW);
 }
 
-void Page::hide() { ShowWindow(surface_.hwnd(), SW_HIDE); }
+void Page::hide() {
+    SetWindowPos(surface_.hwnd(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW | SWP_NOREDRAW);
+}
 
 }  // namespace tessiva

@@ -45,6 +45,7 @@ public:
     int body_height() const { return body_height_; }
     int visible_height() const;
 
+    // Shown or hidden without painting anything; the caller repaints.
     void show();
     void hide();
 

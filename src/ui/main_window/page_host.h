@@ -58,7 +58,8 @@ public:
     // If fill throws, the previous page and frame stay current.
     // The same view in the same frame is built again in place instead
     // (Page::begin_refill); then the result is true, and if fill throws the
-    // page keeps what was built.
+    // page keeps what was built. Nothing is painted: the caller repaints the
+    // current page.
     bool swap(const std::string& view, const std::string& theme, int padding, const MakeFrame& make_frame,
               const Fill& fill);
     // The frame is made again at the next swap.
