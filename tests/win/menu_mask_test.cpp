@@ -79,6 +79,8 @@ TEST(MenuMask, GoesOutExactlyWhenAKeyUnderAltOrWinNeverReachesTheApplications) {
         {"Alt+0, no preset key", alt, false, false, chord({L_ALT}, '0'), {}},
         {"Shift held for a drag", alt, false, true, chord({L_SHIFT}, TWO), {}},
         {"Shift press and release", alt, false, false, chord({}, L_SHIFT), {}},
+        {"Shift pressed for a drag under Alt", alt, false, true, chord({L_ALT}, L_SHIFT), {}},
+        {"Alt+A, an ordinary key under Alt", alt, true, false, chord({L_ALT}, 'A'), {}},
         {"a plain 2", alt, true, false, chord({}, TWO), {}},
         {"Alt+2 with the chords disabled", off, false, false, chord({L_ALT}, TWO), {}},
         {"Ctrl+Alt+Shift+2 yielded to the keyboard placement", yielded_three, true, false,
