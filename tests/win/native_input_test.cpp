@@ -281,7 +281,7 @@ TEST_F(NativeInputTest, ShiftAppendsOneKeyRecordPerPress) {
     const auto shift = recorder.keys(160);
     const std::vector<KeyChange> expected{{160, true}, {160, false}, {160, true}, {160, false}};
     EXPECT_EQ(shift, expected);
-    // The activation key itself reaches applications, and nothing else does.
+    // The activation key itself reaches applications, with no masking key.
     EXPECT_TRUE(probe_.saw(160, true));
     EXPECT_TRUE(probe_.saw(160, false));
     EXPECT_FALSE(probe_.saw(MENU_MASK_KEY, true));
