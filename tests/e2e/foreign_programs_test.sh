@@ -10,7 +10,8 @@
 #     toward notepad stops one gap away;
 #   - with the preset of slot 2 (the same columns, resizing neighbours
 #     together), widening regedit by 40 pixels moves notepad's facing edge
-#     along and narrows it.
+#     along and narrows it;
+#   - Alt+1 with notepad in front leaves notepad's menu bar alone.
 # A watcher program in the same desktop reports the windows' rectangles and
 # which window events reached it from the other processes.
 set -uo pipefail
@@ -133,6 +134,16 @@ drag 953 500 993 500
 [ "$(rect RegEdit_RegEdit)" = "134 64 861 890" ] || fail "widening regedit together gave $(rect RegEdit_RegEdit)"
 [ "$(rect Notepad)" = "1005 64 781 890" ] || fail "notepad's facing edge did not follow: $(rect Notepad)"
 echo "ok: with together, regedit's edge takes notepad's along -> $(rect RegEdit_RegEdit) / $(rect Notepad)"
+
+# 5. Alt+1 with notepad in front switches the preset without leaving notepad's
+#    menu bar holding the keyboard: a Down afterwards opens no menu.
+read -r px py < <(title_point Notepad)
+click_point "$px" "$py"
+xdotool key alt+1; sleep 1
+xdotool key Down; sleep 0.5
+menu="$(probe --menu)"
+[ "$menu" = none ] || { xdotool key Escape Escape; fail "after Alt+1 notepad was in menu mode: Down opened a menu at $menu"; }
+echo "ok: Alt+1 leaves notepad out of menu mode"
 
 # What reached the watcher across processes during all this.
 echo "note: window events from Wine's programs: $(tr '\n' ';' <"$watch")"

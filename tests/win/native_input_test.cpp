@@ -21,6 +21,7 @@
 #include "core/gestures/input_records.h"
 #include "core/common/errors.h"
 #include "win/input/gesture_ports.h"
+#include "win/input/menu_mask.h"
 #include "win/input/native_input.h"
 #include "helper_process.h"
 
@@ -80,10 +81,22 @@ public:
     void forget() {
         std::lock_guard lock(mutex_);
         seen_.clear();
+        all_marked_ = true;
     }
     bool saw(int key, bool down) {
         const auto s = seen();
         return std::find(s.begin(), s.end(), std::pair{key, down}) != s.end();
+    }
+    // The masking key pressed and released, marked as the input thread's,
+    // before the modifier's release reached applications.
+    bool masked_before_release_of(int modifier) {
+        std::lock_guard lock(mutex_);
+        const auto at = [&](int key, bool down) {
+            return std::find(seen_.begin(), seen_.end(), std::pair{key, down}) - seen_.begin();
+        };
+        const auto end = static_cast<std::ptrdiff_t>(seen_.size());
+        const auto press = at(MENU_MASK_KEY, true), release = at(MENU_MASK_KEY, false), up = at(modifier, false);
+        return all_marked_ && press < release && release < up && up < end;
     }
 
 private:
@@ -95,6 +108,7 @@ private:
             const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
             std::lock_guard lock(self_->mutex_);
             self_->seen_.emplace_back(static_cast<int>(info->vkCode), down);
+            if (info->vkCode == MENU_MASK_KEY && !own_input(*info)) self_->all_marked_ = false;
         }
         return CallNextHookEx(nullptr, code, message, data);
     }
@@ -131,6 +145,7 @@ private:
     HWND window_ = nullptr;
     bool failed_ = false;
     std::vector<std::pair<int, bool>> seen_;
+    bool all_marked_ = true;
 };
 
 // A hot key owned by "another program", so the input thread cannot register it.
@@ -266,9 +281,10 @@ TEST_F(NativeInputTest, ShiftAppendsOneKeyRecordPerPress) {
     const auto shift = recorder.keys(160);
     const std::vector<KeyChange> expected{{160, true}, {160, false}, {160, true}, {160, false}};
     EXPECT_EQ(shift, expected);
-    // The activation key itself reaches applications.
+    // The activation key itself reaches applications, with no masking key.
     EXPECT_TRUE(probe_.saw(160, true));
     EXPECT_TRUE(probe_.saw(160, false));
+    EXPECT_FALSE(probe_.saw(MENU_MASK_KEY, true));
 }
 
 TEST_F(NativeInputTest, PointerFollowsTheMouse) {
@@ -290,6 +306,8 @@ TEST_F(NativeInputTest, AltTwoSelectsThroughTheHotKeyAndPassesTheDigit) {
     // Served by WM_HOTKEY: the hook let the digit through.
     EXPECT_TRUE(probe_.saw('2', true));
     EXPECT_TRUE(probe_.saw(164, true));
+    // Windows takes the digit for the hot key, so the Alt release is masked.
+    EXPECT_TRUE(probe_.masked_before_release_of(164)) << "masking key missing or late";
 }
 
 TEST_F(NativeInputTest, WithoutTheHotKeyTheHookSwallowsTheDigit) {
@@ -305,6 +323,7 @@ TEST_F(NativeInputTest, WithoutTheHotKeyTheHookSwallowsTheDigit) {
     EXPECT_FALSE(probe_.saw('2', false));
     EXPECT_TRUE(probe_.saw(164, true));  // the modifier itself is never swallowed
     EXPECT_TRUE(probe_.saw(164, false));
+    EXPECT_TRUE(probe_.masked_before_release_of(164)) << "masking key missing or late";
 
     // A "2" on its own afterwards is an ordinary key.
     probe_.forget();
@@ -313,6 +332,7 @@ TEST_F(NativeInputTest, WithoutTheHotKeyTheHookSwallowsTheDigit) {
     recorder.settle();
     EXPECT_TRUE(probe_.saw('2', true));
     EXPECT_EQ(count_kind(recorder.records(), "preset"), 0u);
+    EXPECT_FALSE(probe_.saw(MENU_MASK_KEY, true));
 }
 
 TEST_F(NativeInputTest, AltShiftTwoTakesTheHookPathDespiteTheHotKey) {
@@ -324,6 +344,7 @@ TEST_F(NativeInputTest, AltShiftTwoTakesTheHookPathDespiteTheHotKey) {
     EXPECT_EQ(count_kind(recorder.records(), "preset"), 1u);
     EXPECT_FALSE(probe_.saw('2', true));
     EXPECT_FALSE(probe_.saw('2', false));
+    EXPECT_TRUE(probe_.masked_before_release_of(164)) << "masking key missing or late";
 }
 
 TEST_F(NativeInputTest, KeypadDigitSelectsItsSlot) {
@@ -345,6 +366,7 @@ TEST_F(NativeInputTest, DisablingUnregistersAndPassesDigits) {
     recorder.settle();
     EXPECT_EQ(count_kind(recorder.records(), "preset"), 0u);
     EXPECT_TRUE(probe_.saw('2', true));
+    EXPECT_FALSE(probe_.saw(MENU_MASK_KEY, true));
 
     // And back on.
     input.configure({VK_SHIFT_KEY}, VK_ALT_KEY, true);

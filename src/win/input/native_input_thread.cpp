@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/gestures/hook_decisions.h"
+#include "win/input/menu_mask.h"
 #include "win/input/native_input_shared.h"
 #include "win/common/message_window.h"
 #include "win/common/text_conversion.h"
@@ -225,9 +226,19 @@ private:
                 return false;
             const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
             const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
+            if (own_input(*info)) return false;
             if (shared_.closing) state_.enabled = false;
             state_.input_time(info->time, sink());
-            return state_.keyboard(static_cast<int>(info->vkCode), down, sink());
+            const int key = static_cast<int>(info->vkCode);
+            const bool fresh = down && !state_.bindings.pressed.count(key);
+            const bool swallow = state_.keyboard(key, down, sink());
+            // Sent from inside the hook while this event waits on it: the
+            // hook runs again for the masking key at once, so it lands before
+            // the modifier's release however quickly that follows (a message
+            // posted to this thread would come after the release's hook call).
+            // A refusal only leaves the tap; there is nothing better to do.
+            if (needs_menu_mask(state_, key, fresh, swallow)) send_menu_mask();
+            return swallow;
         } catch (const std::exception& e) {
             report("keyboard hook", &e);
         } catch (...) {
