@@ -40,7 +40,8 @@ constexpr double kDirectBelow = 2.0;
 // its last pass, and each earlier pass only as far as the next one reads;
 // `data` must hold the first min(length, wanted + reach) positions, positions
 // beyond `length` repeating the last one. Afterwards `data` is at least as
-// large as before. The buffers stay in cache for all passes.
+// large as before, unless `into` is given: then the last pass writes its
+// positions there instead. The buffers stay in cache for all passes.
 struct Lanes {
     std::vector<float> data, spare;
 };
@@ -50,7 +51,7 @@ struct Lanes {
 struct BoxFilter {
     ExtendedBox box;
 
-    void operator()(Lanes& work, int length, int wanted) const {
+    void operator()(Lanes& work, int length, int wanted, float* into = nullptr) const {
         const int r = box.radius;
         const float norm = static_cast<float>(box.norm), edge = static_cast<float>(box.edge);
         work.spare.resize(work.data.size());
@@ -61,13 +62,14 @@ struct BoxFilter {
             auto at = [&](int p) { return in + static_cast<std::size_t>(std::clamp(p, 0, length - 1)) * kLanes; };
             LaneSet sum = {};
             for (int k = -r; k <= r; ++k) sum += load_lanes(at(k));
-            float* out = work.spare.data();
+            const bool last = pass == kBoxPasses - 1 && into != nullptr;
+            float* out = last ? into : work.spare.data();
             for (int p = 0; p < computed; ++p) {
                 const LaneSet before = load_lanes(at(p - r - 1)), after = load_lanes(at(p + r + 1));
                 store_lanes(out + static_cast<std::size_t>(p) * kLanes, (sum + edge * (before + after)) * norm);
                 sum += after - load_lanes(at(p - r));
             }
-            work.data.swap(work.spare);
+            if (!last) work.data.swap(work.spare);
         }
     }
 };
@@ -86,17 +88,18 @@ struct KernelFilter {
             weights[k] = static_cast<float>(std::exp(-(k * k) / (2 * deviation * deviation)) / total);
     }
 
-    void operator()(Lanes& work, int length, int wanted) const {
+    void operator()(Lanes& work, int length, int wanted, float* into = nullptr) const {
         const int computed = std::min(length, wanted);
         work.spare.resize(std::max(work.data.size(), static_cast<std::size_t>(computed) * kLanes));
+        float* out = into != nullptr ? into : work.spare.data();
         const float* in = work.data.data();
         auto at = [&](int p) { return in + static_cast<std::size_t>(std::clamp(p, 0, length - 1)) * kLanes; };
         for (int p = 0; p < computed; ++p) {
             LaneSet total = weights[0] * load_lanes(at(p));
             for (int k = 1; k <= reach; ++k) total += weights[k] * (load_lanes(at(p - k)) + load_lanes(at(p + k)));
-            store_lanes(work.spare.data() + static_cast<std::size_t>(p) * kLanes, total);
+            store_lanes(out + static_cast<std::size_t>(p) * kLanes, total);
         }
-        work.data.swap(work.spare);
+        if (into == nullptr) work.data.swap(work.spare);
     }
 };
 
@@ -130,7 +133,7 @@ void blur_rows_by_basis(int width, int full_width, const std::vector<int>& wante
         for (int i = first; i < last; ++i) {
             const int row_wanted =
                 *std::max_element(wanted.begin() + distinct_rows[i], wanted.begin() + distinct_rows[i + 1]);
-            const float* values = blurred + static_cast<std::size_t>(distinct_rows[i]) * columns;
+            const float* values = blurred + static_cast<std::size_t>(distinct_rows[i]) * kLanes;
             float* __restrict total = sum.data();
             bool started = false;  // the first column's share is stored, not added to zeros
             for (int k = 0; k < columns; ++k) {
@@ -186,15 +189,20 @@ void blur_rows(const Mask& mask, int full_width, int full_height, const std::vec
         column_of[x] = static_cast<int>(distinct.size()) - 1;
     }
     const int columns = static_cast<int>(distinct.size());
-    std::unique_ptr<float[]> blurred(new float[static_cast<std::size_t>(rows) * columns]);
-    auto blurred_row = [&](int y) { return blurred.get() + static_cast<std::size_t>(y) * columns; };
+    // The column blur's results strip by strip, as the filter leaves them:
+    // strip s holds, for each row, its kLanes columns side by side.
+    const int strips = (columns + kLanes - 1) / kLanes;
+    const std::size_t strip_size = static_cast<std::size_t>(rows) * kLanes;
+    std::unique_ptr<float[]> blurred(new float[strips * strip_size]);
+    auto piece = [&](int strip, int y) {
+        return blurred.get() + strip * strip_size + static_cast<std::size_t>(y) * kLanes;
+    };
 
     // Down the columns, kLanes columns at a time. A last strip of fewer
     // repeats its last column in the spare lanes. kStrips strips side by side
-    // are gathered and written back together, so that each row's cache line
-    // is fetched once rather than once per strip.
+    // are gathered together, so that each row's cache line is fetched once
+    // rather than once per strip.
     constexpr int kStrips = 4;
-    const int strips = (columns + kLanes - 1) / kLanes;
     const int sets = (strips + kStrips - 1) / kStrips;
     in_bands(sets, static_cast<std::size_t>(columns) * height, [&](int first_set, int last_set) {
         Lanes work[kStrips];
@@ -223,18 +231,8 @@ void blur_rows(const Mask& mask, int full_width, int full_height, const std::vec
             }
             for (int s = 0; s < count; ++s) {
                 work[s].spare.swap(spare);
-                filter(work[s], full_height, rows);
+                filter(work[s], full_height, rows, piece(first_strip + s, 0));
                 work[s].spare.swap(spare);
-            }
-            for (int y = 0; y < rows; ++y) {
-                for (int s = 0; s < count; ++s) {
-                    const int x0 = (first_strip + s) * kLanes, n = std::min(kLanes, columns - x0);
-                    const float* column = work[s].data.data() + static_cast<std::size_t>(y) * kLanes;
-                    if (n == kLanes)
-                        store_lanes(blurred_row(y) + x0, load_lanes(column));
-                    else
-                        std::copy_n(column, n, blurred_row(y) + x0);
-                }
             }
         }
     });
@@ -242,14 +240,19 @@ void blur_rows(const Mask& mask, int full_width, int full_height, const std::vec
     // Along the rows. Rows equal to the row above (far from any edge, the
     // column blur leaves runs of them) blur to the same bytes, so only
     // distinct rows go through the filter, a group at a time, interleaved.
+    auto same_rows = [&](int a, int b) {
+        for (int s = 0; s < strips; ++s)
+            if (!std::equal(piece(s, a), piece(s, a) + kLanes, piece(s, b))) return false;
+        return true;
+    };
     std::vector<int> distinct_rows;
     for (int y = 0; y < rows; ++y) {
-        if (y == 0 || !std::equal(blurred_row(y), blurred_row(y) + columns, blurred_row(y - 1))) distinct_rows.push_back(y);
+        if (y == 0 || !same_rows(y, y - 1)) distinct_rows.push_back(y);
     }
     distinct_rows.push_back(rows);  // where the last one's repeats end
     const int distinct_count = static_cast<int>(distinct_rows.size()) - 1;
     if (row_pass == RowPass::basis_allowed && columns <= kBasisColumns && distinct_count > columns) {
-        blur_rows_by_basis(width, full_width, wanted, filter, columns, column_of, distinct_rows, blurred.get(), emit);
+        blur_rows_by_basis(width, full_width, wanted, filter, columns, column_of, distinct_rows, piece(0, 0), emit);
         return;
     }
     // kLanes distinct rows at a time; a last group of fewer repeats its
@@ -259,6 +262,10 @@ void blur_rows(const Mask& mask, int full_width, int full_height, const std::vec
         Lanes work;
         // Rows of a mask with repeated columns are widened to every column first.
         std::vector<float> widened(columns == width ? 0 : static_cast<std::size_t>(width) * kLanes);
+        std::vector<std::size_t> offset_of;  // of each column's value in a row's pieces
+        if (columns != width)
+            for (int x = 0; x < width; ++x)
+                offset_of.push_back(column_of[x] / kLanes * strip_size + column_of[x] % kLanes);
         std::vector<float> finished(static_cast<std::size_t>(width) * kLanes);
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width));
         const float* source[kLanes];
@@ -269,18 +276,25 @@ void blur_rows(const Mask& mask, int full_width, int full_height, const std::vec
             // The most columns any row this group stands for wants.
             const int group_wanted =
                 *std::max_element(wanted.begin() + distinct_rows[g], wanted.begin() + distinct_rows[g + n]);
-            for (int l = 0; l < kLanes; ++l) {
-                const float* row = blurred_row(distinct_rows[g + std::min(l, n - 1)]);
-                if (columns == width) {
-                    source[l] = row;
-                } else {
+            int row[kLanes];
+            for (int l = 0; l < kLanes; ++l) row[l] = distinct_rows[g + std::min(l, n - 1)];
+            // Positions past the width (the last strip's spare lanes) are
+            // never read: the filter stops at the last column.
+            work.data.resize(static_cast<std::size_t>(std::max(width, strips * kLanes)) * kLanes);
+            if (columns == width) {
+                for (int s = 0; s < strips; ++s) {
+                    for (int l = 0; l < kLanes; ++l) source[l] = piece(s, row[l]);
+                    interleave_block(source, work.data.data() + static_cast<std::size_t>(s) * kLanes * kLanes);
+                }
+            } else {
+                for (int l = 0; l < kLanes; ++l) {
+                    const float* pieces = piece(0, row[l]);
                     float* wide = widened.data() + static_cast<std::size_t>(l) * width;
-                    for (int x = 0; x < width; ++x) wide[x] = row[column_of[x]];
+                    for (int x = 0; x < width; ++x) wide[x] = pieces[offset_of[x]];
                     source[l] = wide;
                 }
+                interleave(source, width, work.data.data());
             }
-            work.data.resize(static_cast<std::size_t>(width) * kLanes);
-            interleave(source, width, work.data.data());
             filter(work, full_width, group_wanted);
             deinterleave(work.data.data(), group_wanted, result);
             for (int l = 0; l < n; ++l) {

@@ -48,13 +48,16 @@ inline LaneSet operator*(LaneSet a, float f) {
 }
 inline LaneSet& operator+=(LaneSet& a, const LaneSet& b) { return a = a + b; }
 
+// Quad by quad, so that the compiler keeps each in a register.
 inline LaneSet load_lanes(const float* from) {
     LaneSet v;
-    __builtin_memcpy(&v, from, sizeof v);
+    for (int i = 0; i < kLanes / 4; ++i) __builtin_memcpy(&v.quad[i], from + 4 * i, sizeof(Quad));
     return v;
 }
 
-inline void store_lanes(float* to, const LaneSet& v) { __builtin_memcpy(to, &v, sizeof v); }
+inline void store_lanes(float* to, const LaneSet& v) {
+    for (int i = 0; i < kLanes / 4; ++i) __builtin_memcpy(to + 4 * i, &v.quad[i], sizeof(Quad));
+}
 
 // kLanes bytes from consecutive pixels, as floats.
 inline LaneSet load_byte_lanes(const std::uint8_t* from) {
@@ -90,6 +93,27 @@ inline void interleave(const float* const* rows, int count, float* lanes) {
 #endif
     for (; x < count; ++x)
         for (int l = 0; l < kLanes; ++l) lanes[static_cast<std::size_t>(x) * kLanes + l] = rows[l][x];
+}
+
+// lanes[x * kLanes + l] = rows[l][x] for x < kLanes: a square block.
+inline void interleave_block(const float* const* rows, float* lanes) {
+#ifdef TESSIVA_BLUR_SSE2
+    for (int l = 0; l < kLanes; l += 4) {
+        for (int x = 0; x < kLanes; x += 4) {
+            __m128 a = _mm_loadu_ps(rows[l] + x), b = _mm_loadu_ps(rows[l + 1] + x);
+            __m128 c = _mm_loadu_ps(rows[l + 2] + x), d = _mm_loadu_ps(rows[l + 3] + x);
+            _MM_TRANSPOSE4_PS(a, b, c, d);
+            float* out = lanes + static_cast<std::size_t>(x) * kLanes + l;
+            _mm_storeu_ps(out, a);
+            _mm_storeu_ps(out + kLanes, b);
+            _mm_storeu_ps(out + 2 * kLanes, c);
+            _mm_storeu_ps(out + 3 * kLanes, d);
+        }
+    }
+#else
+    for (int x = 0; x < kLanes; ++x)
+        for (int l = 0; l < kLanes; ++l) lanes[x * kLanes + l] = rows[l][x];
+#endif
 }
 
 // rows[l][x] = lanes[x * kLanes + l] for x < count.
