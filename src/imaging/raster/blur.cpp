@@ -135,20 +135,26 @@ void blur_rows_by_basis(int width, int full_width, const std::vector<int>& wante
                 *std::max_element(wanted.begin() + distinct_rows[i], wanted.begin() + distinct_rows[i + 1]);
             const float* values = blurred + static_cast<std::size_t>(distinct_rows[i]) * kLanes;
             float* __restrict total = sum.data();
-            bool started = false;  // the first column's share is stored, not added to zeros
-            for (int k = 0; k < columns; ++k) {
-                const float value = values[k];
-                if (value == 0.0f) continue;
-                const float* __restrict indicator = blurred_indicator.data() + static_cast<std::size_t>(k) * widest;
-                if (started) {
-                    for (int x = 0; x < row_wanted; ++x) total[x] += value * indicator[x];
+            int shares[kBasisColumns], count = 0;  // the columns with a share in this row
+            for (int k = 0; k < columns; ++k)
+                if (values[k] != 0.0f) shares[count++] = k;
+            auto indicator = [&](int k) { return blurred_indicator.data() + static_cast<std::size_t>(k) * widest; };
+            // The first share is stored, not added to zeros; the last one is
+            // added as the bytes are made.
+            for (int j = 0; j + 1 < count; ++j) {
+                const float value = values[shares[j]];
+                const float* __restrict from = indicator(shares[j]);
+                if (j == 0) {
+                    for (int x = 0; x < row_wanted; ++x) total[x] = value * from[x];
                 } else {
-                    for (int x = 0; x < row_wanted; ++x) total[x] = value * indicator[x];
-                    started = true;
+                    for (int x = 0; x < row_wanted; ++x) total[x] += value * from[x];
                 }
             }
-            if (!started) std::fill(total, total + row_wanted, 0.0f);
-            floats_to_bytes(total, row_wanted, bytes.data());
+            if (count == 0)
+                std::fill(bytes.begin(), bytes.begin() + row_wanted, std::uint8_t{0});
+            else
+                scaled_to_bytes(count > 1 ? total : nullptr, values[shares[count - 1]], indicator(shares[count - 1]),
+                                row_wanted, bytes.data());
             for (int y = distinct_rows[i]; y < distinct_rows[i + 1]; ++y)
                 emit(y, static_cast<const std::uint8_t*>(bytes.data()));
         }
@@ -211,15 +217,24 @@ void blur_rows(const Mask& mask, int full_width, int full_height, const std::vec
             const int first_strip = set * kStrips, count = std::min(kStrips, strips - first_strip);
             int source[kStrips][kLanes];
             bool run[kStrips];
+            int first_byte = 0, last_byte = 0;  // the set's first and last column
             for (int s = 0; s < count; ++s) {
                 const int x0 = (first_strip + s) * kLanes, n = std::min(kLanes, columns - x0);
                 for (int l = 0; l < kLanes; ++l) source[s][l] = distinct[x0 + std::min(l, n - 1)];
                 // All columns distinct (a photo, noise): the strip is a run of the row.
                 run[s] = n == kLanes && source[s][kLanes - 1] - source[s][0] == kLanes - 1;
+                if (s == 0) first_byte = source[s][0];
+                last_byte = source[s][kLanes - 1];
                 work[s].data.resize(static_cast<std::size_t>(height) * kLanes);
             }
+            // The rows are far apart in memory: each is asked for a few rows ahead.
+            constexpr int kAhead = 16;
             for (int y = 0; y < height; ++y) {
                 const std::uint8_t* row = mask.row(y);
+                if (y + kAhead < height) {
+                    __builtin_prefetch(mask.row(y + kAhead) + first_byte);
+                    __builtin_prefetch(mask.row(y + kAhead) + last_byte);
+                }
                 for (int s = 0; s < count; ++s) {
                     float* lane = work[s].data.data() + static_cast<std::size_t>(y) * kLanes;
                     if (run[s]) {

@@ -155,4 +155,24 @@ inline void floats_to_bytes(const float* in, int count, std::uint8_t* out) {
     for (; x < count; ++x) out[x] = to_byte(in[x]);
 }
 
+// out[x] = to_byte(base[x] + factor * in[x]), or to_byte(factor * in[x])
+// without a base, for x < count.
+inline void scaled_to_bytes(const float* base, float factor, const float* in, int count, std::uint8_t* out) {
+    int x = 0;
+#ifdef TESSIVA_BLUR_SSE2
+    const __m128 half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(factor);
+    auto value = [&](int at) {
+        __m128 v = _mm_mul_ps(scale, _mm_loadu_ps(in + at));
+        if (base != nullptr) v = _mm_add_ps(_mm_loadu_ps(base + at), v);
+        return _mm_cvttps_epi32(_mm_add_ps(v, half));
+    };
+    for (; x + 16 <= count; x += 16) {
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(value(x), value(x + 4)),
+                                               _mm_packs_epi32(value(x + 8), value(x + 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
+    }
+#endif
+    for (; x < count; ++x) out[x] = to_byte(base != nullptr ? base[x] + factor * in[x] : factor * in[x]);
+}
+
 }  // namespace tessiva
