@@ -63,6 +63,16 @@ TEST(GaussianBlur, StaysWithinTheDocumentedBoundOfATrueGaussian) {
         // From 2 to 5 the boxes are coarse and the dot two pixels from the
         // edge meets each box's own edge rule: up to 7 levels there.
         EXPECT_LE(worst, sigma < 2 ? 1.0 : (sigma < 5 ? 7.0 : 4.0));
+        // Without that dot the shapes keep clear of the edges: from 2 to 5
+        // the coarse boxes leave up to 5 levels on the thin ring, 4 from 5 up.
+        Mask inner = mask;
+        inner.at(2, inner.height() - 3) = 0;
+        const auto inner_reference = true_gaussian(inner, sigma);
+        double inner_worst = 0;
+        const Mask inner_blurred = gaussian_blur(inner, sigma);
+        for (std::size_t i = 0; i < inner_reference.size(); ++i)
+            inner_worst = std::max(inner_worst, std::abs(inner_blurred.pixels()[i] - inner_reference[i]));
+        EXPECT_LE(inner_worst, sigma < 2 ? 1.0 : (sigma < 5 ? 5.0 : 4.0));
     }
 }
 
@@ -70,7 +80,7 @@ TEST(GaussianBlur, StaysWithinTheDocumentedBoundOfATrueGaussian) {
 // where each row is a sum of the columns' blurred indicators: the same bound,
 // up to deviations far past the point where every row differs.
 TEST(GaussianBlur, RectanglesStayWithinTheBoundAtEveryDeviation) {
-    for (double sigma : {0.7, 2.0, 3.5, 5.0, 8.0, 13.0, 30.0}) {
+    for (double sigma : {0.7, 1.5, 1.99, 2.0, 2.6, 3.5, 4.4, 4.99, 5.0, 8.0, 13.0, 30.0}) {
         SCOPED_TRACE(sigma);
         // Shapes in the middle half, as in the test pattern: the edges' rule
         // is the same for both and not what this compares.

@@ -31,8 +31,9 @@ ExtendedBox box_for(double deviation) {
 namespace {
 
 // Below this deviation the sampled kernel (at most 17 taps) costs no more
-// than the boxes. From 2 up four boxes resemble a Gaussian as closely as they
-// do at any larger deviation, and their cost does not grow with it.
+// than the boxes, which from 2 up stay within a few levels of a Gaussian (see
+// blur.h) at a cost that does not grow with the deviation. Below 2 they would
+// not: four boxes of radius 0 leave up to 5 levels even on wide shapes.
 constexpr double kDirectBelow = 2.0;
 
 // kLanes independent signals of `length` positions stored position-major

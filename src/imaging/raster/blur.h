@@ -10,12 +10,12 @@
 // several threads. Pixels beyond the edges repeat the edge pixel.
 //
 // Accuracy: against a true Gaussian with the same edge rule no result differs
-// by more than 1 level of 255 below deviation 2 and 4 levels from 2 up, away
-// from the edges (the blur tests check this on sharp-edged patterns). Each box
-// repeats the edge of what the box before it gave, so from 2 up shapes within
-// a few deviations of an edge differ more (up to 7 levels for a dot two
-// pixels in from 2 to 5). Deviations of 0 or less return the mask unchanged,
-// and add no glow.
+// by more than 1 level of 255 below deviation 2, 5 levels from 2 to 5 (boxes
+// of a few pixels are coarse) and 4 from 5 up, away from the edges (the blur
+// tests check this on sharp-edged patterns). Each box repeats the edge of what
+// the box before it gave, so from 2 up shapes within a few deviations of an
+// edge differ more (up to 7 levels for a dot two pixels in, from 2 to 5).
+// Deviations of 0 or less return the mask unchanged, and add no glow.
 
 #include <vector>
 
