@@ -33,7 +33,7 @@ namespace {
 // Below this deviation the sampled kernel (at most 17 taps) costs no more
 // than the boxes, which from 2 up stay within a few levels of a Gaussian (see
 // blur.h) at a cost that does not grow with the deviation. Below 2 they would
-// not: four boxes of radius 0 leave up to 5 levels even on wide shapes.
+// not: at deviation 1 four boxes leave over 5 levels on a thin ring.
 constexpr double kDirectBelow = 2.0;
 
 // kLanes independent signals of `length` positions stored position-major
