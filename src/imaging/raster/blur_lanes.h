@@ -1,10 +1,10 @@
 #pragma once
-// Moving the blur's rows in and out of its lanes: kLanes signals stored
-// position-major ([position][lane]), so the filters' inner loops run across
-// lanes and vectorise. On x86 the moves go 4 x 4 floats at a time through
-// SSE2 registers (every x64 processor has it); elsewhere one float at a time.
+// The blur's lanes: kLanes signals stored position-major ([position][lane]),
+// so the filters' inner loops run across lanes and vectorise; the values at
+// one position as one LaneSet; and the moves of rows in and out of lanes and
+// back to bytes. On x86 the moves go 4 x 4 floats at a time through SSE2
+// registers (every x64 processor has it); elsewhere one float at a time.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,6 +18,7 @@
 namespace tessiva {
 
 inline constexpr int kLanes = 16;
+static_assert(kLanes == 16, "load_byte_lanes converts one 16-byte load");
 
 // The kLanes values at one position as one value, so that running sums stay
 // in registers: quads of floats, which every processor we build for holds in
