@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -74,7 +75,7 @@ TEST(BlurShortcuts, BoxBlurMatchesPlainPassesExactly) {
         int size, radius;
         double deviation;
     };
-    for (const Case& c : {Case{120, 8, 5}, Case{150, 0, 12}, Case{97, 20, 30}, Case{64, 4, 60}, Case{200, 16, 24}}) {
+    for (const Case& c : {Case{60, 3, 2}, Case{80, 5, 3.5}, Case{120, 8, 5}, Case{150, 0, 12}, Case{97, 20, 30}, Case{64, 4, 60}, Case{200, 16, 24}}) {
         for (unsigned seed = 0; seed < 4; ++seed) {
             const Mask mask = ring_mask(c.size, c.radius, seed);
             EXPECT_EQ(gaussian_blur(mask, c.deviation), plain_box_blur(mask, c.deviation))
@@ -87,7 +88,7 @@ TEST(BlurShortcuts, BoxBlurMatchesPlainPassesExactly) {
 }
 
 TEST(BlurShortcuts, GlowIsBlurScaleAndMaximum) {
-    for (double deviation : {2.0, 5.0, 12.0, 40.0}) {
+    for (double deviation : {1.0, 2.0, 5.0, 12.0, 40.0}) {
         for (double factor : {0.0, 0.65, 1.0}) {
             const Mask mask = ring_mask(110, 10, 3);
             Mask expected = mask;
@@ -104,7 +105,7 @@ TEST(BlurShortcuts, GlowIsBlurScaleAndMaximum) {
 // Only a corner wanted, from a mask that holds just what it depends on:
 // bit for bit what the whole mask gives there, untouched elsewhere.
 TEST(BlurShortcuts, GlowOfACornerMatchesTheWholeMask) {
-    for (double deviation : {2.0, 5.0, 12.0, 30.0}) {
+    for (double deviation : {1.0, 1.7, 2.0, 5.0, 12.0, 30.0}) {
         const Mask whole = ring_mask(180, 12, 2);
         Mask expected = whole;
         add_glow(expected, deviation, 0.65);
@@ -121,6 +122,16 @@ TEST(BlurShortcuts, GlowOfACornerMatchesTheWholeMask) {
                 ASSERT_EQ(corner.at(x, y), is_wanted ? expected.at(x, y) : before.at(x, y))
                     << "deviation " << deviation << " at " << x << "," << y;
             }
+    }
+}
+
+TEST(BlurShortcuts, NoGlowWithoutADeviation) {
+    for (double deviation : {0.0, -3.0, std::numeric_limits<double>::quiet_NaN()}) {
+        const Mask mask = ring_mask(60, 6, 1);
+        Mask glowing = mask;
+        add_glow(glowing, deviation, 1.5);
+        EXPECT_EQ(glowing, mask) << deviation;
+        EXPECT_EQ(blur_reach(deviation), 0) << deviation;
     }
 }
 

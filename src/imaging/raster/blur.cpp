@@ -1,5 +1,6 @@
 #include "imaging/raster/blur.h"
 #include "imaging/raster/blur_boxes.h"
+#include "imaging/raster/blur_lanes.h"
 
 #include "imaging/raster/raster_ops.h"
 #include "imaging/raster/bands.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -28,20 +30,21 @@ ExtendedBox box_for(double deviation) {
 
 namespace {
 
-// Below this deviation boxes are too coarse to resemble a Gaussian (from 2
-// to 5 four of them leave errors of up to 7 levels on thin shapes), and the
-// sampled kernel, at most 41 taps on vectorised lanes, costs at most a few
-// times the boxes.
-constexpr double kDirectBelow = 5.0;
+// Below this deviation the sampled kernel (at most 17 taps) costs no more
+// than the boxes, which from 2 up stay within a few levels of a Gaussian (see
+// blur.h) at a cost that does not grow with the deviation. Below 2 they would
+// not: at deviation 1 four boxes leave over 5 levels on a thin ring.
+constexpr double kDirectBelow = 2.0;
 
-// Lanes of `lanes` independent signals of `length` positions stored
-// position-major ([position][lane]), so the inner loops run across lanes and
-// vectorise. A filter computes only the first `wanted` positions of its last
-// pass, and each earlier pass only as far as the next one reads; `data` must
-// hold the first min(length, wanted + reach) positions, positions beyond
-// `length` repeating the last one. The buffers stay in cache for all passes.
+// kLanes independent signals of `length` positions stored position-major
+// (see blur_lanes.h). A filter computes only the first `wanted` positions of
+// its last pass, and each earlier pass only as far as the next one reads;
+// `data` must hold the first min(length, wanted + reach) positions, positions
+// beyond `length` repeating the last one. Afterwards `data` is at least as
+// large as before, unless `into` is given: then the last pass writes its
+// positions there instead. The buffers stay in cache for all passes.
 struct Lanes {
-    std::vector<float> data, spare, sums;
+    std::vector<float> data, spare;
 };
 
 // kBoxPasses extended boxes. The running sums start at position 0 either
@@ -49,63 +52,55 @@ struct Lanes {
 struct BoxFilter {
     ExtendedBox box;
 
-    void operator()(Lanes& work, int length, int wanted, int lanes) const {
+    void operator()(Lanes& work, int length, int wanted, float* into = nullptr) const {
         const int r = box.radius;
         const float norm = static_cast<float>(box.norm), edge = static_cast<float>(box.edge);
         work.spare.resize(work.data.size());
-        work.sums.resize(static_cast<std::size_t>(lanes));
         for (int pass = 0; pass < kBoxPasses; ++pass) {
             const int computed =
                 std::min<long long>(length, wanted + static_cast<long long>(kBoxPasses - 1 - pass) * (r + 1));
             const float* in = work.data.data();
-            auto at = [&](int p) { return in + static_cast<std::size_t>(std::clamp(p, 0, length - 1)) * lanes; };
-            float* __restrict sum = work.sums.data();
-            std::fill(sum, sum + lanes, 0.0f);
-            for (int k = -r; k <= r; ++k) {
-                const float* __restrict s = at(k);
-                for (int l = 0; l < lanes; ++l) sum[l] += s[l];
-            }
+            auto at = [&](int p) { return in + static_cast<std::size_t>(std::clamp(p, 0, length - 1)) * kLanes; };
+            LaneSet sum = {};
+            for (int k = -r; k <= r; ++k) sum += load_lanes(at(k));
+            const bool last = pass == kBoxPasses - 1 && into != nullptr;
+            float* out = last ? into : work.spare.data();
             for (int p = 0; p < computed; ++p) {
-                const float* __restrict before = at(p - r - 1);
-                const float* __restrict after = at(p + r + 1);
-                const float* __restrict leaving = at(p - r);
-                float* __restrict o = work.spare.data() + static_cast<std::size_t>(p) * lanes;
-                for (int l = 0; l < lanes; ++l) {
-                    o[l] = (sum[l] + edge * (before[l] + after[l])) * norm;
-                    sum[l] += after[l] - leaving[l];
-                }
+                const LaneSet before = load_lanes(at(p - r - 1)), after = load_lanes(at(p + r + 1));
+                store_lanes(out + static_cast<std::size_t>(p) * kLanes, (sum + edge * (before + after)) * norm);
+                sum += after - load_lanes(at(p - r));
             }
-            work.data.swap(work.spare);
+            if (!last) work.data.swap(work.spare);
         }
     }
 };
 
-// One convolution with the Gaussian sampled out to 4 deviations.
+// One convolution with the Gaussian sampled out to 4 deviations, the taps on
+// either side of the centre added before they are weighted.
 struct KernelFilter {
     int reach = 0;
-    std::vector<float> weights;  // weights[k + reach] for k in -reach .. reach
+    std::vector<float> weights;  // weights[k] for k in 0 .. reach
 
     explicit KernelFilter(double deviation) : reach(static_cast<int>(std::ceil(4 * deviation))) {
-        weights.resize(static_cast<std::size_t>(2 * reach + 1));
+        weights.resize(static_cast<std::size_t>(reach + 1));
         double total = 0;
         for (int k = -reach; k <= reach; ++k) total += std::exp(-(k * k) / (2 * deviation * deviation));
-        for (int k = -reach; k <= reach; ++k)
-            weights[k + reach] = static_cast<float>(std::exp(-(k * k) / (2 * deviation * deviation)) / total);
+        for (int k = 0; k <= reach; ++k)
+            weights[k] = static_cast<float>(std::exp(-(k * k) / (2 * deviation * deviation)) / total);
     }
 
-    void operator()(Lanes& work, int length, int wanted, int lanes) const {
+    void operator()(Lanes& work, int length, int wanted, float* into = nullptr) const {
         const int computed = std::min(length, wanted);
-        work.spare.assign(static_cast<std::size_t>(computed) * lanes, 0.0f);
+        work.spare.resize(std::max(work.data.size(), static_cast<std::size_t>(computed) * kLanes));
+        float* out = into != nullptr ? into : work.spare.data();
         const float* in = work.data.data();
+        auto at = [&](int p) { return in + static_cast<std::size_t>(std::clamp(p, 0, length - 1)) * kLanes; };
         for (int p = 0; p < computed; ++p) {
-            float* __restrict o = work.spare.data() + static_cast<std::size_t>(p) * lanes;
-            for (int k = -reach; k <= reach; ++k) {
-                const float* __restrict s = in + static_cast<std::size_t>(std::clamp(p + k, 0, length - 1)) * lanes;
-                const float w = weights[k + reach];
-                for (int l = 0; l < lanes; ++l) o[l] += w * s[l];
-            }
+            LaneSet total = weights[0] * load_lanes(at(p));
+            for (int k = 1; k <= reach; ++k) total += weights[k] * (load_lanes(at(p - k)) + load_lanes(at(p + k)));
+            store_lanes(out + static_cast<std::size_t>(p) * kLanes, total);
         }
-        work.data.swap(work.spare);
+        if (into == nullptr) work.data.swap(work.spare);
     }
 };
 
@@ -121,17 +116,17 @@ constexpr int kBasisColumns = 8;
 template <class Filter, class Emit>
 void blur_rows_by_basis(int width, int full_width, const std::vector<int>& wanted, const Filter& filter, int columns,
                         const std::vector<int>& column_of, const std::vector<int>& distinct_rows,
-                        const std::vector<float>& blurred, Emit& emit) {
+                        const float* blurred, Emit& emit) {
     const int widest = *std::max_element(wanted.begin(), wanted.end());
     Lanes basis;
-    basis.data.assign(static_cast<std::size_t>(width) * columns, 0.0f);
-    for (int x = 0; x < width; ++x) basis.data[static_cast<std::size_t>(x) * columns + column_of[x]] = 1.0f;
-    filter(basis, full_width, widest, columns);
+    basis.data.assign(static_cast<std::size_t>(width) * kLanes, 0.0f);
+    for (int x = 0; x < width; ++x) basis.data[static_cast<std::size_t>(x) * kLanes + column_of[x]] = 1.0f;
+    filter(basis, full_width, widest);
     // Column-major, so a row's sum runs along contiguous positions.
     std::vector<float> blurred_indicator(static_cast<std::size_t>(columns) * widest);
     for (int k = 0; k < columns; ++k)
         for (int x = 0; x < widest; ++x)
-            blurred_indicator[static_cast<std::size_t>(k) * widest + x] = basis.data[static_cast<std::size_t>(x) * columns + k];
+            blurred_indicator[static_cast<std::size_t>(k) * widest + x] = basis.data[static_cast<std::size_t>(x) * kLanes + k];
     const int distinct_count = static_cast<int>(distinct_rows.size()) - 1;
     in_bands(distinct_count, static_cast<std::size_t>(distinct_count) * widest, [&](int first, int last) {
         std::vector<float> sum(static_cast<std::size_t>(widest));
@@ -139,29 +134,28 @@ void blur_rows_by_basis(int width, int full_width, const std::vector<int>& wante
         for (int i = first; i < last; ++i) {
             const int row_wanted =
                 *std::max_element(wanted.begin() + distinct_rows[i], wanted.begin() + distinct_rows[i + 1]);
-            const float* values = blurred.data() + static_cast<std::size_t>(distinct_rows[i]) * columns;
+            const float* values = blurred + static_cast<std::size_t>(distinct_rows[i]) * kLanes;
             float* __restrict total = sum.data();
-            bool started = false;  // the first column's share is stored, not added to zeros
-            for (int k = 0; k < columns; ++k) {
-                const float value = values[k];
-                if (value == 0.0f) continue;
-                const float* __restrict indicator = blurred_indicator.data() + static_cast<std::size_t>(k) * widest;
-                if (started) {
-                    for (int x = 0; x < row_wanted; ++x) total[x] += value * indicator[x];
+            int shares[kBasisColumns], count = 0;  // the columns with a share in this row
+            for (int k = 0; k < columns; ++k)
+                if (values[k] != 0.0f) shares[count++] = k;
+            auto indicator = [&](int k) { return blurred_indicator.data() + static_cast<std::size_t>(k) * widest; };
+            // The first share is stored, not added to zeros; the last one is
+            // added as the bytes are made.
+            for (int j = 0; j + 1 < count; ++j) {
+                const float value = values[shares[j]];
+                const float* __restrict from = indicator(shares[j]);
+                if (j == 0) {
+                    for (int x = 0; x < row_wanted; ++x) total[x] = value * from[x];
                 } else {
-                    for (int x = 0; x < row_wanted; ++x) total[x] = value * indicator[x];
-                    started = true;
+                    for (int x = 0; x < row_wanted; ++x) total[x] += value * from[x];
                 }
             }
-            if (!started) std::fill(total, total + row_wanted, 0.0f);
-            // to_byte, clamped after the conversion so the loop vectorises
-            // (the sums stay far inside int's range; below 0 either way gives 0).
-            std::uint8_t* __restrict out = bytes.data();
-            for (int x = 0; x < row_wanted; ++x) {
-                int value = static_cast<int>(total[x] + 0.5f);
-                value = value < 0 ? 0 : value;
-                out[x] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
-            }
+            if (count == 0)
+                std::fill(bytes.begin(), bytes.begin() + row_wanted, std::uint8_t{0});
+            else
+                scaled_to_bytes(count > 1 ? total : nullptr, values[shares[count - 1]], indicator(shares[count - 1]),
+                                row_wanted, bytes.data());
             for (int y = distinct_rows[i]; y < distinct_rows[i + 1]; ++y)
                 emit(y, static_cast<const std::uint8_t*>(bytes.data()));
         }
@@ -187,11 +181,13 @@ void blur_rows(const Mask& mask, int full_width, int full_height, const std::vec
     if (rows == 0) return;
     // A column equal to its left neighbour blurs to the same values, so each
     // run of equal columns (the straight middle of a shape) is blurred once.
+    // Looking stops once every column differs (noise, a photo).
     std::vector<char> differs(static_cast<std::size_t>(width), 0);
     differs[0] = 1;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = mask.row(y);
         for (int x = 1; x < width; ++x) differs[x] |= static_cast<char>(row[x] != row[x - 1]);
+        if (y % 32 == 31 && std::find(differs.begin(), differs.end(), 0) == differs.end()) break;
     }
     std::vector<int> distinct;                   // source column of each distinct column
     std::vector<int> column_of(differs.size());  // distinct column of each column
@@ -200,60 +196,125 @@ void blur_rows(const Mask& mask, int full_width, int full_height, const std::vec
         column_of[x] = static_cast<int>(distinct.size()) - 1;
     }
     const int columns = static_cast<int>(distinct.size());
-    std::vector<float> blurred(static_cast<std::size_t>(rows) * columns);
-    auto blurred_row = [&](int y) { return blurred.data() + static_cast<std::size_t>(y) * columns; };
+    // The column blur's results strip by strip, as the filter leaves them:
+    // strip s holds, for each row, its kLanes columns side by side.
+    const int strips = (columns + kLanes - 1) / kLanes;
+    const std::size_t strip_size = static_cast<std::size_t>(rows) * kLanes;
+    std::unique_ptr<float[]> blurred(new float[strips * strip_size]);
+    auto piece = [&](int strip, int y) {
+        return blurred.get() + strip * strip_size + static_cast<std::size_t>(y) * kLanes;
+    };
 
-    // Down the columns, a strip of columns at a time.
-    constexpr int kStrip = 64;
-    const int strips = (columns + kStrip - 1) / kStrip;
-    in_bands(strips, static_cast<std::size_t>(columns) * height, [&](int first_strip, int last_strip) {
-        Lanes work;
-        for (int strip = first_strip; strip < last_strip; ++strip) {
-            const int x0 = strip * kStrip, n = std::min(kStrip, columns - x0);
-            work.data.resize(static_cast<std::size_t>(height) * n);
+    // Down the columns, kLanes columns at a time. A last strip of fewer
+    // repeats its last column in the spare lanes. kStrips strips side by side
+    // are gathered together, so that each row's cache line is fetched once
+    // rather than once per strip.
+    constexpr int kStrips = 4;
+    const int sets = (strips + kStrips - 1) / kStrips;
+    in_bands(sets, static_cast<std::size_t>(columns) * height, [&](int first_set, int last_set) {
+        Lanes work[kStrips];
+        std::vector<float> spare;
+        for (int set = first_set; set < last_set; ++set) {
+            const int first_strip = set * kStrips, count = std::min(kStrips, strips - first_strip);
+            int source[kStrips][kLanes];
+            bool run[kStrips];
+            int first_byte = 0, last_byte = 0;  // the set's first and last column
+            for (int s = 0; s < count; ++s) {
+                const int x0 = (first_strip + s) * kLanes, n = std::min(kLanes, columns - x0);
+                for (int l = 0; l < kLanes; ++l) source[s][l] = distinct[x0 + std::min(l, n - 1)];
+                // All columns distinct (a photo, noise): the strip is a run of the row.
+                run[s] = n == kLanes && source[s][kLanes - 1] - source[s][0] == kLanes - 1;
+                if (s == 0) first_byte = source[s][0];
+                last_byte = source[s][kLanes - 1];
+                work[s].data.resize(static_cast<std::size_t>(height) * kLanes);
+            }
+            // The rows are far apart in memory: each is asked for a few rows ahead.
+            constexpr int kAhead = 16;
             for (int y = 0; y < height; ++y) {
                 const std::uint8_t* row = mask.row(y);
-                float* lane = work.data.data() + static_cast<std::size_t>(y) * n;
-                for (int l = 0; l < n; ++l) lane[l] = row[distinct[x0 + l]];
+                if (y + kAhead < height) {
+                    __builtin_prefetch(mask.row(y + kAhead) + first_byte);
+                    __builtin_prefetch(mask.row(y + kAhead) + last_byte);
+                }
+                for (int s = 0; s < count; ++s) {
+                    float* lane = work[s].data.data() + static_cast<std::size_t>(y) * kLanes;
+                    if (run[s]) {
+                        store_lanes(lane, load_byte_lanes(row + source[s][0]));
+                    } else {
+                        for (int l = 0; l < kLanes; ++l) lane[l] = row[source[s][l]];
+                    }
+                }
             }
-            filter(work, full_height, rows, n);
-            for (int y = 0; y < rows; ++y)
-                std::copy_n(work.data.data() + static_cast<std::size_t>(y) * n, n, blurred_row(y) + x0);
+            for (int s = 0; s < count; ++s) {
+                work[s].spare.swap(spare);
+                filter(work[s], full_height, rows, piece(first_strip + s, 0));
+                work[s].spare.swap(spare);
+            }
         }
     });
 
     // Along the rows. Rows equal to the row above (far from any edge, the
     // column blur leaves runs of them) blur to the same bytes, so only
     // distinct rows go through the filter, a group at a time, interleaved.
+    auto same_rows = [&](int a, int b) {
+        for (int s = 0; s < strips; ++s)
+            if (!std::equal(piece(s, a), piece(s, a) + kLanes, piece(s, b))) return false;
+        return true;
+    };
     std::vector<int> distinct_rows;
     for (int y = 0; y < rows; ++y) {
-        if (y == 0 || !std::equal(blurred_row(y), blurred_row(y) + columns, blurred_row(y - 1))) distinct_rows.push_back(y);
+        if (y == 0 || !same_rows(y, y - 1)) distinct_rows.push_back(y);
     }
     distinct_rows.push_back(rows);  // where the last one's repeats end
     const int distinct_count = static_cast<int>(distinct_rows.size()) - 1;
     if (row_pass == RowPass::basis_allowed && columns <= kBasisColumns && distinct_count > columns) {
-        blur_rows_by_basis(width, full_width, wanted, filter, columns, column_of, distinct_rows, blurred, emit);
+        blur_rows_by_basis(width, full_width, wanted, filter, columns, column_of, distinct_rows, piece(0, 0), emit);
         return;
     }
-    constexpr int kRows = 16;
-    const int groups = (distinct_count + kRows - 1) / kRows;
+    // kLanes distinct rows at a time; a last group of fewer repeats its
+    // last row in the spare lanes.
+    const int groups = (distinct_count + kLanes - 1) / kLanes;
     in_bands(groups, static_cast<std::size_t>(distinct_count) * width, [&](int first_group, int last_group) {
         Lanes work;
+        // Rows of a mask with repeated columns are widened to every column first.
+        std::vector<float> widened(columns == width ? 0 : static_cast<std::size_t>(width) * kLanes);
+        std::vector<std::size_t> offset_of;  // of each column's value in a row's pieces
+        if (columns != width)
+            for (int x = 0; x < width; ++x)
+                offset_of.push_back(column_of[x] / kLanes * strip_size + column_of[x] % kLanes);
+        std::vector<float> finished(static_cast<std::size_t>(width) * kLanes);
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width));
+        const float* source[kLanes];
+        float* result[kLanes];
+        for (int l = 0; l < kLanes; ++l) result[l] = finished.data() + static_cast<std::size_t>(l) * width;
         for (int group = first_group; group < last_group; ++group) {
-            const int g = group * kRows, n = std::min(kRows, distinct_count - g);
+            const int g = group * kLanes, n = std::min(kLanes, distinct_count - g);
             // The most columns any row this group stands for wants.
             const int group_wanted =
                 *std::max_element(wanted.begin() + distinct_rows[g], wanted.begin() + distinct_rows[g + n]);
-            work.data.resize(static_cast<std::size_t>(width) * n);
-            for (int l = 0; l < n; ++l) {
-                const float* row = blurred_row(distinct_rows[g + l]);
-                for (int x = 0; x < width; ++x) work.data[static_cast<std::size_t>(x) * n + l] = row[column_of[x]];
+            int row[kLanes];
+            for (int l = 0; l < kLanes; ++l) row[l] = distinct_rows[g + std::min(l, n - 1)];
+            // Positions past the width (the last strip's spare lanes) are
+            // never read: the filter stops at the last column.
+            work.data.resize(static_cast<std::size_t>(std::max(width, strips * kLanes)) * kLanes);
+            if (columns == width) {
+                for (int s = 0; s < strips; ++s) {
+                    for (int l = 0; l < kLanes; ++l) source[l] = piece(s, row[l]);
+                    interleave_block(source, work.data.data() + static_cast<std::size_t>(s) * kLanes * kLanes);
+                }
+            } else {
+                for (int l = 0; l < kLanes; ++l) {
+                    const float* pieces = piece(0, row[l]);
+                    float* wide = widened.data() + static_cast<std::size_t>(l) * width;
+                    for (int x = 0; x < width; ++x) wide[x] = pieces[offset_of[x]];
+                    source[l] = wide;
+                }
+                interleave(source, width, work.data.data());
             }
-            filter(work, full_width, group_wanted, n);
+            filter(work, full_width, group_wanted);
+            deinterleave(work.data.data(), group_wanted, result);
             for (int l = 0; l < n; ++l) {
-                for (int x = 0; x < group_wanted; ++x)
-                    bytes[x] = to_byte(work.data[static_cast<std::size_t>(x) * n + l]);
+                floats_to_bytes(result[l], group_wanted, bytes.data());
                 // This row, then the equal rows below it.
                 for (int y = distinct_rows[g + l]; y < distinct_rows[g + l + 1]; ++y)
                     emit(y, static_cast<const std::uint8_t*>(bytes.data()));
@@ -296,7 +357,7 @@ void add_glow(Mask& mask, double deviation, double factor) {
 
 void add_glow_corner(Mask& mask, int full_width, int full_height, const std::vector<int>& wanted, double deviation,
                      double factor) {
-    if (mask.empty() || wanted.empty()) return;
+    if (mask.empty() || wanted.empty() || !(deviation > 0)) return;
     const int rows = static_cast<int>(wanted.size());
     const int columns = *std::max_element(wanted.begin(), wanted.end());
     const int reach = blur_reach(deviation);

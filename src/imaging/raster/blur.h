@@ -1,18 +1,21 @@
 #pragma once
-// Gaussian blur of a mask. From a deviation of 5 up it is four extended box
+// Gaussian blur of a mask. From a deviation of 2 up it is four extended box
 // filters per axis (boxes with fractional end weights, so the variance
 // matches the deviation exactly), whose cost per pixel does not depend on the
-// deviation; below 5 it is a convolution with the sampled kernel (at most 41
-// taps), which costs no more than a few times as much. Columns and rows equal to their
+// deviation; below 2 it is a convolution with the sampled kernel (at most 17
+// taps), which costs about as much. Columns and rows equal to their
 // neighbours are blurred once; in gaussian_blur the rows of a mask of a few
 // distinct columns are sums of those columns' blurred indicators, so its cost
 // hardly grows with the deviation. A large mask is blurred in bands on
 // several threads. Pixels beyond the edges repeat the edge pixel.
 //
 // Accuracy: against a true Gaussian with the same edge rule no result differs
-// by more than 1 level of 255 below deviation 5 and 4 levels from 5 up (the
-// blur tests check this on sharp-edged patterns). Deviations of 0 or less
-// return the mask unchanged.
+// by more than 1 level of 255 below deviation 2, 5 levels from 2 to 5 (boxes
+// of a few pixels are coarse) and 4 from 5 up, away from the edges (the blur
+// tests check this on sharp-edged patterns). Each box repeats the edge of what
+// the box before it gave, so from 2 up shapes within a few deviations of an
+// edge differ more (up to 7 levels for a dot two pixels in, from 2 to 5).
+// Deviations of 0 or less return the mask unchanged, and add no glow.
 
 #include <vector>
 
