@@ -179,7 +179,7 @@ void Widget::detach() {
     // finds no object and passes on to the class procedure.
     if (subclassed_ && reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd_, GWLP_WNDPROC)) == &Widget::system_proc)
         SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
-    RemovePropW(hwnd_, kWidgetProperty);
+    if (subclassed_) RemovePropW(hwnd_, kWidgetProperty);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     hwnd_ = nullptr;
 }
@@ -229,9 +229,10 @@ LRESULT CALLBACK Widget::panel_proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lparam);
         self = static_cast<Widget*>(cs->lpCreateParams);
         if (self) {
+            // The user data alone: a panel is always found by its procedure
+            // (a property would be two more requests to the window system).
             self->hwnd_ = hwnd;
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            SetPropW(hwnd, kWidgetProperty, self);
         }
     }
     if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
