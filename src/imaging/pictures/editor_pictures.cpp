@@ -117,24 +117,67 @@ std::shared_ptr<const ZonePatch> zone_patch(const ZonePatchKey& key) {
     const double limit = std::min((w - 1) / 2.0, (h - 1) / 2.0);
     patch->radius = std::max(0.0, std::min(round_even(key.radius), limit));
     const double border = std::max(1, round_even_int(key.border_width));
-    patch->runs = rounded_rectangle_runs(w, h, Corners{0, 0, w - 1.0, h - 1.0}, patch->radius, true, true, border);
+    // Below its corners and its outline's inner corners every row is alike:
+    // the runs of a box `edge` rows high at the top and the bottom with one
+    // row between them stand for the whole box.
+    const int edge = static_cast<int>(std::ceil(std::max(patch->radius, border))) + 1;
+    const int drawn = std::min(h, 2 * edge + 1);
+    const std::vector<ShapeRun> runs =
+        rounded_rectangle_runs(w, drawn, Corners{0, 0, w - 1.0, drawn - 1.0}, patch->radius, true, true, border);
+    auto rows_of = [&](int y) -> std::pair<int, int> {
+        if (drawn == h || y < edge) return {y, y + 1};
+        if (y == edge) return {edge, h - edge};
+        return {y + h - drawn, y + h - drawn + 1};
+    };
+    patch->runs.reserve(runs.size());
+    for (std::size_t i = 0; i < runs.size();) {
+        const int y = runs[i].y;
+        std::size_t end = i;
+        while (end < runs.size() && runs[end].y == y) ++end;
+        const auto [top, bottom] = rows_of(y);
+        const std::size_t first = patch->runs.size();
+        for (std::size_t j = i; j < end; ++j) patch->runs.push_back({top, runs[j].first, runs[j].last, runs[j].part});
+        std::sort(patch->runs.begin() + static_cast<std::ptrdiff_t>(first), patch->runs.end(),
+                  [](const ShapeRun& a, const ShapeRun& b) { return a.first < b.first; });
+        i = end;
+        // A row like the band above it joins that band.
+        if (!patch->bands.empty()) {
+            PatchBand& last = patch->bands.back();
+            const bool same =
+                last.bottom == top && last.end_run - last.first_run == patch->runs.size() - first &&
+                std::equal(patch->runs.begin() + static_cast<std::ptrdiff_t>(last.first_run),
+                           patch->runs.begin() + static_cast<std::ptrdiff_t>(last.end_run),
+                           patch->runs.begin() + static_cast<std::ptrdiff_t>(first), [](const ShapeRun& a, const ShapeRun& b) {
+                               return a.first == b.first && a.last == b.last && a.part == b.part;
+                           });
+            if (same) {
+                last.bottom = bottom;
+                patch->runs.resize(first);
+                continue;
+            }
+        }
+        patch->bands.push_back({top, bottom, first, patch->runs.size()});
+    }
     return patch;
 }
 
 Image rounded_zone_patch(const ScenePixels& tint, PixelBox box, double radius, Rgb ink, double border_width) {
     const auto patch = zone_patch({box, radius, std::max(1, round_even_int(border_width)), ink});
     Image image(box.width(), box.height());
-    for (const ShapeRun& run : patch->runs) {
-        for (int x = run.first; x <= run.last; ++x) {
-            const int sx = box.left + x, sy = box.top + run.y;
-            Rgb c = ink;
-            if (run.part == ShapePart::fill) {
-                if (sx < 0 || sy < 0 || sx >= tint.width || sy >= tint.height) continue;
-                c = unpack_pixel(tint.at(sx, sy));
+    for (const PatchBand& band : patch->bands)
+        for (int y = band.top; y < band.bottom; ++y)
+            for (std::size_t i = band.first_run; i < band.end_run; ++i) {
+                const ShapeRun& run = patch->runs[i];
+                for (int x = run.first; x <= run.last; ++x) {
+                    const int sx = box.left + x, sy = box.top + y;
+                    Rgb c = ink;
+                    if (run.part == ShapePart::fill) {
+                        if (sx < 0 || sy < 0 || sx >= tint.width || sy >= tint.height) continue;
+                        c = unpack_pixel(tint.at(sx, sy));
+                    }
+                    image.at(x, y) = Rgba(c, 255);
+                }
             }
-            image.at(x, run.y) = Rgba(c, 255);
-        }
-    }
     return image;
 }
 

@@ -79,13 +79,24 @@ struct ZonePatchKey {
     friend bool operator==(const ZonePatchKey&, const ZonePatchKey&) = default;
 };
 
+// Rows of a patch that look alike: each of the rows top .. bottom - 1 has the
+// runs [first_run, end_run) of its patch.
+struct PatchBand {
+    int top = 0;
+    int bottom = 0;
+    std::size_t first_run = 0;
+    std::size_t end_run = 0;
+};
+
 // A patch as runs over the tint picture: fill runs show the tint at the same
 // canvas pixels, outline runs the ink. Rows and columns are relative to the
-// box's top-left corner.
+// box's top-left corner. The rows along the straight sides are one band, so
+// a patch costs the same whatever its height; rows without runs have no band.
 struct ZonePatch {
     ZonePatchKey key;
-    double radius = 0;  // the radius actually drawn
-    std::vector<ShapeRun> runs;
+    double radius = 0;           // the radius actually drawn
+    std::vector<ShapeRun> runs;  // by band, left to right; y: the band's top
+    std::vector<PatchBand> bands;  // top to bottom
 };
 
 // radius := max(0, min(round(radius), (w - 1) / 2, (h - 1) / 2)); a filled

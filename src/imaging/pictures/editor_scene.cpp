@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace tessiva {
 
@@ -52,29 +54,181 @@ void changed_items(const std::vector<Item>& before, const std::vector<Item>& aft
     for (std::size_t i = 0; i < n; ++i) {
         const bool has_before = i < before.size(), has_after = i < after.size();
         if (has_before && has_after && before[i] == after[i]) continue;
+        if (has_before && has_after) {
+            // An item that moved a little is redrawn once, in both places.
+            const PixelBox a = box_of(before[i]), b = box_of(after[i]);
+            if (!empty(intersect(a, b))) {
+                out.push_back(
+                    {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)});
+                continue;
+            }
+        }
         if (has_before) out.push_back(box_of(before[i]));
         if (has_after) out.push_back(box_of(after[i]));
     }
 }
 
+// The runs of a patch's canvas rows, walked from the top down.
+class RowRuns {
+public:
+    explicit RowRuns(const ZonePatch& patch) : patch_(&patch) {}
+
+    const ZonePatch& patch() const { return *patch_; }
+
+    // The runs of canvas row y, which never goes up between calls; until:
+    // the first row below that may have other runs.
+    std::pair<const ShapeRun*, const ShapeRun*> at(int y, int& until) {
+        const int top = patch_->key.box.top, row = y - top;
+        const std::vector<PatchBand>& bands = patch_->bands;
+        if (row < 0) {
+            until = top;
+            return {};
+        }
+        while (band_ < bands.size() && bands[band_].bottom <= row) ++band_;
+        if (band_ == bands.size()) {
+            until = std::numeric_limits<int>::max();
+            return {};
+        }
+        const PatchBand& band = bands[band_];
+        if (row < band.top) {
+            until = top + band.top;
+            return {};
+        }
+        until = top + band.bottom;
+        return {patch_->runs.data() + band.first_run, patch_->runs.data() + band.end_run};
+    }
+
+private:
+    const ZonePatch* patch_;
+    std::size_t band_ = 0;
+};
+
+// What a patch shows at canvas column x of a row with the given runs: 0
+// nothing, 1 the tint, else the ink with its top bit set.
+std::uint32_t look(const ShapeRun* first, const ShapeRun* last, int left, std::uint32_t ink, int x) {
+    for (; first != last; ++first)
+        if (x >= left + first->first && x <= left + first->last) return first->part == ShapePart::fill ? 1u : ink;
+    return 0;
+}
+
+// Where a stretch of a canvas row takes its pixels from: a layer at the same
+// place, or the ink when there is none.
+struct Piece {
+    int left = 0, right = 0;
+    const ScenePixels* layer = nullptr;
+    std::uint32_t ink = 0;
+};
+
+// Lays p over the pieces, which cover p's stretch and more.
+void lay(std::vector<Piece>& pieces, std::vector<Piece>& scratch, const Piece& p) {
+    scratch.clear();
+    bool laid = false;
+    for (const Piece& q : pieces) {
+        if (q.right <= p.left) {
+            scratch.push_back(q);
+            continue;
+        }
+        if (q.left >= p.right) {
+            if (!laid) scratch.push_back(p);
+            laid = true;
+            scratch.push_back(q);
+            continue;
+        }
+        if (q.left < p.left) scratch.push_back({q.left, p.left, q.layer, q.ink});
+        if (!laid) scratch.push_back(p);
+        laid = true;
+        if (q.right > p.right) scratch.push_back({p.right, q.right, q.layer, q.ink});
+    }
+    if (!laid) scratch.push_back(p);
+    pieces.swap(scratch);
+}
+
+// The last pixel at or before the centre (0 = the centre itself) within
+// radius^2 of a handle's centre on a row dy away; -1 when the row misses.
+int reach(double radius_squared, int dy) {
+    const double rest = radius_squared - double(dy) * dy;
+    if (rest < 0) return -1;
+    int dx = static_cast<int>(std::sqrt(rest));
+    while (double(dx + 1) * (dx + 1) <= rest) ++dx;
+    while (dx > 0 && double(dx) * dx > rest) --dx;
+    return dx;
+}
+
 }  // namespace
 
 std::vector<PixelBox> patch_change(const ZonePatch& a, const ZonePatch& b) {
-    const PixelBox& p = a.key.box;
-    const PixelBox& q = b.key.box;
-    const int t = static_cast<int>(std::ceil(std::max({a.radius, b.radius, double(a.key.border_width),
-                                                     double(b.key.border_width)}))) + 1;
-    const int left = std::min(p.left, q.left), right = std::max(p.right, q.right);
-    const int top = std::min(p.top, q.top), bottom = std::max(p.bottom, q.bottom);
-    // With the same rounding, outline and ink, only the strips of edges that
-    // moved differ: the middle of an unmoved edge looks the same, and its
-    // corners lie in the strips of the edges beside it.
-    const bool same_look = a.radius == b.radius && a.key.border_width == b.key.border_width && a.key.ink == b.key.ink;
+    const int top = std::min(a.key.box.top, b.key.box.top), bottom = std::max(a.key.box.bottom, b.key.box.bottom);
+    const std::uint32_t ink_a = 0x80000000u | pack_pixel(a.key.ink), ink_b = 0x80000000u | pack_pixel(b.key.ink);
+    RowRuns rows_a(a), rows_b(b);
     std::vector<PixelBox> boxes;
-    if (!same_look || p.left != q.left) boxes.push_back({left, top, std::max(p.left, q.left) + t, bottom});
-    if (!same_look || p.right != q.right) boxes.push_back({std::min(p.right, q.right) - t, top, right, bottom});
-    if (!same_look || p.top != q.top) boxes.push_back({left, top, right, std::max(p.top, q.top) + t});
-    if (!same_look || p.bottom != q.bottom) boxes.push_back({left, std::min(p.bottom, q.bottom) - t, right, bottom});
+    // A band of rows joins a box ending above it when that adds few pixels
+    // that do not differ, so a corner's rows make a box or two, not one a row.
+    std::vector<std::size_t> above, here;
+    std::vector<int> edges;
+    for (int y = top; y < bottom;) {
+        int until_a = 0, until_b = 0;
+        const auto [a0, a1] = rows_a.at(y, until_a);
+        const auto [b0, b1] = rows_b.at(y, until_b);
+        const int until = std::min({until_a, until_b, bottom});
+        edges.clear();
+        for (const ShapeRun* r = a0; r != a1; ++r) {
+            edges.push_back(a.key.box.left + r->first);
+            edges.push_back(a.key.box.left + r->last + 1);
+        }
+        for (const ShapeRun* r = b0; r != b1; ++r) {
+            edges.push_back(b.key.box.left + r->first);
+            edges.push_back(b.key.box.left + r->last + 1);
+        }
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+        here.clear();
+        auto add = [&](int left, int right) {
+            const PixelBox box{left, y, right, until};
+            const long area = static_cast<long>(box.width()) * box.height();
+            for (auto j = above.begin(); j != above.end(); ++j) {
+                PixelBox& prev = boxes[*j];
+                const PixelBox joined{std::min(prev.left, left), prev.top, std::max(prev.right, right), until};
+                const long waste = static_cast<long>(joined.width()) * joined.height() -
+                                   static_cast<long>(prev.width()) * prev.height() - area;
+                if (waste > 256) continue;
+                prev = joined;
+                here.push_back(*j);
+                above.erase(j);
+                return;
+            }
+            here.push_back(boxes.size());
+            boxes.push_back(box);
+        };
+        int open = 0;
+        bool differing = false;
+        for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+            const int x = edges[i];
+            const bool differs = look(a0, a1, a.key.box.left, ink_a, x) != look(b0, b1, b.key.box.left, ink_b, x);
+            if (differs && !differing) open = x;
+            if (!differs && differing) add(open, x);
+            differing = differs;
+        }
+        if (differing) add(open, edges.back());
+        above.swap(here);
+        y = until;
+    }
+    // The arcs of an outline give boxes within or beside others: one box
+    // for both while that adds few pixels.
+    auto area = [](const PixelBox& b) { return static_cast<long>(b.width()) * b.height(); };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < boxes.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < boxes.size() && !joined; ++j) {
+                const PixelBox& p = boxes[i];
+                const PixelBox& q = boxes[j];
+                const PixelBox both{std::min(p.left, q.left), std::min(p.top, q.top), std::max(p.right, q.right),
+                                    std::max(p.bottom, q.bottom)};
+                if (area(both) > area(p) + area(q) + 256) continue;
+                boxes[i] = both;
+                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+    }
     return boxes;
 }
 
@@ -124,32 +278,40 @@ std::vector<PixelBox> EditorScene::update(SceneContent next) {
 void EditorScene::render(PixelBox region, std::uint32_t* target, int stride) const {
     region = clip(region);
     if (empty(region)) return;
-    const std::size_t span = static_cast<std::size_t>(region.width());
     auto row = [&](int y) { return target + static_cast<std::size_t>(y) * stride; };
-    for (int y = region.top; y < region.bottom; ++y)
-        std::memcpy(row(y) + region.left, shade_->pixels.data() + static_cast<std::size_t>(y) * width() + region.left,
-                    span * sizeof(std::uint32_t));
 
-    for (const auto& patch : content_.zones) {
-        if (!patch) continue;
-        const PixelBox& box = patch->key.box;
-        if (empty(intersect(box, region))) continue;
-        const std::uint32_t ink = pack_pixel(patch->key.ink);
-        const int first_row = region.top - box.top;
-        auto run = std::lower_bound(patch->runs.begin(), patch->runs.end(), first_row,
-                                    [](const ShapeRun& r, int y) { return r.y < y; });
-        for (; run != patch->runs.end(); ++run) {
-            const int y = box.top + run->y;
-            if (y >= region.bottom) break;
-            const int x0 = std::max(region.left, box.left + run->first);
-            const int x1 = std::min(region.right, box.left + run->last + 1);
-            if (x0 >= x1) continue;
-            std::uint32_t* out = row(y) + x0;
-            if (run->part == ShapePart::fill)
-                std::memcpy(out, tint_->pixels.data() + static_cast<std::size_t>(y) * width() + x0,
-                            static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
-            else
-                std::fill(out, out + (x1 - x0), ink);
+    // The shade and the zones, band by band of rows that take their pixels
+    // from the same layers: each pixel is written once.
+    std::vector<RowRuns> zones;
+    for (const auto& patch : content_.zones)
+        if (patch && !empty(intersect(patch->key.box, region))) zones.emplace_back(*patch);
+    std::vector<Piece> pieces, scratch;
+    for (int y = region.top; y < region.bottom;) {
+        int until = region.bottom;
+        pieces.assign(1, Piece{region.left, region.right, shade_.get(), 0});
+        for (RowRuns& zone : zones) {
+            int next = 0;
+            const auto [first, last] = zone.at(y, next);
+            until = std::min(until, next);
+            const PixelBox& box = zone.patch().key.box;
+            const std::uint32_t ink = pack_pixel(zone.patch().key.ink);
+            for (const ShapeRun* run = first; run != last; ++run) {
+                const int x0 = std::max(region.left, box.left + run->first);
+                const int x1 = std::min(region.right, box.left + run->last + 1);
+                if (x0 < x1)
+                    lay(pieces, scratch, {x0, x1, run->part == ShapePart::fill ? tint_.get() : nullptr, ink});
+            }
+        }
+        for (; y < until; ++y) {
+            std::uint32_t* out = row(y);
+            const std::size_t from = static_cast<std::size_t>(y) * width();
+            for (const Piece& p : pieces) {
+                if (p.layer)
+                    std::copy(p.layer->pixels.data() + from + p.left, p.layer->pixels.data() + from + p.right,
+                              out + p.left);
+                else
+                    std::fill(out + p.left, out + p.right, p.ink);
+            }
         }
     }
 
@@ -165,14 +327,25 @@ void EditorScene::render(PixelBox region, std::uint32_t* target, int stride) con
 
     const int r = content_.handle_radius;
     const std::uint32_t handle_fill = pack_pixel(content_.handle_fill), black = pack_pixel({0, 0, 0});
+    // A disc of the fill ringed in black: per row, black out to the outer
+    // circle and the fill within the inner one.
     const double outer = (r + 0.5) * (r + 0.5), inner = (r - 0.5) * (r - 0.5);
     for (const SceneHandle& handle : content_.handles) {
         const PixelBox area = intersect(handle_box(handle, r), region);
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x) {
-                const double dx = x - handle.x, dy = y - handle.y, d = dx * dx + dy * dy;
-                if (d <= outer) row(y)[x] = d > inner ? black : handle_fill;
-            }
+        if (empty(area)) continue;
+        auto span = [&](std::uint32_t* out, int from, int to, std::uint32_t value) {
+            from = std::max(from, area.left);
+            to = std::min(to, area.right);
+            if (from < to) std::fill(out + from, out + to, value);
+        };
+        for (int y = area.top; y < area.bottom; ++y) {
+            const int ring = reach(outer, y - handle.y), disc = reach(inner, y - handle.y);
+            if (ring < 0) continue;
+            std::uint32_t* out = row(y);
+            span(out, handle.x - ring, handle.x - disc, black);
+            span(out, handle.x - disc, handle.x + disc + 1, handle_fill);
+            span(out, handle.x + disc + 1, handle.x + ring + 1, black);
+        }
     }
 
     const std::uint32_t guide = pack_pixel(content_.guide_ink);

@@ -79,9 +79,9 @@ private:
     SceneContent content_;
 };
 
-// The boxes that can differ between two patches of one zone: strips along
-// the edges of both as thick as their rounding or outline, and the space
-// between their edges.
+// Boxes that hold every pixel that differs between two patches of one zone
+// (shown or not, tint or ink), found band by band of rows: a moved edge
+// gives a strip as wide as the move and the outline, and a box per corner.
 std::vector<PixelBox> patch_change(const ZonePatch& before, const ZonePatch& after);
 
 }  // namespace tessiva
