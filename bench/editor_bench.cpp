@@ -108,8 +108,10 @@ void BM_EditorDragStepWithRedraw(benchmark::State& state) {
     EditorScene scene(shade, tint);
     EditorModel model("P", four_zones(), display());
     ZonePatches patches;
+    // The editor keeps one mask per zone number while it is open.
+    const LabelSource numbers = labels();
     std::vector<std::uint32_t> canvas(static_cast<std::size_t>(kWidth) * kHeight);
-    scene.update(draw_editor(model, style, kWidth, kHeight, patches, labels(), {}));
+    scene.update(draw_editor(model, style, kWidth, kHeight, patches, numbers, {}));
     scene.render({0, 0, kWidth, kHeight}, canvas.data(), kWidth);
     const Rect r = model.display_rects()[0];
     const double x0 = r.right(), y0 = r.y + r.h / 2;
@@ -119,7 +121,7 @@ void BM_EditorDragStepWithRedraw(benchmark::State& state) {
     auto drag_step = [&] {
         step = (step + 1) % kCycle;
         model.motion(x0 - 3 * step, y0, false);
-        return scene.update(draw_editor(model, style, kWidth, kHeight, patches, labels(), {}));
+        return scene.update(draw_editor(model, style, kWidth, kHeight, patches, numbers, {}));
     };
 
     // One cycle to find what each step changes; it ends where the timed

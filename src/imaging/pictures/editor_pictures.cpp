@@ -22,6 +22,18 @@ std::array<std::uint8_t, 256> blend_table(std::uint8_t color, double weight) {
     return table;
 }
 
+// Calls write(x, n, pixels) for the pieces of row y that lie in one column
+// each, left to right, and clears the padding after the last.
+template <class Write>
+void for_each_column_run(ScenePixels& out, int y, Write&& write) {
+    for (int x = 0; x < out.width; x += ScenePixels::kColumn) {
+        const int n = std::min(ScenePixels::kColumn, out.width - x);
+        std::uint32_t* dst = out.pixels.data() + out.index(x, y);
+        write(x, n, dst);
+        std::fill(dst + n, dst + ScenePixels::kColumn, 0u);
+    }
+}
+
 }  // namespace
 
 ScenePixels blend_with_color(const std::uint8_t* rgb, int width, int height, Rgb color, double weight) {
@@ -31,12 +43,13 @@ ScenePixels blend_with_color(const std::uint8_t* rgb, int width, int height, Rgb
     ScenePixels out;
     out.width = std::max(0, width);
     out.height = std::max(0, height);
-    const std::size_t n = static_cast<std::size_t>(out.width) * out.height;
-    out.pixels.resize(n);
-    std::uint32_t* dst = out.pixels.data();
-    for (std::size_t i = 0; i < n; ++i, rgb += 3)
-        dst[i] = 0xFF000000u | (std::uint32_t{red[rgb[0]]} << 16) | (std::uint32_t{green[rgb[1]]} << 8) |
-                 blue[rgb[2]];
+    out.pixels.resize(ScenePixels::size_for(out.width, out.height));
+    for (int y = 0; y < out.height; ++y)
+        for_each_column_run(out, y, [&](int x, int n, std::uint32_t* dst) {
+            const std::uint8_t* p = rgb + (static_cast<std::size_t>(y) * out.width + x) * 3;
+            for (int i = 0; i < n; ++i, p += 3)
+                dst[i] = 0xFF000000u | (std::uint32_t{red[p[0]]} << 16) | (std::uint32_t{green[p[1]]} << 8) | blue[p[2]];
+        });
     return out;
 }
 
@@ -67,21 +80,21 @@ ShadeAndTint blend_both(int width, int height, Rgb shade, double shade_weight, R
     for (ScenePixels* p : {&out.shade, &out.tint}) {
         p->width = std::max(0, width);
         p->height = std::max(0, height);
-        p->pixels.resize(static_cast<std::size_t>(p->width) * p->height);
+        p->pixels.resize(ScenePixels::size_for(p->width, p->height));
     }
-    const int w = out.shade.width;
-    std::uint32_t* shade_pixels = out.shade.pixels.data();
     std::uint32_t* tint_pixels = out.tint.pixels.data();
     in_bands(out.shade.height, out.shade.pixels.size(), [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            std::uint32_t* so = shade_pixels + static_cast<std::size_t>(y) * w;
-            std::uint32_t* to = tint_pixels + static_cast<std::size_t>(y) * w;
-            for (int x = 0; x < w; ++x) {
-                const auto [r, g, b] = channels(y, x);
-                so[x] = s(r, g, b);
-                to[x] = t(r, g, b);
-            }
-        }
+        for (int y = first; y < last; ++y)
+            for_each_column_run(out.shade, y, [&](int x, int n, std::uint32_t* so) {
+                // Both pictures have the same layout.
+                std::uint32_t* to = tint_pixels + (so - out.shade.pixels.data());
+                for (int i = 0; i < n; ++i) {
+                    const auto [r, g, b] = channels(y, x + i);
+                    so[i] = s(r, g, b);
+                    to[i] = t(r, g, b);
+                }
+                std::fill(to + n, to + ScenePixels::kColumn, 0u);
+            });
     });
     return out;
 }

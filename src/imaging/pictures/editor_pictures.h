@@ -36,14 +36,25 @@ struct UninitialisedAllocator : std::allocator<T> {
     }
 };
 
-// Opaque pixels as a top-down 32-bit DIB holds them: bytes blue, green, red,
-// alpha (255), i.e. 0xAARRGGBB read as a little-endian word.
+// Opaque pixels in the words of a 32-bit DIB: bytes blue, green, red, alpha
+// (255), i.e. 0xAARRGGBB read as a little-endian word. They are stored in
+// columns kColumn pixels wide, one column after another and each top row
+// first, so that a strip down the display (a dragged edge) reads a page
+// every few rows rather than one a row. The last column is padded with 0.
 struct ScenePixels {
+    static constexpr int kColumn = 64;
+
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> pixels;
 
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    static std::size_t size_for(int width, int height) {
+        return static_cast<std::size_t>((width + kColumn - 1) / kColumn) * kColumn * static_cast<std::size_t>(height);
+    }
+    std::size_t index(int x, int y) const {
+        return (static_cast<std::size_t>(x / kColumn) * height + y) * kColumn + x % kColumn;
+    }
+    std::uint32_t at(int x, int y) const { return pixels[index(x, y)]; }
 };
 
 inline constexpr std::uint32_t pack_pixel(Rgb c) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
+#include <cstddef>
 #include <cstring>
+#include <memory_resource>
 #include <limits>
 #include <utility>
 
@@ -104,7 +107,7 @@ private:
 };
 
 // What a patch shows at canvas column x of a row with the given runs: 0
-// nothing, 1 the tint, else the ink with its top bit set.
+// nothing, 1 the tint, else the ink (opaque, so never 0 or 1).
 std::uint32_t look(const ShapeRun* first, const ShapeRun* last, int left, std::uint32_t ink, int x) {
     for (; first != last; ++first)
         if (x >= left + first->first && x <= left + first->last) return first->part == ShapePart::fill ? 1u : ink;
@@ -119,8 +122,45 @@ struct Piece {
     std::uint32_t ink = 0;
 };
 
+// n words from `from` to `to`. Most pieces of a drag step are a few pixels
+// wide: they are moved in fixed 16-byte steps rather than by a call.
+void copy_pixels(const std::uint32_t* from, std::uint32_t* to, int n) {
+    auto step = [](const std::uint32_t* f, std::uint32_t* t) { std::memcpy(t, f, 16); };
+    if (n >= 32) {
+        std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+    } else if (n >= 4) {
+        for (int i = 0; i + 4 < n; i += 4) step(from + i, to + i);
+        step(from + n - 4, to + n - 4);  // the last four, perhaps again
+    } else if (n > 0) {
+        to[0] = from[0];
+        if (n > 1) to[1] = from[1];
+        if (n > 2) to[2] = from[2];
+    }
+}
+
+void fill_pixels(std::uint32_t* to, int n, std::uint32_t value) {
+    if (n >= 4) {
+        const std::uint32_t four[4] = {value, value, value, value};
+        for (int i = 0; i + 4 < n; i += 4) std::memcpy(to + i, four, 16);
+        std::memcpy(to + n - 4, four, 16);
+    } else if (n > 0) {
+        to[0] = value;
+        if (n > 1) to[1] = value;
+        if (n > 2) to[2] = value;
+    }
+}
+
+// A piece of a band within one column of its layer: n pixels from x on
+// each row, copied from `from` (moving down a row of the column each row)
+// or, with no layer, filled with the ink.
+struct Op {
+    int x = 0, n = 0;
+    const std::uint32_t* from = nullptr;
+    std::uint32_t ink = 0;
+};
+
 // Lays p over the pieces, which cover p's stretch and more.
-void lay(std::vector<Piece>& pieces, std::vector<Piece>& scratch, const Piece& p) {
+void lay(std::pmr::vector<Piece>& pieces, std::pmr::vector<Piece>& scratch, const Piece& p) {
     scratch.clear();
     bool laid = false;
     for (const Piece& q : pieces) {
@@ -154,81 +194,100 @@ int reach(double radius_squared, int dy) {
     return dx;
 }
 
-}  // namespace
-
-std::vector<PixelBox> patch_change(const ZonePatch& a, const ZonePatch& b) {
-    const int top = std::min(a.key.box.top, b.key.box.top), bottom = std::max(a.key.box.bottom, b.key.box.bottom);
-    const std::uint32_t ink_a = 0x80000000u | pack_pixel(a.key.ink), ink_b = 0x80000000u | pack_pixel(b.key.ink);
-    RowRuns rows_a(a), rows_b(b);
-    std::vector<PixelBox> boxes;
-    // A band of rows joins a box ending above it when that adds few pixels
-    // that do not differ, so a corner's rows make a box or two, not one a row.
-    std::vector<std::size_t> above, here;
-    std::vector<int> edges;
-    for (int y = top; y < bottom;) {
-        int until_a = 0, until_b = 0;
-        const auto [a0, a1] = rows_a.at(y, until_a);
-        const auto [b0, b1] = rows_b.at(y, until_b);
-        const int until = std::min({until_a, until_b, bottom});
-        edges.clear();
-        for (const ShapeRun* r = a0; r != a1; ++r) {
-            edges.push_back(a.key.box.left + r->first);
-            edges.push_back(a.key.box.left + r->last + 1);
-        }
-        for (const ShapeRun* r = b0; r != b1; ++r) {
-            edges.push_back(b.key.box.left + r->first);
-            edges.push_back(b.key.box.left + r->last + 1);
-        }
-        std::sort(edges.begin(), edges.end());
-        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-        here.clear();
-        auto add = [&](int left, int right) {
-            const PixelBox box{left, y, right, until};
-            const long area = static_cast<long>(box.width()) * box.height();
-            for (auto j = above.begin(); j != above.end(); ++j) {
-                PixelBox& prev = boxes[*j];
-                const PixelBox joined{std::min(prev.left, left), prev.top, std::max(prev.right, right), until};
-                const long waste = static_cast<long>(joined.width()) * joined.height() -
-                                   static_cast<long>(prev.width()) * prev.height() - area;
-                if (waste > 256) continue;
-                prev = joined;
-                here.push_back(*j);
-                above.erase(j);
-                return;
-            }
-            here.push_back(boxes.size());
-            boxes.push_back(box);
-        };
-        int open = 0;
-        bool differing = false;
-        for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-            const int x = edges[i];
-            const bool differs = look(a0, a1, a.key.box.left, ink_a, x) != look(b0, b1, b.key.box.left, ink_b, x);
-            if (differs && !differing) open = x;
-            if (!differs && differing) add(open, x);
-            differing = differs;
-        }
-        if (differing) add(open, edges.back());
-        above.swap(here);
-        y = until;
-    }
-    // The arcs of an outline give boxes within or beside others: one box
-    // for both while that adds few pixels.
+// One box for two that overlap or touch while that adds few pixels.
+void join_close(std::vector<PixelBox>& boxes) {
     auto area = [](const PixelBox& b) { return static_cast<long>(b.width()) * b.height(); };
     for (bool joined = true; joined;) {
         joined = false;
-        for (std::size_t i = 0; i < boxes.size() && !joined; ++i)
-            for (std::size_t j = i + 1; j < boxes.size() && !joined; ++j) {
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size();) {
                 const PixelBox& p = boxes[i];
                 const PixelBox& q = boxes[j];
                 const PixelBox both{std::min(p.left, q.left), std::min(p.top, q.top), std::max(p.right, q.right),
                                     std::max(p.bottom, q.bottom)};
-                if (area(both) > area(p) + area(q) + 256) continue;
+                if (area(both) > area(p) + area(q) + 256) {
+                    ++j;
+                    continue;
+                }
                 boxes[i] = both;
                 boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
                 joined = true;
             }
     }
+}
+
+}  // namespace
+
+std::vector<PixelBox> patch_change(const ZonePatch& a, const ZonePatch& b) {
+    const int top = std::min(a.key.box.top, b.key.box.top), bottom = std::max(a.key.box.bottom, b.key.box.bottom);
+    const std::uint32_t ink_a = pack_pixel(a.key.ink), ink_b = pack_pixel(b.key.ink);
+    const int left_a = a.key.box.left, left_b = b.key.box.left;
+    RowRuns rows_a(a), rows_b(b);
+    std::vector<PixelBox> boxes;
+    std::array<std::byte, 2048> stack;
+    std::pmr::monotonic_buffer_resource memory(stack.data(), stack.size());
+    // A band of rows joins a box ending above it when that adds few pixels
+    // that do not differ, so a corner's rows make a box or two, not one a row.
+    std::pmr::vector<std::size_t> above(&memory), here(&memory);
+    std::pmr::vector<int> edges(&memory);
+    for (int y = top; y < bottom;) {
+        int until_a = 0, until_b = 0;
+        const auto [a0, a1] = rows_a.at(y, until_a);
+        const auto [b0, b1] = rows_b.at(y, until_b);
+        const int until = std::min({until_a, until_b, bottom});
+        here.clear();
+        // Rows alike on the canvas: nothing to do.
+        const bool alike = a1 - a0 == b1 - b0 && std::equal(a0, a1, b0, [&](const ShapeRun& p, const ShapeRun& q) {
+            return left_a + p.first == left_b + q.first && left_a + p.last == left_b + q.last && p.part == q.part &&
+                   (p.part == ShapePart::fill || ink_a == ink_b);
+        });
+        if (!alike) {
+            // Both rows' run edges, in order (the runs of a row are).
+            edges.clear();
+            for (const ShapeRun* r = a0; r != a1; ++r) {
+                edges.push_back(left_a + r->first);
+                edges.push_back(left_a + r->last + 1);
+            }
+            const auto middle = static_cast<std::ptrdiff_t>(edges.size());
+            for (const ShapeRun* r = b0; r != b1; ++r) {
+                edges.push_back(left_b + r->first);
+                edges.push_back(left_b + r->last + 1);
+            }
+            std::inplace_merge(edges.begin(), edges.begin() + middle, edges.end());
+            edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+            auto add = [&](int left, int right) {
+                const PixelBox box{left, y, right, until};
+                const long area = static_cast<long>(box.width()) * box.height();
+                for (auto j = above.begin(); j != above.end(); ++j) {
+                    PixelBox& prev = boxes[*j];
+                    const PixelBox joined{std::min(prev.left, left), prev.top, std::max(prev.right, right), until};
+                    const long waste = static_cast<long>(joined.width()) * joined.height() -
+                                       static_cast<long>(prev.width()) * prev.height() - area;
+                    if (waste > 256) continue;
+                    prev = joined;
+                    here.push_back(*j);
+                    above.erase(j);
+                    return;
+                }
+                here.push_back(boxes.size());
+                boxes.push_back(box);
+            };
+            int open = 0;
+            bool differing = false;
+            for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+                const int x = edges[i];
+                const bool differs = look(a0, a1, left_a, ink_a, x) != look(b0, b1, left_b, ink_b, x);
+                if (differs && !differing) open = x;
+                if (!differs && differing) add(open, x);
+                differing = differs;
+            }
+            if (differing) add(open, edges.back());
+        }
+        above.swap(here);
+        y = until;
+    }
+    // The arcs of an outline give boxes within or beside others.
+    join_close(boxes);
     return boxes;
 }
 
@@ -239,6 +298,7 @@ PixelBox EditorScene::clip(PixelBox box) const { return intersect(box, {0, 0, wi
 
 std::vector<PixelBox> EditorScene::update(SceneContent next) {
     std::vector<PixelBox> dirty;
+    dirty.reserve(16);
     const SceneContent& old = content_;
     const std::size_t zones = std::max(old.zones.size(), next.zones.size());
     for (std::size_t i = 0; i < zones; ++i) {
@@ -270,8 +330,11 @@ std::vector<PixelBox> EditorScene::update(SceneContent next) {
     changed_items(old.panels, next.panels, panel_box, dirty);
     content_ = std::move(next);
     std::vector<PixelBox> clipped;
+    clipped.reserve(dirty.size());
     for (const PixelBox& b : dirty)
         if (PixelBox c = clip(b); !empty(c)) clipped.push_back(c);
+    // A moved handle overlaps the corner it sits on: drawn once.
+    join_close(clipped);
     return clipped;
 }
 
@@ -281,11 +344,19 @@ void EditorScene::render(PixelBox region, std::uint32_t* target, int stride) con
     auto row = [&](int y) { return target + static_cast<std::size_t>(y) * stride; };
 
     // The shade and the zones, band by band of rows that take their pixels
-    // from the same layers: each pixel is written once.
-    std::vector<RowRuns> zones;
+    // from the same layers: each pixel is written once. A drag step renders
+    // a few boxes of a few bands each: the working lists live on the stack.
+    std::array<std::byte, 4096> stack;
+    std::pmr::monotonic_buffer_resource memory(stack.data(), stack.size());
+    std::pmr::vector<RowRuns> zones(&memory);
+    zones.reserve(content_.zones.size());
     for (const auto& patch : content_.zones)
         if (patch && !empty(intersect(patch->key.box, region))) zones.emplace_back(*patch);
-    std::vector<Piece> pieces, scratch;
+    std::pmr::vector<Piece> pieces(&memory), scratch(&memory);
+    pieces.reserve(8 + 4 * zones.size());
+    scratch.reserve(pieces.capacity());
+    std::pmr::vector<Op> ops(&memory);
+    ops.reserve(pieces.capacity() + 4);
     for (int y = region.top; y < region.bottom;) {
         int until = region.bottom;
         pieces.assign(1, Piece{region.left, region.right, shade_.get(), 0});
@@ -302,17 +373,32 @@ void EditorScene::render(PixelBox region, std::uint32_t* target, int stride) con
                     lay(pieces, scratch, {x0, x1, run->part == ShapePart::fill ? tint_.get() : nullptr, ink});
             }
         }
-        for (; y < until; ++y) {
-            std::uint32_t* out = row(y);
-            const std::size_t from = static_cast<std::size_t>(y) * width();
-            for (const Piece& p : pieces) {
-                if (p.layer)
-                    std::copy(p.layer->pixels.data() + from + p.left, p.layer->pixels.data() + from + p.right,
-                              out + p.left);
-                else
-                    std::fill(out + p.left, out + p.right, p.ink);
+        // The band's copies and fills, each within a column of its layer;
+        // then row by row, so each line of the canvas is fetched once.
+        ops.clear();
+        for (const Piece& p : pieces) {
+            if (!p.layer) {
+                ops.push_back({p.left, p.right - p.left, nullptr, p.ink});
+                continue;
+            }
+            for (int x = p.left; x < p.right;) {
+                const int end = std::min(p.right, (x / ScenePixels::kColumn + 1) * ScenePixels::kColumn);
+                ops.push_back({x, end - x, p.layer->pixels.data() + p.layer->index(x, y), 0});
+                x = end;
             }
         }
+        for (; y < until; ++y) {
+            std::uint32_t* out = row(y);
+            for (Op& op : ops) {
+                if (op.from) {
+                    copy_pixels(op.from, out + op.x, op.n);
+                    op.from += ScenePixels::kColumn;
+                } else {
+                    fill_pixels(out + op.x, op.n, op.ink);
+                }
+            }
+        }
+        y = until;
     }
 
     for (const SceneLabel& label : content_.labels) {
