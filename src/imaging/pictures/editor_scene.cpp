@@ -292,7 +292,16 @@ std::vector<PixelBox> patch_change(const ZonePatch& a, const ZonePatch& b) {
 }
 
 EditorScene::EditorScene(std::shared_ptr<const ScenePixels> shade, std::shared_ptr<const ScenePixels> tint)
-    : shade_(std::move(shade)), tint_(std::move(tint)) {}
+    : shade_(std::move(shade)), tint_(std::move(tint)) {
+    shape_handles();
+}
+
+void EditorScene::shape_handles() {
+    const int r = content_.handle_radius;
+    const double outer = (r + 0.5) * (r + 0.5), inner = (r - 0.5) * (r - 0.5);
+    handle_rows_.clear();
+    for (int dy = -r - 1; dy <= r + 1; ++dy) handle_rows_.push_back({reach(outer, dy), reach(inner, dy)});
+}
 
 PixelBox EditorScene::clip(PixelBox box) const { return intersect(box, {0, 0, width(), height()}); }
 
@@ -328,7 +337,9 @@ std::vector<PixelBox> EditorScene::update(SceneContent next) {
         changed_items(old.guides, next.guides, [&](const SceneGuide& g) { return guide_box(g, w, h); }, dirty);
     }
     changed_items(old.panels, next.panels, panel_box, dirty);
+    const bool new_radius = old.handle_radius != next.handle_radius;
     content_ = std::move(next);
+    if (new_radius) shape_handles();
     std::vector<PixelBox> clipped;
     clipped.reserve(dirty.size());
     for (const PixelBox& b : dirty)
@@ -366,12 +377,26 @@ void EditorScene::render(PixelBox region, std::uint32_t* target, int stride) con
             until = std::min(until, next);
             const PixelBox& box = zone.patch().key.box;
             const std::uint32_t ink = pack_pixel(zone.patch().key.ink);
+            // Over the shade alone (the lowest zone here) the runs, which
+            // are in order, make the pieces with the gaps between them.
+            const bool on_shade = pieces.size() == 1 && pieces[0].layer == shade_.get();
+            int shade_from = region.left;
             for (const ShapeRun* run = first; run != last; ++run) {
                 const int x0 = std::max(region.left, box.left + run->first);
                 const int x1 = std::min(region.right, box.left + run->last + 1);
-                if (x0 < x1)
-                    lay(pieces, scratch, {x0, x1, run->part == ShapePart::fill ? tint_.get() : nullptr, ink});
+                if (x0 >= x1) continue;
+                const Piece piece{x0, x1, run->part == ShapePart::fill ? tint_.get() : nullptr, ink};
+                if (!on_shade) {
+                    lay(pieces, scratch, piece);
+                    continue;
+                }
+                if (shade_from == region.left) pieces.clear();
+                if (x0 > shade_from) pieces.push_back({shade_from, x0, shade_.get(), 0});
+                pieces.push_back(piece);
+                shade_from = x1;
             }
+            if (on_shade && pieces.back().right < region.right)
+                pieces.push_back({pieces.back().right, region.right, shade_.get(), 0});
         }
         // The band's copies and fills, each within a column of its layer;
         // then row by row, so each line of the canvas is fetched once.
@@ -415,7 +440,6 @@ void EditorScene::render(PixelBox region, std::uint32_t* target, int stride) con
     const std::uint32_t handle_fill = pack_pixel(content_.handle_fill), black = pack_pixel({0, 0, 0});
     // A disc of the fill ringed in black: per row, black out to the outer
     // circle and the fill within the inner one.
-    const double outer = (r + 0.5) * (r + 0.5), inner = (r - 0.5) * (r - 0.5);
     for (const SceneHandle& handle : content_.handles) {
         const PixelBox area = intersect(handle_box(handle, r), region);
         if (empty(area)) continue;
@@ -425,7 +449,7 @@ void EditorScene::render(PixelBox region, std::uint32_t* target, int stride) con
             if (from < to) std::fill(out + from, out + to, value);
         };
         for (int y = area.top; y < area.bottom; ++y) {
-            const int ring = reach(outer, y - handle.y), disc = reach(inner, y - handle.y);
+            const auto [ring, disc] = handle_rows_[static_cast<std::size_t>(y - handle.y + r + 1)];
             if (ring < 0) continue;
             std::uint32_t* out = row(y);
             span(out, handle.x - ring, handle.x - disc, black);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "imaging/pictures/editor_pictures.h"
@@ -73,10 +74,14 @@ public:
 
 private:
     PixelBox clip(PixelBox box) const;
+    void shape_handles();
 
     std::shared_ptr<const ScenePixels> shade_;
     std::shared_ptr<const ScenePixels> tint_;
     SceneContent content_;
+    // A handle's rows from the top of its box: how far its black ring and
+    // its filled disc reach either side of the centre (-1: not at all).
+    std::vector<std::pair<int, int>> handle_rows_;
 };
 
 // Boxes that hold every pixel that differs between two patches of one zone
