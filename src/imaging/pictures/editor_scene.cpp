@@ -106,14 +106,6 @@ private:
     std::size_t band_ = 0;
 };
 
-// What a patch shows at canvas column x of a row with the given runs: 0
-// nothing, 1 the tint, else the ink (opaque, so never 0 or 1).
-std::uint32_t look(const ShapeRun* first, const ShapeRun* last, int left, std::uint32_t ink, int x) {
-    for (; first != last; ++first)
-        if (x >= left + first->first && x <= left + first->last) return first->part == ShapePart::fill ? 1u : ink;
-    return 0;
-}
-
 // Where a stretch of a canvas row takes its pixels from: a layer at the same
 // place, or the ink when there is none.
 struct Piece {
@@ -229,7 +221,8 @@ std::vector<PixelBox> patch_change(const ZonePatch& a, const ZonePatch& b) {
     // A band of rows joins a box ending above it when that adds few pixels
     // that do not differ, so a corner's rows make a box or two, not one a row.
     std::pmr::vector<std::size_t> above(&memory), here(&memory);
-    std::pmr::vector<int> edges(&memory);
+    std::pmr::vector<int> edges(&memory), edges_a(&memory), edges_b(&memory);
+    for (auto* list : {&edges, &edges_a, &edges_b}) list->reserve(16);
     for (int y = top; y < bottom;) {
         int until_a = 0, until_b = 0;
         const auto [a0, a1] = rows_a.at(y, until_a);
@@ -242,18 +235,19 @@ std::vector<PixelBox> patch_change(const ZonePatch& a, const ZonePatch& b) {
                    (p.part == ShapePart::fill || ink_a == ink_b);
         });
         if (!alike) {
-            // Both rows' run edges, in order (the runs of a row are).
-            edges.clear();
+            // Both rows' run edges, in order: each row's are already.
+            edges_a.clear();
+            edges_b.clear();
             for (const ShapeRun* r = a0; r != a1; ++r) {
-                edges.push_back(left_a + r->first);
-                edges.push_back(left_a + r->last + 1);
+                edges_a.push_back(left_a + r->first);
+                edges_a.push_back(left_a + r->last + 1);
             }
-            const auto middle = static_cast<std::ptrdiff_t>(edges.size());
             for (const ShapeRun* r = b0; r != b1; ++r) {
-                edges.push_back(left_b + r->first);
-                edges.push_back(left_b + r->last + 1);
+                edges_b.push_back(left_b + r->first);
+                edges_b.push_back(left_b + r->last + 1);
             }
-            std::inplace_merge(edges.begin(), edges.begin() + middle, edges.end());
+            edges.resize(edges_a.size() + edges_b.size());
+            std::merge(edges_a.begin(), edges_a.end(), edges_b.begin(), edges_b.end(), edges.begin());
             edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
             auto add = [&](int left, int right) {
                 const PixelBox box{left, y, right, until};
@@ -274,9 +268,19 @@ std::vector<PixelBox> patch_change(const ZonePatch& a, const ZonePatch& b) {
             };
             int open = 0;
             bool differing = false;
+            // Between two edges both rows look the same throughout; the
+            // runs that hold x are found walking along with it. A look is
+            // 0 (nothing), 1 (the tint) or the ink, which is opaque.
+            const ShapeRun* at_a = a0;
+            const ShapeRun* at_b = b0;
+            auto look = [](const ShapeRun*& at, const ShapeRun* end, int left, std::uint32_t ink, int x) {
+                while (at != end && left + at->last < x) ++at;
+                if (at == end || left + at->first > x) return 0u;
+                return at->part == ShapePart::fill ? 1u : ink;
+            };
             for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
                 const int x = edges[i];
-                const bool differs = look(a0, a1, left_a, ink_a, x) != look(b0, b1, left_b, ink_b, x);
+                const bool differs = look(at_a, a1, left_a, ink_a, x) != look(at_b, b1, left_b, ink_b, x);
                 if (differs && !differing) open = x;
                 if (!differs && differing) add(open, x);
                 differing = differs;
