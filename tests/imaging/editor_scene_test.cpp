@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "imaging/pictures/editor_drawing.h"
@@ -358,6 +359,50 @@ TEST(ZonePatch, BandsHoldTheRunsOfEveryRowOfTheRoundedRectangle) {
                 << c.w << "x" << c.h << " radius " << c.radius << " border " << c.border << " row " << y;
         // However tall, a patch keeps a band per corner row and one for the sides.
         EXPECT_LE(patch->bands.size(), 2 * static_cast<std::size_t>(std::ceil(std::max(patch->radius, double(c.border)))) + 3);
+    }
+}
+
+// Every row's runs of a patch, left to right, by row from the box's top.
+std::vector<std::vector<std::tuple<int, int, ShapePart>>> patch_rows(const ZonePatch& patch) {
+    std::vector<std::vector<std::tuple<int, int, ShapePart>>> rows(static_cast<std::size_t>(patch.key.box.height()));
+    for (const PatchBand& band : patch.bands)
+        for (int y = band.top; y < band.bottom; ++y)
+            for (std::size_t i = band.first_run; i < band.end_run; ++i)
+                rows[static_cast<std::size_t>(y)].push_back({patch.runs[i].first, patch.runs[i].last, patch.runs[i].part});
+    return rows;
+}
+
+TEST(ZonePatch, AStretchedPatchHasTheRunsOfOneDrawnForItsBox) {
+    struct Look {
+        double radius;
+        int border;
+    };
+    const Look looks[] = {{16, 2}, {8, 1}, {0, 1}, {3, 5}, {24, 3}, {7.6, 2}};
+    const int sizes[] = {1, 37, 38, 39, 40, 41, 57, 58, 101, 300};
+    for (const Look& look : looks)
+        for (int sw : {40, 58, 200})
+            for (int w : sizes)
+                for (int h : sizes) {
+                    const auto shape = zone_patch({PixelBox{3, 4, 3 + sw, 4 + sw + 7}, look.radius, look.border, Rgb{}});
+                    const ZonePatchKey key{PixelBox{10, 12, 10 + w, 12 + h}, look.radius, look.border, Rgb{1, 2, 3}};
+                    const auto stretched = stretched_patch(*shape, key);
+                    if (!stretched) continue;
+                    const auto drawn = zone_patch(key);
+                    EXPECT_EQ(stretched->key, key);
+                    EXPECT_EQ(stretched->radius, drawn->radius);
+                    EXPECT_TRUE(patch_rows(*stretched) == patch_rows(*drawn))
+                        << "radius " << look.radius << " border " << look.border << ": " << sw << " to " << w << "x" << h;
+                }
+    // Boxes too small for their corners, or another rounding, are drawn.
+    const auto shape = zone_patch({PixelBox{0, 0, 200, 200}, 16, 2, Rgb{}});
+    EXPECT_EQ(stretched_patch(*shape, {PixelBox{0, 0, 35, 200}, 16, 2, Rgb{}}), nullptr);
+    EXPECT_EQ(stretched_patch(*shape, {PixelBox{0, 0, 200, 200}, 12, 2, Rgb{}}), nullptr);
+    EXPECT_NE(stretched_patch(*shape, {PixelBox{0, 0, 38, 38}, 16, 2, Rgb{}}), nullptr);
+    // The cache stretches what it has, and gives what drawing would.
+    ZonePatches patches;
+    for (int right : {500, 497, 494, 60, 40, 20, 60, 497}) {
+        const ZonePatchKey key{PixelBox{10, 10, right, 400}, 16, 2, Rgb{}};
+        EXPECT_TRUE(patch_rows(*patches.get(0, key)) == patch_rows(*zone_patch(key))) << right;
     }
 }
 

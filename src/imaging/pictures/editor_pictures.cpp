@@ -174,6 +174,47 @@ std::shared_ptr<const ZonePatch> zone_patch(const ZonePatchKey& key) {
     return patch;
 }
 
+namespace {
+
+// Rows and columns from the top and left edges within which a patch of this
+// rounding and outline can differ from its neighbours.
+int corner_extent(double radius, int border) {
+    return static_cast<int>(std::ceil(std::max(round_even(std::max(0.0, radius)), double(std::max(1, border))))) + 1;
+}
+
+}  // namespace
+
+std::shared_ptr<const ZonePatch> stretched_patch(const ZonePatch& shape, const ZonePatchKey& key) {
+    const int edge = corner_extent(key.radius, key.border_width);
+    // Each box at least two corners and a middle row and column: its radius
+    // is not limited, each row's runs start within the left corner and end
+    // within the right one, and the bottom corner's rows follow the middle.
+    const int least = 2 * edge + 2;
+    const int w = key.box.width(), h = key.box.height();
+    const int sw = shape.key.box.width(), sh = shape.key.box.height();
+    if (w < least || h < least || sw < least || sh < least) return nullptr;
+    if (shape.key.radius != key.radius || shape.key.border_width != key.border_width) return nullptr;
+    auto patch = std::make_shared<ZonePatch>();
+    patch->key = key;
+    patch->radius = shape.radius;
+    patch->runs.reserve(shape.runs.size());
+    patch->bands.reserve(shape.bands.size());
+    const int dx = w - sw, dy = h - sh, half_w = sw / 2, half_h = sh / 2;
+    auto x_of = [&](int x) { return x < half_w ? x : x + dx; };
+    auto y_of = [&](int y) { return y < half_h ? y : y + dy; };
+    for (const PatchBand& band : shape.bands) {
+        // The middle band spans both halves: its top stays, its bottom moves.
+        const PatchBand moved{y_of(band.top), band.bottom - 1 < half_h ? band.bottom : band.bottom + dy, patch->runs.size(),
+                              0};
+        for (std::size_t i = band.first_run; i < band.end_run; ++i) {
+            const ShapeRun& run = shape.runs[i];
+            patch->runs.push_back({moved.top, x_of(run.first), x_of(run.last), run.part});
+        }
+        patch->bands.push_back({moved.top, moved.bottom, moved.first_run, patch->runs.size()});
+    }
+    return patch;
+}
+
 Image rounded_zone_patch(const ScenePixels& tint, PixelBox box, double radius, Rgb ink, double border_width) {
     const auto patch = zone_patch({box, radius, std::max(1, round_even_int(border_width)), ink});
     Image image(box.width(), box.height());

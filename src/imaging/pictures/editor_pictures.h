@@ -115,6 +115,12 @@ struct ZonePatch {
 // max(1, round(border_width)) pixels wide.
 std::shared_ptr<const ZonePatch> zone_patch(const ZonePatchKey& key);
 
+// The patch for key made from `shape`, a patch with the same radius and
+// outline width: its corner rows are the same and the rest are moved with
+// the right and bottom edges, which is what zone_patch gives for boxes too
+// large for their corners to be limited. Null when a box is too small.
+std::shared_ptr<const ZonePatch> stretched_patch(const ZonePatch& shape, const ZonePatchKey& key);
+
 // The same patch as a picture: the tint cropped to the box, opaque inside the
 // rounded rectangle, the outline in ink, transparent outside.
 Image rounded_zone_patch(const ScenePixels& tint, PixelBox box, double radius, Rgb ink, double border_width);
