@@ -420,6 +420,8 @@ void EditorScene::render(PixelBox region, std::uint32_t* target, int stride) con
             std::uint32_t* out = row(y);
             for (Op& op : ops) {
                 if (op.from) {
+                    // A narrow strip reads a new line of the layer each row.
+                    __builtin_prefetch(op.from + 8 * ScenePixels::kColumn);
                     copy_pixels(op.from, out + op.x, op.n);
                     op.from += ScenePixels::kColumn;
                 } else {
