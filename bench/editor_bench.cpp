@@ -160,6 +160,7 @@ void BM_EditorDragStepWithRedraw(benchmark::State& state) {
                              benchmark::ClobberMemory();
                          }) /
                          kCycle;
+    scene.render({0, 0, kWidth, kHeight}, canvas.data(), kWidth);  // over the floor's writes
 
     bench::timed_against_floor(
         state, floor,
