@@ -1,12 +1,12 @@
 #include "imaging/pictures/editor_scene.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <memory_resource>
 #include <limits>
+#include <memory_resource>
 #include <utility>
 
 namespace tessiva {
@@ -175,8 +175,8 @@ void lay(std::pmr::vector<Piece>& pieces, std::pmr::vector<Piece>& scratch, cons
     pieces.swap(scratch);
 }
 
-// The last pixel at or before the centre (0 = the centre itself) within
-// radius^2 of a handle's centre on a row dy away; -1 when the row misses.
+// How many pixels either side of a handle's centre lie within radius^2 of
+// it on a row dy away (0: the centre alone); -1 when none does.
 int reach(double radius_squared, int dy) {
     const double rest = radius_squared - double(dy) * dy;
     if (rest < 0) return -1;
