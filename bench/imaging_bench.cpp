@@ -14,48 +14,12 @@
 #include "imaging/pictures/zone_overlay_pictures.h"
 #include "imaging/pictures/rounded_surface.h"
 #include "imaging/pictures/highlight_frame.h"
+#include "floor_timing.h"
 
 namespace {
 
 using namespace tessiva;
-
-double milliseconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Best of a few runs of `work`, in milliseconds: the floor a figure is set
-// beside, measured in the same run.
-template <class Work>
-double best_of(int runs, Work&& work) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best, milliseconds(std::chrono::steady_clock::now() - start));
-    }
-    return best;
-}
-
-// Times the loop itself, so the figure and its floor can be set side by side.
-template <class Body>
-void timed_against_floor(benchmark::State& state, double floor_ms, Body&& body) {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) body();
-    const double per_step = milliseconds(std::chrono::steady_clock::now() - start) / static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = floor_ms;
-    state.counters["x_floor"] = per_step / floor_ms;
-}
-
-// A memset of n bytes into a buffer already touched: the least any picture
-// of n bytes can cost.
-double memset_floor(std::size_t bytes) {
-    std::vector<unsigned char> buffer(bytes, 1);
-    return best_of(20, [&] {
-        std::memset(buffer.data(), 0x5a, bytes);
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    });
-}
+using namespace tessiva::bench;
 
 // A 3 x 3 grid of zones with gaps on a display of the given size.
 std::vector<Rect> grid_zones(int width, int height) {

@@ -10,7 +10,10 @@ std::shared_ptr<const ZonePatch> ZonePatches::get(std::size_t index, const ZoneP
     if (index >= patches_.size()) patches_.resize(index + 1);
     auto& slot = patches_[index];
     if (!slot || !(slot->key == key)) {
-        slot = zone_patch(key);
+        // A drag changes a box, not its rounding: the patch it had gives the
+        // new one without drawing the corners again.
+        std::shared_ptr<const ZonePatch> next = slot ? stretched_patch(*slot, key) : nullptr;
+        slot = next ? std::move(next) : zone_patch(key);
         ++builds_;
     }
     return slot;

@@ -36,14 +36,25 @@ struct UninitialisedAllocator : std::allocator<T> {
     }
 };
 
-// Opaque pixels as a top-down 32-bit DIB holds them: bytes blue, green, red,
-// alpha (255), i.e. 0xAARRGGBB read as a little-endian word.
+// Opaque pixels in the words of a 32-bit DIB: bytes blue, green, red, alpha
+// (255), i.e. 0xAARRGGBB read as a little-endian word. They are stored in
+// columns kColumn pixels wide, one column after another and each top row
+// first, so that a strip down the display (a dragged edge) reads a page
+// every few rows rather than one a row. The last column is padded with 0.
 struct ScenePixels {
+    static constexpr int kColumn = 64;
+
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> pixels;
 
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    static std::size_t size_for(int width, int height) {
+        return static_cast<std::size_t>((width + kColumn - 1) / kColumn) * kColumn * static_cast<std::size_t>(height);
+    }
+    std::size_t index(int x, int y) const {
+        return (static_cast<std::size_t>(x / kColumn) * height + y) * kColumn + x % kColumn;
+    }
+    std::uint32_t at(int x, int y) const { return pixels[index(x, y)]; }
 };
 
 inline constexpr std::uint32_t pack_pixel(Rgb c) {
@@ -79,19 +90,36 @@ struct ZonePatchKey {
     friend bool operator==(const ZonePatchKey&, const ZonePatchKey&) = default;
 };
 
+// Rows of a patch that look alike: each of the rows top .. bottom - 1 has the
+// runs [first_run, end_run) of its patch.
+struct PatchBand {
+    int top = 0;
+    int bottom = 0;
+    std::size_t first_run = 0;
+    std::size_t end_run = 0;
+};
+
 // A patch as runs over the tint picture: fill runs show the tint at the same
 // canvas pixels, outline runs the ink. Rows and columns are relative to the
-// box's top-left corner.
+// box's top-left corner. The rows along the straight sides are one band, so
+// a patch costs the same whatever its height; rows without runs have no band.
 struct ZonePatch {
     ZonePatchKey key;
-    double radius = 0;  // the radius actually drawn
-    std::vector<ShapeRun> runs;
+    double radius = 0;           // the radius actually drawn
+    std::vector<ShapeRun> runs;  // by band, left to right; y: the band's top
+    std::vector<PatchBand> bands;  // top to bottom
 };
 
 // radius := max(0, min(round(radius), (w - 1) / 2, (h - 1) / 2)); a filled
 // rounded rectangle (0, 0)-(w - 1, h - 1) with an outline
 // max(1, round(border_width)) pixels wide.
 std::shared_ptr<const ZonePatch> zone_patch(const ZonePatchKey& key);
+
+// The patch for key made from `shape`, a patch with the same radius and
+// outline width: its corner rows are the same and the rest are moved with
+// the right and bottom edges, which is what zone_patch gives for boxes too
+// large for their corners to be limited. Null when a box is too small.
+std::shared_ptr<const ZonePatch> stretched_patch(const ZonePatch& shape, const ZonePatchKey& key);
 
 // The same patch as a picture: the tint cropped to the box, opaque inside the
 // rounded rectangle, the outline in ink, transparent outside.

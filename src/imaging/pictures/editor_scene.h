@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "imaging/pictures/editor_pictures.h"
@@ -73,15 +74,19 @@ public:
 
 private:
     PixelBox clip(PixelBox box) const;
+    void shape_handles();
 
     std::shared_ptr<const ScenePixels> shade_;
     std::shared_ptr<const ScenePixels> tint_;
     SceneContent content_;
+    // A handle's rows from the top of its box: how far its black ring and
+    // its filled disc reach either side of the centre (-1: not at all).
+    std::vector<std::pair<int, int>> handle_rows_;
 };
 
-// The boxes that can differ between two patches of one zone: strips along
-// the edges of both as thick as their rounding or outline, and the space
-// between their edges.
+// Boxes that hold every pixel that differs between two patches of one zone
+// (shown or not, tint or ink), found band by band of rows: a moved edge
+// gives a strip as wide as the move and the outline, and a box per corner.
 std::vector<PixelBox> patch_change(const ZonePatch& before, const ZonePatch& after);
 
 }  // namespace tessiva
