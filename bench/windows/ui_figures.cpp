@@ -276,11 +276,12 @@ TEST(Figures, PresetPreviewFrames) {
             const double push = milliseconds_since(t);
             surface.close();
             std::printf("figures: preset preview on %.0f x %.0f: first frame %.1f ms = own work %.1f ms (the picture "
-                        "%.1f ms: runs %.1f ms, %.1f%% of the pixels written; showing %.1f ms) + Wine's push %.1f ms; "
+                        "%.1f ms: runs %.1f ms, %.1f%% of the pixels written; showing %.1f ms) + %s %.1f ms; "
                         "with the push left out %.1f ms; after the image was let go %.1f ms (own work %.1f ms, push "
                         "%.1f ms); fade step %.2f ms (%s); one full push alone %.1f ms\n",
                         width, height, frame.first, frame.own(), frame.picture, runs,
-                        100.0 * double(frame.written) / (width * height), frame.own() - frame.picture, frame.push,
+                        100.0 * double(frame.written) / (width * height), frame.own() - frame.picture,
+                        system_reblend() == Reblend::with_pixels ? "Wine's push" : "the push", frame.push,
                         without_push.first, fresh.first, fresh.own(), fresh.push, step,
                         reblend == Reblend::blend_only ? "blend only" : "pixels again", push);
         }
