@@ -46,7 +46,8 @@ TEST(BgraChanges, ChangedColumnsComparePixelsNotRuns) {
         std::vector<ColumnSpan> expected;
     };
     const Case cases[] = {
-        {"the same pixels split into other runs", {{0, red}, {4, red}, {7, blue}}, {{0, red}, {2, red}, {7, blue}}, 10, {}},
+        {"the same pixels split into other runs", {{0, red}, {4, red}, {7, blue}}, {{0, red}, {2, red}, {7, blue}}, 10,
+         {}},
         {"one pixel", {{0, red}}, {{0, red}, {3, blue}, {4, red}}, 10, {{3, 4}}},
         {"touching changes merged", {{0, red}, {5, blue}}, {{0, clear}, {3, blue}, {5, red}, {8, blue}}, 10, {{0, 8}}},
         {"apart changes kept apart", {{0, red}}, {{0, blue}, {1, red}, {9, blue}}, 10, {{0, 1}, {9, 10}}},
@@ -85,9 +86,11 @@ TEST(BgraChanges, WritingTheChangesGivesTheWholeWriteAndLeavesSharedPixels) {
          overlay_base_runs(display, columns(screen, 3), other, 1), false},
         {"at scale 1.5 with fractional zones",
          overlay_base_runs(display_at(screen, 1.5), {{10.5, 20.25, 300.5, 400.75}}, {}, 1.5),
-         overlay_base_runs(display_at(screen, 1.5), {{10.5, 20.25, 300.5, 400.75}, {320.4, 20.6, 299.5, 200.5}}, {}, 1.5),
+         overlay_base_runs(display_at(screen, 1.5), {{10.5, 20.25, 300.5, 400.75}, {320.4, 20.6, 299.5, 200.5}}, {},
+                           1.5),
          false},
-        {"rows repeating, then not", RunLengthImage(400, {Row{{0, red}}, Row{{0, red}}, Row{{0, red}}, Row{{0, clear}}}),
+        {"rows repeating, then not",
+         RunLengthImage(400, {Row{{0, red}}, Row{{0, red}}, Row{{0, red}}, Row{{0, clear}}}),
          RunLengthImage(400, {Row{{0, red}, {390, blue}}, Row{{0, red}, {390, blue}}, Row{{0, red}, {391, blue}},
                               Row{{0, clear}, {390, blue}}}),
          false},
@@ -114,9 +117,10 @@ TEST(BgraChanges, WritingTheChangesGivesTheWholeWriteAndLeavesSharedPixels) {
         }
         EXPECT_LT(written * 8, pixels) << c.what;
         EXPECT_EQ(write_bgra_changes(c.before, c.after, bits.data()), written) << c.what;
+        const std::uint8_t mark[4] = {untouched, untouched, untouched, untouched};
         for (std::size_t i = 0; i < bits.size(); i += 4) {
             const bool same = std::equal(&before[i], &before[i] + 4, &expected[i]);
-            ASSERT_TRUE(std::equal(&bits[i], &bits[i] + 4, same ? std::vector<std::uint8_t>(4, untouched).data() : &expected[i]))
+            ASSERT_TRUE(std::equal(&bits[i], &bits[i] + 4, same ? mark : &expected[i]))
                 << c.what << ", pixel " << i / 4;
         }
         // Runs that differ only where the premultiplied bytes agree (a colour
