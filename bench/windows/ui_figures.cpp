@@ -274,16 +274,27 @@ TEST(Figures, PresetPreviewFrames) {
             t = std::chrono::steady_clock::now();
             surface.show(1, 0, 255);
             const double push = milliseconds_since(t);
+            // What a window sized to the zones could save when the rest is
+            // transparent (no shade): the push of a quarter of the display.
+            const int qw = static_cast<int>(width) / 2, qh = static_cast<int>(height) / 2;
+            surface.set_image(qw, qh, [&](std::uint8_t* bits) {
+                write_premultiplied_bgra(overlay_base_runs(display_at({0, 0, double(qw), double(qh)}), {}, {}, 1), bits);
+            });
+            surface.show(0, 0, 255);
+            t = std::chrono::steady_clock::now();
+            surface.show(1, 0, 255);
+            const double quarter_push = milliseconds_since(t);
             surface.close();
             std::printf("figures: preset preview on %.0f x %.0f: first frame %.1f ms = own work %.1f ms (the picture "
                         "%.1f ms: runs %.1f ms, %.1f%% of the pixels written; showing %.1f ms) + %s %.1f ms; "
                         "with the push left out %.1f ms; after the image was let go %.1f ms (own work %.1f ms, push "
-                        "%.1f ms); fade step %.2f ms (%s); one full push alone %.1f ms\n",
+                        "%.1f ms); fade step %.2f ms (%s); one full push alone %.1f ms, of a quarter of the display "
+                        "%.1f ms\n",
                         width, height, frame.first, frame.own(), frame.picture, runs,
                         100.0 * double(frame.written) / (width * height), frame.own() - frame.picture,
                         system_reblend() == Reblend::with_pixels ? "Wine's push" : "the push", frame.push,
                         without_push.first, fresh.first, fresh.own(), fresh.push, step,
-                        reblend == Reblend::blend_only ? "blend only" : "pixels again", push);
+                        reblend == Reblend::blend_only ? "blend only" : "pixels again", push, quarter_push);
         }
     }
 }
