@@ -190,9 +190,12 @@ TEST(Figures, HighlightFollowingAWindow) {
 }
 
 // The preset preview on a display the size of the screen: its first
-// visible frame (the new zones' picture made and pushed), each fade step the
-// way this system takes it and the blend-only step Windows takes, beside one
-// push of the display-sized pixels alone.
+// visible frame (the new zones' picture made and pushed) taken apart into
+// this program's own work and the time inside UpdateLayeredWindow, each fade
+// step the way this system takes it and the blend-only step Windows takes,
+// beside one push of the display-sized pixels alone. Under Wine the push
+// copies and blends every pixel on the processor; on Windows it hands the
+// pixels to the compositor.
 TEST(Figures, PresetPreviewFrames) {
     const double width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     const DisplayRecord display{"\\\\.\\DISPLAY1", {0, 0, width, height}, {0, 0, width, height}, true, 1};
@@ -201,21 +204,65 @@ TEST(Figures, PresetPreviewFrames) {
         for (int c = 0; c < columns; ++c) zones.push_back(Rect{c * width / columns, 0, width / columns, height});
         return zones;
     };
+    double in_push = 0;
+    bool leave_out_push = false;  // a stand-in takes the push: the frame without Wine's part
+    const LayeredPush timed_push = [&](HWND w, HDC dst, POINT* at, SIZE* size, HDC src, POINT* from, COLORREF key,
+                                       BLENDFUNCTION* blend, DWORD flags) -> BOOL {
+        const auto t = std::chrono::steady_clock::now();
+        const BOOL pushed = leave_out_push || UpdateLayeredWindow(w, dst, at, size, src, from, key, blend, flags);
+        in_push += milliseconds_since(t);
+        return pushed;
+    };
     for (Reblend reblend : {system_reblend(), Reblend::blend_only}) {
         for (int round = 0; round < 3; ++round) {
-            ZoneOverlay overlay(layered_overlay_surfaces({}, reblend));
+            LayeredOverlaySurface* base = nullptr;
+            const OverlaySurfaceFactory surfaces = layered_overlay_surfaces(timed_push, reblend);
+            ZoneOverlay overlay([&](const std::string& title) {
+                auto surface = surfaces(title);
+                if (title == ZONES_SURFACE_TITLE) base = dynamic_cast<LayeredOverlaySurface*>(surface.get());
+                return surface;
+            });
+            ASSERT_NE(base, nullptr);
+            // The first frame of a preview: the overlay was shown with another
+            // preset's zones before, so it holds their picture.
+            struct Frame {
+                double first = 0, picture = 0, push = 0;
+                long long written = 0;
+                double own() const { return first - push; }
+            };
+            auto first_frame = [&](int columns) {
+                overlay.hide();
+                pump();
+                Frame frame;
+                in_push = 0;
+                const auto t = std::chrono::steady_clock::now();
+                overlay.prepare(display, grid(columns), OverlayStyle{});  // a new preset's zones: the picture
+                frame.picture = milliseconds_since(t);
+                overlay.show(display, grid(columns), OverlayStyle{}, std::nullopt, 26);  // pushed and shown
+                frame.first = milliseconds_since(t);
+                frame.push = in_push;
+                frame.written = base->pixels_written();
+                return frame;
+            };
             overlay.show(display, grid(2), OverlayStyle{}, std::nullopt, 255);
             pump();
-            overlay.hide();
             auto t = std::chrono::steady_clock::now();
-            overlay.prepare(display, grid(3 + round), OverlayStyle{});  // a new preset's zones: the picture
-            const double picture = milliseconds_since(t);
-            overlay.show(display, grid(3 + round), OverlayStyle{}, std::nullopt, 26);  // pushed and shown
-            const double first = milliseconds_since(t);
+            overlay_base_runs(display, grid(3 + round), OverlayStyle{}, 1);
+            const double runs = milliseconds_since(t);
+            const Frame frame = first_frame(3 + round);
             constexpr int steps = 20;
             t = std::chrono::steady_clock::now();
             for (int i = 1; i <= steps; ++i) overlay.show(display, grid(3 + round), OverlayStyle{}, std::nullopt, 26 + 11 * i);
             const double step = milliseconds_since(t) / steps;
+            pump();
+            leave_out_push = true;
+            const Frame without_push = first_frame(2);
+            leave_out_push = false;
+            // Half a minute without drags lets the image go; the next preview
+            // makes the bitmap again.
+            overlay.hide();
+            overlay.release_base_image();
+            const Frame fresh = first_frame(3 + round);
             pump();
             overlay.close();
             // One push of the same pixels alone: a surface moved.
@@ -227,11 +274,27 @@ TEST(Figures, PresetPreviewFrames) {
             t = std::chrono::steady_clock::now();
             surface.show(1, 0, 255);
             const double push = milliseconds_since(t);
+            // What a window sized to the zones could save when the rest is
+            // transparent (no shade): the push of a quarter of the display.
+            const int qw = static_cast<int>(width) / 2, qh = static_cast<int>(height) / 2;
+            surface.set_image(qw, qh, [&](std::uint8_t* bits) {
+                write_premultiplied_bgra(overlay_base_runs(display_at({0, 0, double(qw), double(qh)}), {}, {}, 1), bits);
+            });
+            surface.show(0, 0, 255);
+            t = std::chrono::steady_clock::now();
+            surface.show(1, 0, 255);
+            const double quarter_push = milliseconds_since(t);
             surface.close();
-            std::printf("figures: preset preview on %.0f x %.0f: first frame %.1f ms (the picture %.1f ms), fade step "
-                        "%.2f ms (%s); one full push alone %.1f ms\n",
-                        width, height, first, picture, step,
-                        reblend == Reblend::blend_only ? "blend only" : "pixels again", push);
+            std::printf("figures: preset preview on %.0f x %.0f: first frame %.1f ms = own work %.1f ms (the picture "
+                        "%.1f ms: runs %.1f ms, %.1f%% of the pixels written; showing %.1f ms) + %s %.1f ms; "
+                        "with the push left out %.1f ms; after the image was let go %.1f ms (own work %.1f ms, push "
+                        "%.1f ms); fade step %.2f ms (%s); one full push alone %.1f ms, of a quarter of the display "
+                        "%.1f ms\n",
+                        width, height, frame.first, frame.own(), frame.picture, runs,
+                        100.0 * double(frame.written) / (width * height), frame.own() - frame.picture,
+                        system_reblend() == Reblend::with_pixels ? "Wine's push" : "the push", frame.push,
+                        without_push.first, fresh.first, fresh.own(), fresh.push, step,
+                        reblend == Reblend::blend_only ? "blend only" : "pixels again", push, quarter_push);
         }
     }
 }

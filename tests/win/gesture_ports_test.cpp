@@ -182,6 +182,49 @@ TEST(ZoneOverlayOnWin32, PushesThePicturesPremultiplied) {
     overlay.close();
 }
 
+// Preset after preset the bitmap is written over with only what changed:
+// every first frame still pushes exactly the new picture, also after the
+// pixels were let go and after a style that changes all of them.
+TEST(ZoneOverlayOnWin32, EachPreviewPushesItsWholePictureThoughOnlyChangesAreWritten) {
+    std::vector<std::uint8_t> pushed;
+    HWND zones = nullptr;
+    LayeredPush push = [&](HWND w, HDC dst, POINT* at, SIZE* size, HDC src, POINT* from, COLORREF key,
+                           BLENDFUNCTION* blend, DWORD flags) -> BOOL {
+        if (src && w == zones) pushed = pushed_pixels(src, size->cx, size->cy);
+        return UpdateLayeredWindow(w, dst, at, size, src, from, key, blend, flags);
+    };
+    ZoneOverlay overlay(layered_overlay_surfaces(push, Reblend::with_pixels));
+    zones = find_own_window(L"Tessiva zones");
+    ASSERT_NE(zones, nullptr);
+    const DisplayRecord display{"\\\\.\\DISPLAY1", {0, 0, 1200, 800}, {0, 0, 1200, 800}, true, 1};
+    OverlayStyle odd;
+    odd.shade_opacity = 80;
+    odd.corner_radius = 25;
+    struct Preview {
+        const char* what;
+        std::vector<Rect> zones;
+        OverlayStyle style;
+        bool let_go_before = false;
+    };
+    const Preview previews[] = {
+        {"two columns", {{0, 0, 600, 800}, {600, 0, 600, 800}}, {}},
+        {"three columns", {{0, 0, 400, 800}, {400, 0, 400, 800}, {800, 0, 400, 800}}, {}},
+        {"a grid with gaps", {{10, 10, 585, 385}, {605, 10, 585, 385}, {10, 405, 1180, 385}}, {}},
+        {"one zone a little wider", {{10, 10, 605, 385}, {625, 10, 565, 385}, {10, 405, 1180, 385}}, {}},
+        {"another style", {{10, 10, 605, 385}, {625, 10, 565, 385}, {10, 405, 1180, 385}}, odd},
+        {"after the pixels were let go", {{0, 0, 600, 800}, {600, 0, 600, 800}}, odd, true},
+        {"three columns again", {{0, 0, 400, 800}, {400, 0, 400, 800}, {800, 0, 400, 800}}, {}},
+    };
+    for (const Preview& p : previews) {
+        overlay.hide();
+        if (p.let_go_before) ASSERT_TRUE(overlay.release_base_image()) << p.what;
+        pushed.clear();
+        overlay.show(display, p.zones, p.style, std::nullopt, 26);
+        EXPECT_EQ(pushed, premultiplied_bgra(overlay_base_image(display, p.zones, p.style, 1))) << p.what;
+    }
+    overlay.close();
+}
+
 TEST(PointLparam, PacksSixteenBitTwosComplement) {
     EXPECT_EQ(point_lparam(10, 20), LPARAM(0x0014000A));
     EXPECT_EQ(static_cast<std::uint32_t>(point_lparam(-1, -2)), 0xFFFEFFFFu);

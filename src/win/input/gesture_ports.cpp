@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "imaging/raster/bgra_changes.h"
 #include "imaging/raster/layered_bgra.h"
 #include "win/common/win_error.h"
 
@@ -11,13 +12,38 @@ LayeredOverlaySurface::LayeredOverlaySurface(const std::string& title, LayeredPu
     : surface_(title, std::move(push), reblend) {}
 
 void LayeredOverlaySurface::set_image(const Image& image) {
+    held_.reset();
     const std::vector<std::uint8_t> pixels = premultiplied_bgra(image);
     surface_.set_image(pixels.data(), image.width(), image.height());
+    pixels_written_ = static_cast<long long>(image.width()) * image.height();
 }
 
 void LayeredOverlaySurface::set_runs(const RunLengthImage& picture) {
-    surface_.set_image(picture.width(), picture.height(),
-                       [&picture](std::uint8_t* bits) { write_premultiplied_bgra(picture, bits); });
+    // The surface writes a bitmap of the same size over, so what it holds
+    // is known; a failed write leaves it without pixels.
+    std::optional<RunLengthImage> before;
+    if (surface_.has_image() && surface_.width() == picture.width() && surface_.height() == picture.height())
+        before = std::move(held_);
+    held_.reset();
+    surface_.set_image(picture.width(), picture.height(), [&](std::uint8_t* bits) {
+        if (before) {
+            pixels_written_ = write_bgra_changes(*before, picture, bits);
+        } else {
+            write_premultiplied_bgra(picture, bits);
+            pixels_written_ = static_cast<long long>(picture.width()) * picture.height();
+        }
+    });
+    held_ = picture;
+}
+
+void LayeredOverlaySurface::release_image() {
+    held_.reset();
+    surface_.release_bitmap();
+}
+
+void LayeredOverlaySurface::close() {
+    held_.reset();
+    surface_.close();
 }
 
 OverlaySurfaceFactory layered_overlay_surfaces(LayeredPush push, Reblend reblend) {

@@ -26,15 +26,22 @@ public:
     explicit LayeredOverlaySurface(const std::string& title, LayeredPush push = {},
                                    Reblend reblend = system_reblend());
     void set_image(const Image& image) override;
+    // Over a bitmap of the same size holding an earlier picture of runs only
+    // the pixels that differ are written.
     void set_runs(const RunLengthImage& picture) override;
     void show(double x, double y, double opacity) override { surface_.show(x, y, opacity); }
     void hide() override { surface_.hide(); }
-    void release_image() override { surface_.release_bitmap(); }
-    void close() override { surface_.close(); }
-    LayeredSurface& surface() { return surface_; }
+    void release_image() override;
+    void close() override;
+    // Read only: pixels written past set_runs would not be the picture it holds.
+    const LayeredSurface& surface() const { return surface_; }
+    // Pixels the last set_runs wrote (for benchmarks).
+    long long pixels_written() const { return pixels_written_; }
 
 private:
     LayeredSurface surface_;
+    std::optional<RunLengthImage> held_;  // the picture the bitmap holds, when it came from runs
+    long long pixels_written_ = 0;
 };
 
 // push: replaces UpdateLayeredWindow (tests count the calls).
