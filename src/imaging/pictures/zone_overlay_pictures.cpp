@@ -28,7 +28,7 @@ struct Shape {
 // Filled, outlined rounded rectangles drawn one after another over a
 // background, as runs: each row is the background with the row's runs of
 // every shape painted over it in drawing order. A row whose runs are those
-// of the row above (the straight sides of the shapes) is that row again.
+// of the row above (the straight sides of the shapes) shares that row's runs.
 RunLengthImage painted(int width, int height, Rgba background, const std::vector<Shape>& shapes, Rgba fill,
                        Rgba outline, double outline_width) {
     width = std::max(0, width);
@@ -57,19 +57,22 @@ RunLengthImage painted(int width, int height, Rgba background, const std::vector
         return true;
     };
     const RunLengthImage::Row plain = width > 0 ? RunLengthImage::Row{{0, background}} : RunLengthImage::Row{};
-    std::vector<RunLengthImage::Row> rows(static_cast<std::size_t>(height));
+    std::vector<RunLengthImage::Row> distinct;
+    std::vector<int> row_of(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         if (y > 0 && same_runs(y)) {
-            rows[y] = rows[y - 1];
+            row_of[y] = row_of[y - 1];
             continue;
         }
-        rows[y] = plain;
+        RunLengthImage::Row row = plain;
         for (std::size_t i = row_start[y]; i < row_start[y + 1]; ++i) {
             const ShapeRun& run = by_row[i];
-            RunLengthImage::paint_row(rows[y], width, run.first, run.last, run.part == ShapePart::fill ? fill : outline);
+            RunLengthImage::paint_row(row, width, run.first, run.last, run.part == ShapePart::fill ? fill : outline);
         }
+        row_of[y] = static_cast<int>(distinct.size());
+        distinct.push_back(std::move(row));
     }
-    return RunLengthImage(width, std::move(rows));
+    return RunLengthImage(width, std::move(distinct), std::move(row_of));
 }
 
 }  // namespace
