@@ -44,7 +44,7 @@ public:
     // The same picture with every pixel stored, each written once.
     Image expand() const;
 
-    // Equal pixels, however the rows are shared.
+    // Equal runs row by row, however the rows are shared.
     friend bool operator==(const RunLengthImage& a, const RunLengthImage& b);
 
 private:
