@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 
@@ -94,21 +95,45 @@ Image RunLengthImage::expand() const {
     std::vector<Rgba> pixels;
     pixels.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
     if (width_ > 0 && height_ > 0) {
-        const int most = std::min(height_, static_cast<int>(std::max<std::size_t>(1, kRowCopyBytes / (4 * width_))));
-        std::vector<Rgba> block(static_cast<std::size_t>(most) * static_cast<std::size_t>(width_));
+        const std::size_t stride = 4 * static_cast<std::size_t>(width_);
+        const int most = std::min(height_, static_cast<int>(std::max<std::size_t>(1, kRowCopyBytes / stride)));
+        // The block lies somewhere in 4 KiB more than it needs, where copying
+        // it to the next rows is fast.
+        std::vector<Rgba> room(static_cast<std::size_t>(most) * static_cast<std::size_t>(width_) + 1024);
+        auto next = [&] { return reinterpret_cast<std::uintptr_t>(pixels.data() + pixels.size()); };
+        auto fast_from = [&](const Rgba* block, std::size_t ahead) {
+            return copy_distance_is_fast(next() + ahead - reinterpret_cast<std::uintptr_t>(block));
+        };
+        auto fast_place = [&] {
+            const std::uintptr_t at = (next() + 2048 - reinterpret_cast<std::uintptr_t>(room.data())) % 4096;
+            return room.data() + at / sizeof(Rgba);
+        };
+        Rgba* block = nullptr;
         int held = 0;  // the block holds this many copies of row y - 1
         for (int y = 0; y < height_;) {
-            const int n = std::min(most, height_ - y);
-            auto alike = [&](int from) {
-                for (int k = from; k < y + n; ++k)
-                    if (!same_as_above(k)) return false;
-                return true;
-            };
-            if (held < n || !alike(y)) {
-                write_run_rows(*this, y, y + n, reinterpret_cast<std::uint8_t*>(block.data()), same_pixel);
-                held = alike(y + 1) ? n : 0;
+            int n = 0;
+            if (held > 0 && same_as_above(y)) {
+                while (n < std::min(held, height_ - y) && same_as_above(y + n)) ++n;
+                if (!fast_from(block, 0)) {
+                    Rgba* moved = fast_place();
+                    std::memmove(moved, block, static_cast<std::size_t>(held) * stride);
+                    block = moved;
+                }
+                // Fewer rows, if that keeps the next copy fast too.
+                for (int k = n; k >= std::max(1, n / 2); --k)
+                    if (fast_from(block, static_cast<std::size_t>(k) * stride)) {
+                        n = k;
+                        break;
+                    }
+            } else {
+                n = std::min(most, height_ - y);
+                block = fast_place();
+                write_run_rows(*this, y, y + n, reinterpret_cast<std::uint8_t*>(block), same_pixel);
+                held = n;
+                for (int k = y + 1; k < y + n && held > 0; ++k)
+                    if (!same_as_above(k)) held = 0;
             }
-            pixels.insert(pixels.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n) * width_);
+            pixels.insert(pixels.end(), block, block + static_cast<std::ptrdiff_t>(n) * width_);
             y += n;
         }
     }

@@ -38,11 +38,18 @@ void write_run_rows(const RunLengthImage& picture, int first, int last, std::uin
         while (end < last && picture.same_as_above(end)) ++end;
         std::uint8_t* row = out + static_cast<std::size_t>(y - first) * stride;
         fill_row(row, picture.row(y), picture.width(), word);
-        // Doubling from the one row filled, then blocks of the latest rows.
+        // Doubling from the one row filled, then blocks of recent rows, from
+        // a few rows further back where the nearest would copy slowly.
         for (int done = 1; done < end - y;) {
             const int n = std::min({done, end - y - done, most});
-            std::memcpy(row + static_cast<std::size_t>(done) * stride, row + static_cast<std::size_t>(done - n) * stride,
-                        static_cast<std::size_t>(n) * stride);
+            int back = n;
+            for (int b = n; b <= std::min(done, n + 16); ++b)
+                if (copy_distance_is_fast(static_cast<std::size_t>(b) * stride)) {
+                    back = b;
+                    break;
+                }
+            std::memcpy(row + static_cast<std::size_t>(done) * stride,
+                        row + static_cast<std::size_t>(done - back) * stride, static_cast<std::size_t>(n) * stride);
             done += n;
         }
         y = end;
