@@ -109,6 +109,11 @@ TEST(OverlayRuns, BaseMatchesDrawingEveryZoneOverTheShade) {
         {"outline wider than the zone", {0, 0, 300, 300}, {{10, 10, 20, 200}, {40, 10, 200, 8}, {40, 40, 1, 1}}, thick, 3},
         {"empty and inverted zones", {0, 0, 200, 100}, {{10, 10, 0, 50}, {50, 10, -20, 30}, {60, 20, 50, 50}}, {}, 1},
         {"many zones", {0, 0, 1280, 720}, {}, odd_style(), 1},
+        {"one zone filling the display", {0, 0, 1366, 768}, {{0, 0, 1366, 768}}, {}, 1},
+        {"odd size, zones a pixel from the edges", {0, 0, 1023, 777}, {{1, 1, 1021, 300}, {1, 302, 510, 474}, {512, 302, 510, 474}}, odd_style(), 1},
+        {"zones touching, stacked rows at scale 1.75", {0, 0, 999, 1201}, {{0, 0, 999, 3}, {0, 3, 999, 400}, {0, 403, 333, 798}, {333, 403, 666, 798}}, odd_style(), 1.75},
+        {"one pixel tall", {0, 0, 257, 1}, {{3, 0, 100, 1}, {120, -5, 30, 10}}, {}, 1},
+        {"one pixel wide", {0, 0, 1, 300}, {{0, 10, 1, 100}, {-3, 150, 8, 40}}, {}, 1},
     };
     for (const Case& c : cases) {
         std::vector<Rect> zones = c.zones;

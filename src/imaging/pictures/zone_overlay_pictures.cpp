@@ -25,51 +25,59 @@ struct Shape {
     double radius = 0;
 };
 
+bool same_place(const ShapeRun& a, const ShapeRun& b) {
+    return a.first == b.first && a.last == b.last && a.part == b.part;
+}
+
 // Filled, outlined rounded rectangles drawn one after another over a
 // background, as runs: each row is the background with the row's runs of
 // every shape painted over it in drawing order. A row whose runs are those
-// of the row above (the straight sides of the shapes) is that row again.
+// of the row above (the straight sides of the shapes) shares that row's runs.
 RunLengthImage painted(int width, int height, Rgba background, const std::vector<Shape>& shapes, Rgba fill,
                        Rgba outline, double outline_width) {
     width = std::max(0, width);
     height = std::max(0, height);
-    std::vector<ShapeRun> runs;
-    for (const Shape& shape : shapes) {
-        const std::vector<ShapeRun> more = rounded_rectangle_runs(width, height, shape.box, shape.radius, true, true,
-                                                                  outline_width);
-        runs.insert(runs.end(), more.begin(), more.end());
-    }
-    // The runs of each row, still in drawing order.
-    std::vector<std::size_t> row_start(static_cast<std::size_t>(height) + 1, 0);
-    for (const ShapeRun& run : runs) ++row_start[static_cast<std::size_t>(run.y) + 1];
-    for (int y = 0; y < height; ++y) row_start[y + 1] += row_start[y];
-    std::vector<ShapeRun> by_row(runs.size());
-    std::vector<std::size_t> next(row_start.begin(), row_start.end() - 1);
-    for (const ShapeRun& run : runs) by_row[next[static_cast<std::size_t>(run.y)]++] = run;
-
-    auto same_runs = [&](int y) {
-        const std::size_t a = row_start[y - 1], n = row_start[y] - a, b = row_start[y];
-        if (row_start[y + 1] - b != n) return false;
-        for (std::size_t i = 0; i < n; ++i) {
-            const ShapeRun &p = by_row[a + i], &q = by_row[b + i];
-            if (p.first != q.first || p.last != q.last || p.part != q.part) return false;
-        }
-        return true;
+    // Each shape's runs come top to bottom; a cursor per shape walks them
+    // row by row, so the runs of a row are found in drawing order without
+    // gathering or sorting them.
+    struct Cursor {
+        std::vector<ShapeRun> runs;
+        std::size_t above = 0, at = 0, end = 0;  // row y - 1: [above, at), row y: [at, end)
     };
+    std::vector<Cursor> cursors(shapes.size());
+    for (std::size_t s = 0; s < shapes.size(); ++s)
+        cursors[s].runs = rounded_rectangle_runs(width, height, shapes[s].box, shapes[s].radius, true, true, outline_width);
     const RunLengthImage::Row plain = width > 0 ? RunLengthImage::Row{{0, background}} : RunLengthImage::Row{};
-    std::vector<RunLengthImage::Row> rows(static_cast<std::size_t>(height));
+    std::vector<RunLengthImage::Row> distinct;
+    std::vector<int> row_of(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
-        if (y > 0 && same_runs(y)) {
-            rows[y] = rows[y - 1];
+        // Each cursor moves to row y, noting whether its shape has the runs it
+        // had on the row above.
+        bool same = y > 0;
+        for (Cursor& c : cursors) {
+            c.above = c.at;
+            c.at = c.end;
+            for (; c.end < c.runs.size() && c.runs[c.end].y == y; ++c.end) {
+                if (!same) continue;
+                const std::size_t i = c.above + (c.end - c.at);
+                same = i < c.at && same_place(c.runs[i], c.runs[c.end]);
+            }
+            same = same && c.end - c.at == c.at - c.above;
+        }
+        if (same) {
+            row_of[y] = row_of[y - 1];
             continue;
         }
-        rows[y] = plain;
-        for (std::size_t i = row_start[y]; i < row_start[y + 1]; ++i) {
-            const ShapeRun& run = by_row[i];
-            RunLengthImage::paint_row(rows[y], width, run.first, run.last, run.part == ShapePart::fill ? fill : outline);
-        }
+        RunLengthImage::Row row = plain;
+        for (const Cursor& c : cursors)
+            for (std::size_t i = c.at; i < c.end; ++i) {
+                const ShapeRun& run = c.runs[i];
+                RunLengthImage::paint_row(row, width, run.first, run.last, run.part == ShapePart::fill ? fill : outline);
+            }
+        row_of[y] = static_cast<int>(distinct.size());
+        distinct.push_back(std::move(row));
     }
-    return RunLengthImage(width, std::move(rows));
+    return RunLengthImage(width, std::move(distinct), std::move(row_of));
 }
 
 }  // namespace

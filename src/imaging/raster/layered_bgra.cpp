@@ -1,10 +1,10 @@
 #include "imaging/raster/layered_bgra.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "imaging/raster/bands.h"
+#include "imaging/raster/run_rows.h"
 
 namespace tessiva {
 
@@ -17,6 +17,13 @@ static_assert(sizeof(Rgba) == 4, "an image's pixels are read as bytes");
 inline std::uint8_t premultiply(unsigned c, unsigned a) {
     const unsigned x = c * a;
     return static_cast<std::uint8_t>((x + 1 + (x >> 8)) >> 8);
+}
+
+std::uint32_t premultiplied_word(Rgba p) {
+    const std::uint8_t bytes[4] = {premultiply(p.b, p.a), premultiply(p.g, p.a), premultiply(p.r, p.a), p.a};
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
 }
 
 }  // namespace
@@ -41,31 +48,9 @@ std::vector<std::uint8_t> premultiplied_bgra(const Image& image) {
 }
 
 void write_premultiplied_bgra(const RunLengthImage& picture, std::uint8_t* out) {
-    const int width = picture.width();
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    const std::size_t stride = 4 * static_cast<std::size_t>(picture.width());
     in_bands(picture.height(), stride / 4 * picture.height(), [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            const RunLengthImage::Row& runs = picture.row(y);
-            std::uint8_t* row = out + y * stride;
-            for (std::size_t i = 0; i < runs.size(); ++i) {
-                const Rgba p = runs[i].pixel;
-                const std::uint8_t bytes[4] = {premultiply(p.b, p.a), premultiply(p.g, p.a), premultiply(p.r, p.a), p.a};
-                const int end = i + 1 < runs.size() ? runs[i + 1].first : width;
-                std::uint8_t* o = row + 4 * static_cast<std::size_t>(runs[i].first);
-                int x = runs[i].first;
-                if (end - x >= 16) {
-                    // Blocks of 16 pixels copied whole become wide stores; the
-                    // block is made of words, only for runs that use it (most
-                    // runs are an outline's few pixels).
-                    std::uint32_t word;
-                    std::memcpy(&word, bytes, 4);
-                    std::array<std::uint32_t, 16> block;
-                    block.fill(word);
-                    for (; x + 16 <= end; x += 16, o += sizeof block) std::memcpy(o, block.data(), sizeof block);
-                }
-                for (; x < end; ++x, o += 4) std::memcpy(o, bytes, 4);
-            }
-        }
+        write_run_rows(picture, first, last, out + static_cast<std::size_t>(first) * stride, premultiplied_word);
     });
 }
 

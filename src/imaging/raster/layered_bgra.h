@@ -15,8 +15,9 @@ std::vector<std::uint8_t> premultiplied_bgra(const Image& image);
 
 // The same bytes for a run-length picture, written straight into a buffer
 // of 4 * width * height bytes (a bitmap's own memory, say), each run's pixel
-// converted once. A large picture is written in bands on several threads,
-// so the first touch of fresh memory is shared out too.
+// converted once and each row like the one above copied from it. A large
+// picture is written in bands on several threads, so the first touch of
+// fresh memory is shared out too.
 void write_premultiplied_bgra(const RunLengthImage& picture, std::uint8_t* out);
 
 }  // namespace tessiva

@@ -3,6 +3,7 @@
 // masks. Rows run top to bottom, pixels left to right, with no padding.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "imaging/raster/color.h"
@@ -20,6 +21,15 @@ public:
         : width_(width > 0 ? width : 0),
           height_(height > 0 ? height : 0),
           pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), value) {}
+    // Pixels made elsewhere, row by row, width * height of them: a picture
+    // written once instead of cleared and then drawn over.
+    static Raster of_pixels(int width, int height, std::vector<Pixel> pixels) {
+        Raster raster;
+        raster.width_ = width > 0 ? width : 0;
+        raster.height_ = height > 0 ? height : 0;
+        raster.pixels_ = std::move(pixels);
+        return raster;
+    }
 
     int width() const { return width_; }
     int height() const { return height_; }
