@@ -271,7 +271,8 @@ TEST(Figures, ThemeSwitchAgainstNotepadMenu) {
 }
 
 // From CreateProcess until the process's first window is shown and painted.
-double start_until_shown(const std::wstring& command, const wchar_t* class_name, const wchar_t* title = nullptr) {
+double start_until_shown(const std::wstring& command, const wchar_t* class_name, const wchar_t* title = nullptr,
+                         const std::wstring& quit_command = {}) {
     auto t = clock_type::now();
     Started p = start_process(command);
     if (!p.process) return -1;
@@ -287,6 +288,13 @@ double start_until_shown(const std::wstring& command, const wchar_t* class_name,
             return painted(w);
         },
         t);
+    // Real mode is asked to quit as a user would: killed with its hooks and
+    // tray icon in place, it leaves the next program under Wine waiting 2 s.
+    if (!quit_command.empty()) {
+        Started asking = start_process(quit_command);
+        if (asking.process) WaitForSingleObject(asking.process.get(), 10000);
+        WaitForSingleObject(p.process.get(), 5000);
+    }
     end_process(p);
     return shown;
 }
@@ -300,6 +308,7 @@ TEST(Figures, StartAgainstNotepad) {
     std::ofstream(demo_config) << "{\"schema\": 3}";
     const std::wstring demo = L"\"" + exe.wstring() + L"\" --demo --config \"" + demo_config.wstring() + L"\"";
     const std::wstring real = L"\"" + exe.wstring() + L"\" --config \"" + real_config.wstring() + L"\"";
+    const std::wstring quit = L"\"" + exe.wstring() + L"\" --quit --config \"" + real_config.wstring() + L"\"";
     start_until_shown(L"notepad.exe", L"Notepad");  // warms the loader's caches for both
     start_until_shown(demo, nullptr, L"Tessiva");
     std::vector<double> notepad, demo_times, real_times;
@@ -308,7 +317,7 @@ TEST(Figures, StartAgainstNotepad) {
         demo_times.push_back(start_until_shown(demo, nullptr, L"Tessiva"));
         std::filesystem::remove(real_config);
         std::ofstream(real_config) << "{\"schema\": 3}";
-        real_times.push_back(start_until_shown(real, nullptr, L"Tessiva"));
+        real_times.push_back(start_until_shown(real, nullptr, L"Tessiva", quit));
         std::printf("figures: start until the window shows: --demo %.1f ms, real mode %.1f ms; notepad %.1f ms\n",
                     demo_times.back(), real_times.back(), notepad.back());
     }
