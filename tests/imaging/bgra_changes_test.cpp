@@ -8,25 +8,12 @@
 #include "imaging/pictures/zone_overlay_pictures.h"
 #include "imaging/raster/bgra_changes.h"
 #include "imaging/raster/layered_bgra.h"
+#include "imaging/overlay_fixtures.h"
 
 namespace tessiva {
 namespace {
 
 using Row = RunLengthImage::Row;
-
-std::vector<std::uint8_t> whole_bgra(const RunLengthImage& picture) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(picture.width()) * picture.height() * 4, 0xEE);
-    write_premultiplied_bgra(picture, out.data());
-    return out;
-}
-
-DisplayRecord display_at(Rect screen, double scale = 1) {
-    DisplayRecord d;
-    d.screen = screen;
-    d.work = screen;
-    d.scale = scale;
-    return d;
-}
 
 std::vector<Rect> columns(const Rect& screen, int n, double margin = 0) {
     std::vector<Rect> zones;
@@ -97,8 +84,8 @@ TEST(BgraChanges, WritingTheChangesGivesTheWholeWriteAndLeavesSharedPixels) {
     };
     const std::uint8_t untouched = 0x5A;
     for (const Case& c : cases) {
-        const std::vector<std::uint8_t> expected = whole_bgra(c.after);
-        std::vector<std::uint8_t> bits = whole_bgra(c.before);
+        const std::vector<std::uint8_t> expected = written_bgra(c.after);
+        std::vector<std::uint8_t> bits = written_bgra(c.before);
         const long long written = write_bgra_changes(c.before, c.after, bits.data());
         EXPECT_EQ(bits, expected) << c.what;
         const long long pixels = static_cast<long long>(c.after.width()) * c.after.height();
@@ -107,7 +94,7 @@ TEST(BgraChanges, WritingTheChangesGivesTheWholeWriteAndLeavesSharedPixels) {
             continue;
         }
         // Again over a bitmap whose shared pixels are marked: the marks stay.
-        bits = whole_bgra(c.before);
+        bits = written_bgra(c.before);
         const std::vector<std::uint8_t> before = bits;
         long long differing = 0;
         for (std::size_t i = 0; i < bits.size(); i += 4) {
@@ -134,10 +121,10 @@ TEST(BgraChanges, AChainOfPicturesEndsWhereItsLastDoes) {
     const DisplayRecord display = display_at(screen);
     std::vector<RunLengthImage> chain;
     for (int n : {2, 3, 5, 1, 2}) chain.push_back(overlay_base_runs(display, columns(screen, n, n * 3.0), {}, 1));
-    std::vector<std::uint8_t> bits = whole_bgra(chain.front());
+    std::vector<std::uint8_t> bits = written_bgra(chain.front());
     for (std::size_t i = 1; i < chain.size(); ++i) {
         write_bgra_changes(chain[i - 1], chain[i], bits.data());
-        ASSERT_EQ(bits, whole_bgra(chain[i])) << "after picture " << i;
+        ASSERT_EQ(bits, written_bgra(chain[i])) << "after picture " << i;
     }
 }
 

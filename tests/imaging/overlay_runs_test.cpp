@@ -13,6 +13,7 @@
 #include "imaging/pictures/zone_span_picture.h"
 #include "imaging/raster/color.h"
 #include "imaging/raster/layered_bgra.h"
+#include "imaging/overlay_fixtures.h"
 #include "imaging/raster/rounding.h"
 #include "imaging/raster/shapes.h"
 
@@ -58,20 +59,6 @@ std::vector<std::uint8_t> reference_bgra(const Image& image) {
         out.push_back(p.a);
     }
     return out;
-}
-
-std::vector<std::uint8_t> written_bgra(const RunLengthImage& picture) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(picture.width()) * picture.height() * 4, 0xEE);
-    write_premultiplied_bgra(picture, out.data());
-    return out;
-}
-
-DisplayRecord display_at(Rect screen, double scale = 1) {
-    DisplayRecord d;
-    d.screen = screen;
-    d.work = screen;
-    d.scale = scale;
-    return d;
 }
 
 OverlayStyle odd_style() {

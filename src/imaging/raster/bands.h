@@ -19,8 +19,12 @@ inline constexpr std::size_t kPixelsPerBand = std::size_t{1} << 19;
 inline constexpr std::size_t kMostBands = 4;
 
 inline int band_count(std::size_t pixels) {
+    const std::size_t wanted = pixels / kPixelsPerBand;
+    // The cores are asked only when there is a choice: the question costs
+    // about 50 us under some systems, more than a small picture's writing.
+    if (wanted < 2) return 1;
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<int>(std::clamp<std::size_t>(pixels / kPixelsPerBand, 1, std::min(kMostBands, cores)));
+    return static_cast<int>(std::clamp<std::size_t>(wanted, 1, std::min(kMostBands, cores)));
 }
 
 // Calls rows(first, last) for bands [first, last) covering [0, height) once
