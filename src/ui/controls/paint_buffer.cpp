@@ -4,12 +4,6 @@
 
 namespace tessiva {
 
-PaintBuffer::~PaintBuffer() {
-    selected_.reset();
-    bitmap_.reset();
-    dc_.reset();
-}
-
 HDC PaintBuffer::acquire(HDC like, int width, int height) {
     if (in_use_ || width <= 0 || height <= 0 || static_cast<long long>(width) * height > max_pixels) return nullptr;
     if (width > width_ || height > height_) {
@@ -56,9 +50,6 @@ ScratchBuffer::ScratchBuffer(PaintBuffer& shared, HDC like, int width, int heigh
 
 ScratchBuffer::~ScratchBuffer() {
     if (shared_) shared_->release();
-    selected_.reset();
-    own_bitmap_.reset();
-    own_dc_.reset();
 }
 
 }  // namespace tessiva

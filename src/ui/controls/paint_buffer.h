@@ -21,7 +21,6 @@ public:
     PaintBuffer() = default;
     PaintBuffer(const PaintBuffer&) = delete;
     PaintBuffer& operator=(const PaintBuffer&) = delete;
-    ~PaintBuffer();
 
     // A memory DC with a bitmap of at least width x height selected, its state
     // saved; null when the buffer is in use (a paint inside a paint), the area
@@ -31,6 +30,8 @@ public:
     void release();
 
 private:
+    // Declared in the order they are made: the bitmap is put back out of the
+    // DC before either goes.
     UniqueMemoryDc dc_;
     UniqueBitmap bitmap_;
     std::optional<SelectedObject> selected_;
